@@ -1,0 +1,95 @@
+#include "app/driver.h"
+
+#include <new>
+#include <string>
+
+#include "app/check_parameter.h"
+#include "reader/load_indatei.h"
+#include "reader/read_daten.h"
+#include "support/errors.h"
+#include "support/kv_utils.h"
+#include "writer/save_outdatei.h"
+
+namespace pgn2dots::app {
+
+namespace {
+
+constexpr std::u16string_view kYear = u"2019";
+constexpr std::u16string_view kVersion = u"V1.01";
+
+/// Restores the process error mode however the run ends.
+class ErrorModeGuard {
+ public:
+  ErrorModeGuard() : SavedErrorMode(platform::SetErrorMode(platform::kFailCriticalErrors)) {}
+  ~ErrorModeGuard() { platform::SetErrorMode(SavedErrorMode); }
+  ErrorModeGuard(const ErrorModeGuard&) = delete;
+  ErrorModeGuard& operator=(const ErrorModeGuard&) = delete;
+
+ private:
+  std::uint32_t SavedErrorMode;
+};
+
+std::u16string Utf16(const char* ascii) { return std::u16string(ascii, ascii + std::char_traits<char>::length(ascii)); }
+
+void ReportError(support::KvKonsole& konsole, const char* type_name, const char* message) {
+  konsole.Beep();
+  konsole.WriteLnKonsole(u"");
+  // Messages of the platform are ASCII or UTF-8; shown as Latin-1 they stay readable enough.
+  konsole.WriteLnKonsole(Utf16(type_name) + u": " + Utf16(message));
+}
+
+}  // namespace
+
+void InitProgram(RunContext& run) {
+  run.Indatei.clear();
+  run.Outdatei.clear();
+  run.konsole.WriteLnKonsole(u"");
+  run.konsole.WriteBanner(kYear, kVersion);
+  run.konsole.WriteLnKonsole(u"");
+}
+
+void ShowDateien(RunContext& run) {
+  run.konsole.WriteLnKonsole(support::FormatText(u"Indatei: \"%s\"", {run.Indatei}));
+  run.konsole.WriteLnKonsole(support::FormatText(u"Outdatei: \"%s\"", {run.Outdatei}));
+  run.konsole.WriteLnKonsole(u"");
+}
+
+void RunConversion(RunContext& run) {
+  ShowDateien(run);
+  reader::InListe in_liste;
+  if (!reader::LoadIndatei(run.konsole, run.Indatei, in_liste)) return;
+  bool has_games = false;
+  if (!reader::ReadDaten(run.konsole, in_liste, has_games)) return;
+  if (has_games && !writer::SaveOutdatei(run.konsole, in_liste, run.Outdatei)) return;
+  if (!has_games) {
+    run.konsole.Beep();
+    run.konsole.WriteLnKonsole(u"Es wurden keine Daten zum Auswerten gefunden!");
+  } else {
+    run.konsole.WriteLnKonsole(
+        support::FormatText(u"Die Outdatei \"%s\" wurde erfolgreich gespeichert!", {run.Outdatei}));
+  }
+}
+
+int RunProgram() {
+  std::unique_ptr<platform::StdConsole> console = platform::OpenStdConsole();
+  support::KvKonsole konsole(*console);
+  ErrorModeGuard error_mode;
+  try {
+    try {
+      RunContext run{konsole, {}, {}};
+      InitProgram(run);
+      if (CheckParameter(run)) RunConversion(run);
+    } catch (const support::Error& error) {
+      ReportError(konsole, error.TypeName(), error.what());
+    } catch (const std::bad_alloc&) {
+      ReportError(konsole, "OutOfMemoryError", "Zu wenig Arbeitsspeicher");
+    }
+  } catch (const std::exception& error) {
+    // Even the report could not be written: standard output is gone.
+    platform::WriteStdErr(std::string("pgn2dots: ") + error.what() + "\n");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace pgn2dots::app

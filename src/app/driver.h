@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/run_context.h"
+
+namespace pgn2dots::app {
+
+/// The whole program: console start-up, error mode, banner, command-line check, conversion and
+/// the last-resort error report. Returns the process exit code: 0, or 1 when even the error report
+/// cannot be written.
+int RunProgram();
+
+/// Prints the banner between two empty lines (the start of every run).
+void InitProgram(RunContext& run);
+
+/// Prints the two file names and an empty line.
+void ShowDateien(RunContext& run);
+
+/// Loads, reads and saves, stopping at the first stage that fails, then prints the closing line.
+void RunConversion(RunContext& run);
+
+}  // namespace pgn2dots::app

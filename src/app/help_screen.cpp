@@ -1,0 +1,59 @@
+#include "app/help_screen.h"
+
+#include <string>
+
+#include "support/kv_utils.h"
+
+namespace pgn2dots::app {
+
+namespace {
+
+constexpr std::u16string_view kLineEnd = u"\r\n";
+constexpr std::u16string_view kPrompt = u"Taste drücken zum Fortsetzen...";
+
+/// The number of CR LF pairs in the text, found left to right without overlapping.
+std::int32_t CountLineEnds(std::u16string_view text) {
+  std::int32_t count = 0;
+  for (std::size_t pos = text.find(kLineEnd); pos != std::u16string_view::npos;
+       pos = text.find(kLineEnd, pos + kLineEnd.size())) {
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+void HelpPager::WriteHelpLine(std::u16string_view text) {
+  const std::int32_t lines = CountLineEnds(text) + 1;
+  LineCounter += lines;
+  // The prompt keeps two rows free: in a window of 16 rows the tenth help line (counter 14)
+  // waits for a key, so the prompt stays visible on its own line.
+  if (!konsole_.NoKonsoleWindow() && LineCounter >= konsole_.WindowHeight() - 2) {
+    konsole_.WriteKonsole(kPrompt);
+    konsole_.ReadKey();
+    konsole_.WriteLnKonsole(u"");
+    LineCounter = lines;
+  }
+  konsole_.WriteLnKonsole(text);
+}
+
+void ShowHelp(support::KvKonsole& konsole, bool beep) {
+  HelpPager pager(konsole);
+  if (beep) konsole.Beep();
+  const std::u16string program = konsole.ProgramFileName();
+  pager.WriteHelpLine(u"Es wird eine Schachdatei (.PGN) in Braille-Schachschrift umgewandelt.");
+  pager.WriteHelpLine(u"");
+  pager.WriteHelpLine(
+      support::FormatText(u"Syntax: %s <Indatei> <Outdatei> [%s|%s]", {program, u"/?", u"/H"}));
+  pager.WriteHelpLine(u"");
+  pager.WriteHelpLine(
+      support::FormatText(u"%s     =  Einzulesende Schachdatei (.PGN).", {u"Indatei"}));
+  pager.WriteHelpLine(support::FormatText(u"%s    =  Zu erstellender Dateiname.", {u"Outdatei"}));
+  pager.WriteHelpLine(support::FormatText(u"%s oder %s  =  Zeigt diese Hilfe.", {u"/?", u"/H"}));
+  pager.WriteHelpLine(u"");
+  pager.WriteHelpLine(
+      support::FormatText(u"Beispiel: %s %s %s", {program, u"Test.pgn", u"Test.txt"}));
+  pager.WriteHelpLine(u"");
+}
+
+}  // namespace pgn2dots::app

@@ -1,0 +1,104 @@
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/platform.h"
+#include "platform/posix/posix_text.h"
+
+namespace pgn2dots::platform {
+
+namespace {
+
+struct ProcessArguments {
+  int argc = 0;
+  char** argv = nullptr;
+};
+
+ProcessArguments& Arguments() {
+  static ProcessArguments arguments;
+  return arguments;
+}
+
+struct ErrorModeState {
+  std::uint32_t mode = 0;
+  struct sigaction saved_sigpipe {};
+};
+
+ErrorModeState& ErrorMode() {
+  static ErrorModeState state;
+  return state;
+}
+
+}  // namespace
+
+void InitProcess(int argc, char** argv) {
+  Arguments() = {argc, argv};
+  AnsiCodePage();
+}
+
+std::uint32_t SetErrorMode(std::uint32_t mode) {
+  ErrorModeState& state = ErrorMode();
+  const std::uint32_t previous = state.mode;
+  const bool was_failing = (previous & kFailCriticalErrors) != 0;
+  const bool fail = (mode & kFailCriticalErrors) != 0;
+  if (fail && !was_failing) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &state.saved_sigpipe);
+  } else if (!fail && was_failing) {
+    sigaction(SIGPIPE, &state.saved_sigpipe, nullptr);
+  }
+  state.mode = mode;
+  return previous;
+}
+
+std::optional<std::u16string> GetEnvironment(std::u16string_view name) {
+  const std::optional<std::string> native = posix::NativeName(name);
+  if (!native) return std::nullopt;
+  const char* value = std::getenv(native->c_str());
+  if (value == nullptr) return std::nullopt;
+  return posix::DecodeNative(value);
+}
+
+void WriteStdErr(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(STDERR_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+std::u16string ModuleFileName() {
+  std::string path(256, '\0');
+  for (;;) {
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length < 0) break;
+    if (static_cast<std::size_t>(length) < path.size()) {
+      path.resize(static_cast<std::size_t>(length));
+      return posix::DecodeNative(path);
+    }
+    path.resize(path.size() * 2);
+  }
+  const ProcessArguments& arguments = Arguments();
+  if (arguments.argc > 0 && arguments.argv[0] != nullptr) {
+    return posix::DecodeNative(arguments.argv[0]);
+  }
+  return {};
+}
+
+std::optional<std::u16string> CommandLineText() { return std::nullopt; }
+
+std::vector<std::u16string> ArgumentWords() {
+  const ProcessArguments& arguments = Arguments();
+  std::vector<std::u16string> words;
+  for (int i = 1; i < arguments.argc; ++i) words.push_back(posix::DecodeNative(arguments.argv[i]));
+  return words;
+}
+
+std::u16string_view PathSeparators() { return u"/"; }
+
+}  // namespace pgn2dots::platform

@@ -1,0 +1,161 @@
+#include <langinfo.h>
+#include <locale.h>
+#include <wctype.h>
+
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/posix/posix_text.h"
+#include "support/code_page.h"
+
+namespace pgn2dots::platform {
+
+namespace {
+
+struct LocaleState {
+  std::uint32_t ansi_code_page = kCodePage1252;
+  locale_t case_locale = static_cast<locale_t>(nullptr);
+};
+
+bool IsUtf8CharsetName(const char* name) {
+  if (name == nullptr) return false;
+  return strcasecmp(name, "UTF-8") == 0 || strcasecmp(name, "UTF8") == 0;
+}
+
+// The character set of the user's locale (LC_ALL, LC_CTYPE, LANG) decides the ANSI code page.
+// Upper-casing uses the same locale, unless its case table covers ASCII only (the C and POSIX
+// locales): then the Unicode table of C.UTF-8 takes its place, so that "ä" still becomes "Ä".
+LocaleState ReadLocale() {
+  LocaleState state;
+  locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (user != static_cast<locale_t>(nullptr)) {
+    if (IsUtf8CharsetName(nl_langinfo_l(CODESET, user))) state.ansi_code_page = kCodePageUtf8;
+    if (towupper_l(0xE4, user) == 0xC4) {
+      state.case_locale = user;
+      return state;
+    }
+    freelocale(user);
+  }
+  state.case_locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  return state;
+}
+
+const LocaleState& Locale() {
+  static const LocaleState state = ReadLocale();
+  return state;
+}
+
+bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+void AppendCodePoint(char32_t code, std::u16string& out) {
+  if (code < 0x10000) {
+    out.push_back(static_cast<char16_t>(code));
+  } else {
+    code -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+  }
+}
+
+}  // namespace
+
+std::uint32_t AnsiCodePage() { return Locale().ansi_code_page; }
+
+std::string EncodeText(std::uint32_t code_page, std::u16string_view text) {
+  std::string bytes;
+  if (code_page == kCodePageUtf8) {
+    support::AppendUtf8(text, bytes);
+  } else {
+    support::AppendWindows1252(text, bytes);
+  }
+  return bytes;
+}
+
+std::array<char16_t, 256> SingleByteTable(std::uint32_t /*code_page*/) {
+  return support::Windows1252Table();
+}
+
+char16_t UpperCaseChar(char16_t c) {
+  if (IsSurrogate(c)) return c;
+  const locale_t locale = Locale().case_locale;
+  const wint_t upper =
+      locale != static_cast<locale_t>(nullptr) ? towupper_l(c, locale) : towupper(c);
+  if (upper > 0xFFFF || IsSurrogate(upper)) return c;
+  return static_cast<char16_t>(upper);
+}
+
+namespace posix {
+
+std::u16string DecodeUtf8(std::string_view bytes) {
+  std::u16string text;
+  text.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      text.push_back(lead);
+      ++i;
+      continue;
+    }
+    // Length of the sequence and the range of its second byte, which rules out overlong forms,
+    // surrogates and code points above U+10FFFF: E0 needs A0..BF, ED 80..9F, F0 90..BF, F4 80..8F.
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    }
+    if (length == 0) {
+      text.push_back(u'\uFFFD');
+      ++i;
+      continue;
+    }
+    char32_t code = lead & (0xFF >> (length + 1));
+    std::size_t next = i + 1;
+    for (; next < i + length && next < bytes.size(); ++next) {
+      const auto trail = static_cast<unsigned char>(bytes[next]);
+      if (trail < low || trail > high) break;
+      code = (code << 6) | (trail & 0x3F);
+      low = 0x80;
+      high = 0xBF;
+    }
+    if (next == i + length) {
+      AppendCodePoint(code, text);
+    } else {
+      text.push_back(u'\uFFFD');
+    }
+    i = next;
+  }
+  return text;
+}
+
+std::u16string DecodeNative(std::string_view bytes) {
+  if (AnsiCodePage() == kCodePageUtf8) return DecodeUtf8(bytes);
+  const std::array<char16_t, 256>& table = support::Windows1252Table();
+  std::u16string text(bytes.size(), u'\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    text[i] = table[static_cast<unsigned char>(bytes[i])];
+  return text;
+}
+
+std::optional<std::string> NativeName(std::u16string_view name) {
+  if (name.find(u'\0') != std::u16string_view::npos) return std::nullopt;
+  return EncodeText(AnsiCodePage(), name);
+}
+
+std::string SystemErrorText(std::string_view what, int error) {
+  std::string text(what);
+  text.append(": ").append(std::strerror(error));
+  return text;
+}
+
+}  // namespace posix
+
+}  // namespace pgn2dots::platform

@@ -1,0 +1,31 @@
+#include "reader/game_stream.h"
+
+#include "reader/clean_up.h"
+#include "reader/read_daten.h"
+
+namespace pgn2dots::reader {
+
+void ReadGames(support::ByteSource& source, const AnsiDecoding& ansi, GameSink& daten) {
+  source.Rewind();
+  TextDecoder decoder(source, ansi);
+  GameReader games(daten);
+  CleanUp clean_up(games);
+  for (;;) {
+    std::uint64_t first_index = 0;
+    const std::u16string_view units = decoder.Next(first_index);
+    if (units.empty()) {
+      // A "{" or "(" left open keeps the rest of the text: read it again from there.
+      if (const auto again = clean_up.Rewind()) {
+        decoder.SeekUnit(*again);
+        continue;
+      }
+      break;
+    }
+    clean_up.Feed(units, first_index);
+    if (daten.Satisfied()) return;
+  }
+  clean_up.Finish();
+  games.Finish();
+}
+
+}  // namespace pgn2dots::reader

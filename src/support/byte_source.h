@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+namespace pgn2dots::support {
+
+/// A stream of bytes that can be read again from its start: the input of a conversion, a file or
+/// a block of memory. The reader never needs more than this, so its tests never touch the disk.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  /// Reads up to buffer.size() bytes; returns how many were read, 0 only at the end.
+  /// Throws InOutError when the source cannot be read.
+  virtual std::size_t Read(std::span<char> buffer) = 0;
+  /// Goes back to the first byte.
+  virtual void Rewind() = 0;
+};
+
+/// A ByteSource over bytes held in memory (tests, fuzzing).
+class MemorySource final : public ByteSource {
+ public:
+  explicit MemorySource(std::span<const char> bytes) : bytes_(bytes) {}
+  std::size_t Read(std::span<char> buffer) override;
+  void Rewind() override { position_ = 0; }
+
+ private:
+  std::span<const char> bytes_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace pgn2dots::support

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pgn2dots::support {
+
+/// The Braille digit sign of a decimal digit '0'..'9': "1" -> ",", ..., "9" -> "*", "0" -> ")".
+constexpr char16_t BrailleDigit(char16_t digit) {
+  constexpr char16_t kSigns[] = u"),;:/?+=(*";
+  return kSigns[digit - u'0'];
+}
+
+/// A whole number in Braille digit signs, without a number sign: 105 -> ",)?".
+std::u16string NumberToBraille(std::uint64_t number);
+
+/// Appends NumberToBraille(number) to `out`.
+void AppendNumberToBraille(std::uint64_t number, std::u16string& out);
+
+}  // namespace pgn2dots::support

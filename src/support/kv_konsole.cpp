@@ -1,0 +1,90 @@
+#include "support/kv_konsole.h"
+
+#include <string>
+
+#include "support/kv_utils.h"
+
+namespace pgn2dots::support {
+
+#ifndef PGN2DOTS_BUILD_DATE
+#define PGN2DOTS_BUILD_DATE "00000000"
+#endif
+
+namespace {
+
+constexpr std::u16string_view kBeepTraceVariable = u"PGN2DOTS_BEEP_TRACE";
+constexpr std::u16string_view kLineEnd = u"\r\n";
+
+}  // namespace
+
+std::u16string_view BannerBuildTag() { return u"Build " PGN2DOTS_BUILD_DATE; }
+
+KvKonsole::KvKonsole(platform::StdConsole& console)
+    : console_(console), trace_beeps_(platform::GetEnvironment(kBeepTraceVariable).has_value()) {
+  InitKonsole();
+  SetRawOutput(false);
+  SetProcessedInput(true);
+}
+
+void KvKonsole::InitKonsole() {
+  const std::optional<platform::ScreenBufferInfo> info = console_.ReadScreenBufferInfo();
+  no_konsole_window_ = !info || info->max_width <= 0 || info->max_height <= 0;
+  if (no_konsole_window_) {
+    max_and_buffer_ = {};
+    window_left_ = window_top_ = window_right_ = window_bottom_ = 0;
+    window_width_ = window_height_ = 0;
+    return;
+  }
+  max_and_buffer_ = *info;
+  window_left_ = static_cast<std::int16_t>(info->left + 1);
+  window_top_ = static_cast<std::int16_t>(info->top + 1);
+  window_right_ = static_cast<std::int16_t>(info->right + 1);
+  window_bottom_ = static_cast<std::int16_t>(info->bottom + 1);
+  window_width_ = static_cast<std::int16_t>(window_right_ - window_left_ + 1);
+  window_height_ = static_cast<std::int16_t>(window_bottom_ - window_top_ + 1);
+}
+
+void KvKonsole::SetRawOutput(bool raw) { console_.SetProcessedOutput(!raw); }
+
+void KvKonsole::SetProcessedInput(bool processed) { console_.SetProcessedInput(processed); }
+
+void KvKonsole::WriteKonsole(std::u16string_view text) {
+  if (text.empty()) return;
+  if (!code_page_chosen_) {
+    code_page_ = console_.OutputCodePage();
+    code_page_chosen_ = true;
+  }
+  bytes_ = platform::EncodeText(code_page_, text);
+  console_.WriteOutput(bytes_);
+}
+
+void KvKonsole::WriteLnKonsole(std::u16string_view text) {
+  std::u16string line;
+  line.reserve(text.size() + kLineEnd.size());
+  line.append(text);
+  line.append(kLineEnd);
+  WriteKonsole(line);
+}
+
+void KvKonsole::WriteBanner(std::u16string_view year, std::u16string_view version) {
+  WriteLnKonsole(FormatText(u"%s %s (%s)", {ProgramFileName(), version, BannerBuildTag()}));
+  std::u16string holder_line(kBannerHolder);
+  holder_line.append(year);
+  WriteLnKonsole(holder_line);
+  WriteLnKonsole(FormatText(u"    E-Mail: %s, Internet: %s", {kBannerEMail, kBannerInternet}));
+}
+
+char16_t KvKonsole::ReadKey() { return console_.ReadKey(); }
+
+void KvKonsole::Beep() {
+  console_.Beep();
+  if (trace_beeps_) WriteKonsole(u"\a");
+}
+
+std::u16string KvKonsole::ProgramFileName() const {
+  const std::u16string path = platform::ModuleFileName();
+  const std::size_t separator = path.find_last_of(platform::PathSeparators());
+  return separator == std::u16string::npos ? path : path.substr(separator + 1);
+}
+
+}  // namespace pgn2dots::support

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace pgn2dots::support {
+
+/// The program's only path to the console: text out through one output channel (UTF-16 converted
+/// once, at this edge, to the channel's code page), the banner, one key in, the beep, and the
+/// window geometry measured at start-up.
+class KvKonsole {
+ public:
+  /// Module start-up: InitKonsole, then processed output and processed input on.
+  explicit KvKonsole(platform::StdConsole& console);
+
+  /// Writes the text without a line end; throws InOutError when standard output fails.
+  void WriteKonsole(std::u16string_view text);
+  /// Writes the text followed by CR LF, as one write.
+  void WriteLnKonsole(std::u16string_view text);
+  /// The three banner lines: program name, version and build tag; holder and year; contacts.
+  void WriteBanner(std::u16string_view year, std::u16string_view version);
+  /// Waits for a key that yields a character; 0 when no console input can be read.
+  char16_t ReadKey();
+  /// The default system sound. With PGN2DOTS_BEEP_TRACE set in the environment it also writes
+  /// a BEL character into standard output at that point, so tests can see where beeps come.
+  void Beep();
+
+  /// Processed output off (raw) or on, on the standard output console.
+  void SetRawOutput(bool raw);
+  /// Processed input on or off, on the standard input console.
+  void SetProcessedInput(bool processed);
+
+  bool NoKonsoleWindow() const { return no_konsole_window_; }
+  std::int16_t WindowWidth() const { return window_width_; }
+  std::int16_t WindowHeight() const { return window_height_; }
+
+  /// The running executable's file name, extension included, without its directories.
+  std::u16string ProgramFileName() const;
+
+ private:
+  void InitKonsole();
+
+  platform::StdConsole& console_;
+  bool no_konsole_window_ = true;
+  platform::ScreenBufferInfo max_and_buffer_{};
+  std::int16_t window_left_ = 0, window_top_ = 0, window_right_ = 0, window_bottom_ = 0;
+  std::int16_t window_width_ = 0, window_height_ = 0;
+  bool trace_beeps_ = false;
+  bool code_page_chosen_ = false;
+  std::uint32_t code_page_ = 0;
+  std::string bytes_;  // reused buffer of the encoded text
+};
+
+/// Banner settings of this build.
+inline constexpr std::u16string_view kBannerHolder = u"(c) Pgn2Dots-Projekt ";
+inline constexpr std::u16string_view kBannerEMail = u"pgn2dots@example.org";
+inline constexpr std::u16string_view kBannerInternet = u"https://pgn2dots.example.org";
+/// The build tag, shown behind the version: "Build " and the build date.
+std::u16string_view BannerBuildTag();
+
+}  // namespace pgn2dots::support

@@ -1,0 +1,151 @@
+#include "support/kv_parameter.h"
+
+#include <cstddef>
+#include <optional>
+
+#include "platform/platform.h"
+#include "support/kv_utils.h"
+
+namespace pgn2dots::support {
+
+namespace {
+
+constexpr char16_t kQuote = u'"';
+constexpr char16_t kFieldDelimiter = u'|';
+
+std::u16string EntryAt(const std::vector<std::u16string>& list, std::int32_t index) {
+  if (index < 1 || static_cast<std::size_t>(index) > list.size()) return {};
+  return list[static_cast<std::size_t>(index) - 1];
+}
+
+}  // namespace
+
+std::vector<std::u16string> SplitCommandLine(std::u16string_view command_line) {
+  // The system's text ends at its first NUL.
+  const std::size_t end = command_line.find(u'\0');
+  const std::u16string_view text = command_line.substr(0, end);
+  std::vector<std::u16string> words;
+  std::size_t i = 0;
+  while (true) {
+    // Blanks and "" pairs in front of a word: "a "" b" gives the words a and b.
+    while (true) {
+      while (i < text.size() && IsBlank(text[i])) ++i;
+      if (i + 1 < text.size() && text[i] == kQuote && text[i + 1] == kQuote) {
+        i += 2;
+      } else {
+        break;
+      }
+    }
+    std::u16string word;
+    while (i < text.size() && !IsBlank(text[i])) {
+      if (text[i] == kQuote) {
+        // A quoted stretch runs to the next quote or to the end: a"b c"d gives "ab cd".
+        ++i;
+        while (i < text.size() && text[i] != kQuote) word.push_back(text[i++]);
+        if (i < text.size()) ++i;
+      } else {
+        word.push_back(text[i++]);
+      }
+    }
+    // Only a lone quote at the very end yields an empty word; it ends the list like the text does.
+    if (word.empty()) break;
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+std::vector<std::u16string> ProcessArguments() {
+  if (std::optional<std::u16string> command_line = platform::CommandLineText()) {
+    std::vector<std::u16string> words = SplitCommandLine(*command_line);
+    if (!words.empty()) words.erase(words.begin());
+    return words;
+  }
+  return platform::ArgumentWords();
+}
+
+std::u16string JoinArguments(const std::vector<std::u16string>& arguments) {
+  std::u16string result;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::u16string_view rest = TrimBlanks(arguments[i]);
+    if (rest.empty()) continue;
+    result.append(rest);
+    // The "|" goes behind every non-blank argument but the last, even when only blank
+    // arguments follow: "a", " " gives "a|".
+    if (i + 1 < arguments.size()) result.push_back(kFieldDelimiter);
+  }
+  return result;
+}
+
+std::u16string GetCommandLineText(std::u16string_view text) {
+  if (!text.empty()) return std::u16string(text);
+  return JoinArguments(ProcessArguments());
+}
+
+std::vector<std::u16string> SplitParameterText(std::u16string_view text) {
+  const std::u16string joined = GetCommandLineText(text);
+  // One pass over the fields; the same list as GetField for every index up to FieldCount.
+  std::vector<std::u16string> fields;
+  std::size_t i = 0;
+  while (i < joined.size()) {
+    while (i < joined.size() && joined[i] == kFieldDelimiter) ++i;
+    const std::size_t start = i;
+    while (i < joined.size() && joined[i] != kFieldDelimiter) ++i;
+    if (i > start) fields.emplace_back(joined, start, i - start);
+  }
+  return fields;
+}
+
+TParamClass::TParamClass(const std::vector<std::u16string>& parameters,
+                         const TCharSet& parameterzeichen, bool parameter_in_gbs,
+                         bool switch_at_start_only) {
+  if (parameters.empty()) {
+    ParseParameter(SplitParameterText(u""), parameterzeichen, parameter_in_gbs,
+                   switch_at_start_only);
+  } else {
+    ParseParameter(parameters, parameterzeichen, parameter_in_gbs, switch_at_start_only);
+  }
+}
+
+std::u16string TParamClass::GetDateien(std::int32_t index) const {
+  return EntryAt(FDateien, index);
+}
+
+std::u16string TParamClass::GetParameter(std::int32_t index) const {
+  return EntryAt(FParameter, index);
+}
+
+void TParamClass::ParseParameter(const std::vector<std::u16string>& parameters,
+                                 const TCharSet& zeichen, bool parameter_in_gbs,
+                                 bool switch_at_start_only) {
+  FDateien.clear();
+  FParameter.clear();
+  for (const std::u16string& argument : parameters) {
+    std::u16string eintrag;
+    bool is_switch = false;
+    for (std::size_t i = 0; i < argument.size(); ++i) {
+      const char16_t c = argument[i];
+      // Each switch character cuts the argument: "file/x" gives the file "file" and the switch
+      // "/x". Restricted to the start, "my-games.pgn" stays one file name.
+      if (zeichen.Contains(c) && (!switch_at_start_only || i == 0)) {
+        AddEintrag(eintrag, is_switch, parameter_in_gbs);
+        is_switch = true;
+      }
+      eintrag.push_back(c);
+    }
+    AddEintrag(eintrag, is_switch, parameter_in_gbs);
+  }
+}
+
+void TParamClass::AddEintrag(std::u16string& eintrag, bool is_switch, bool parameter_in_gbs) {
+  std::u16string trimmed(TrimBlanks(eintrag));
+  eintrag.clear();
+  if (trimmed.empty()) return;
+  if (is_switch) {
+    if (parameter_in_gbs && trimmed.size() >= 2) trimmed[1] = platform::UpperCaseChar(trimmed[1]);
+    FParameter.push_back(std::move(trimmed));
+  } else {
+    FDateien.push_back(std::move(trimmed));
+  }
+}
+
+}  // namespace pgn2dots::support

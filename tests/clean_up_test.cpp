@@ -1,0 +1,98 @@
+#include "reader/clean_up.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pgn2dots::reader {
+namespace {
+
+/// Collects the cleaned lines, each followed by "\n".
+class LineCollector final : public LineSink {
+ public:
+  void Text(std::u16string_view chars) override {
+    EXPECT_FALSE(chars.empty());
+    text.append(chars);
+  }
+  void EndLine() override { text.push_back(u'\n'); }
+  std::u16string text;
+};
+
+/// Cleans a text given with "\n" line breaks, in pieces of `piece` units, reading it again from
+/// wherever the clean-up asks to.
+std::u16string Clean(std::u16string_view text, std::size_t piece) {
+  LineCollector sink;
+  CleanUp clean_up(sink);
+  std::size_t from = 0;
+  for (;;) {
+    for (std::size_t at = from; at < text.size(); at += piece) {
+      clean_up.Feed(text.substr(at, piece), at);
+    }
+    const auto again = clean_up.Rewind();
+    if (!again) break;
+    from = static_cast<std::size_t>(*again);
+  }
+  clean_up.Finish();
+  return sink.text;
+}
+
+struct Case {
+  std::u16string_view text;
+  std::u16string_view cleaned;  // lines, each followed by "\n"
+};
+
+TEST(CleanUpTest, RemovesCommentsGroupsStarsAndHashes) {
+  const Case cases[] = {
+      {u"e4 {good move} e5", u"e4  e5\n"},
+      {u"{a {b} c} e4", u"c} e4\n"},  // braces do not nest
+      {u"e4 } e5 {x} d5", u"e4 } e5 {x} d5\n"},
+      {u"{a} } {b}", u"} {b}\n"},
+      {u"1. e4 (1. d4 (1. c4) d5) e5", u"1. e4  e5\n"},
+      {u"a) b (c) d", u"a) b  d\n"},
+      {u"x (a (b) c", u"x (a (b) c\n"},
+      {u"Qh7#", u"Qh7\n"},
+      // A comment over several lines joins the text around it into one line.
+      {u"e4 {a\nb} e5\nd4", u"e4  e5\nd4\n"},
+      {u"e4 {x\ne5", u"e4 {x\ne5\n"},
+      {u"[Event \"Open (Gruppe A)\"]", u"[Event \"Open \"]\n"},
+      {u"[Event \"a{b\"]\n[Site \"x\"]\n1. e4 } e5", u"[Event \"a e5\n"},
+      {u"1. e4 *\n*\n", u"1. e4\n"},
+      {u"[Result \"*\"]", u"[Result ?]\n"},
+      {u" \t \n\tx y\t\n", u"x y\n"},
+      {u"\"#*\" \"**\" \"*\"*\"", u"\"\" \"\" ?\"\n"},
+      {u"a\"", u"a\"\n"},
+      {u"a\"*", u"a\"\n"},
+      // A "{" or "(" left open keeps everything behind it, also what the other would remove.
+      {u"( a { b", u"( a { b\n"},
+      {u"{ a ( b", u"{ a ( b\n"},
+      {u"( x { y ) z", u"z\n"},
+      {u"a (b { c ) d } e) f", u"a  f\n"},
+      {u"a (b { c ) d", u"a  d\n"},
+      {u"a (b) (c { d\ne", u"a  (c { d\ne\n"},
+      {u"", u""},
+      {u"\n\n  \n", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    EXPECT_EQ(Clean(c.text, c.text.size() + 1), c.cleaned);
+    EXPECT_EQ(Clean(c.text, 1), c.cleaned);
+  }
+}
+
+TEST(RemoveVariantsTest, RemovesOutermostBalancedGroups) {
+  const Case cases[] = {
+      {u"1. e4 (1. d4 (1. c4) d5) e5", u"1. e4  e5"},
+      {u"a) b (c) d", u"a) b  d"},
+      {u"x (a (b) c", u"x (a (b) c"},
+      {u"a (b\r\nc) d", u"a  d"},
+      {u"(a)(b)c((d)", u"c((d)"},
+      {u"{(x)}", u"{}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    EXPECT_EQ(RemoveVariants(c.text), c.cleaned);
+  }
+}
+
+}  // namespace
+}  // namespace pgn2dots::reader

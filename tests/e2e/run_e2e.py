@@ -1,0 +1,486 @@
+#!/usr/bin/env python3
+"""End-to-end cases of pgn2dots, run as a user runs the program.
+
+Every case runs the program once as a real process in a fresh temporary folder (its current
+directory), with the files the case creates there, standard input from /dev/null and standard
+output captured. The output must match exactly, after a banner that is matched loosely; beeps
+show up in it as BEL characters at their exact place (PGN2DOTS_BEEP_TRACE=1); the exit code
+must be 0; files named by the case must hold exactly the expected bytes, or must not exist.
+
+The same table serves every build: `--platform posix` for the native POSIX build and
+`--platform windows` for Pgn2Dots.exe under Wine (for example
+`--program "wine build-win/Pgn2Dots.exe"`). A field that differs by platform holds a
+`Differs(posix=..., windows=...)`; a case that exists on one platform only says so in
+`platforms`.
+
+Adding a conversion case is one entry in CASES, for example:
+
+    Case("zwei Partien", ["partie.pgn", "partie.txt"],
+         show_dateien("partie.pgn", "partie.txt") + lines(...),  # the rest of the run's output
+         files={"partie.pgn": Data("zwei_partien.pgn")},         # or the PGN text inline
+         expect_files={"partie.txt": Golden("zwei_partien")}),   # or the expected text inline
+"""
+
+import argparse
+import codecs
+import dataclasses
+import os
+import re
+import shlex
+import subprocess
+import sys
+import tempfile
+from typing import Any, Dict, List, Optional, Union
+
+CRLF = "\r\n"
+BEEP = "\a"
+PLATFORMS = ("posix", "windows")
+
+
+def lines(*texts: str) -> str:
+    """Console lines as WriteLnKonsole writes them: each text followed by CR LF."""
+    return "".join(text + CRLF for text in texts)
+
+
+@dataclasses.dataclass(frozen=True)
+class Differs:
+    """A field of a case whose value differs by platform."""
+
+    posix: Any
+    windows: Any
+
+
+@dataclasses.dataclass(frozen=True)
+class Data:
+    """The bytes of a file in the test data folder (--data)."""
+
+    name: str
+
+
+@dataclasses.dataclass(frozen=True)
+class Golden:
+    """The bytes of an expected output in the golden folder (--golden): <name>.txt."""
+
+    name: str
+
+
+@dataclasses.dataclass(frozen=True)
+class Link:
+    """A hard or symbolic link to another file of the case."""
+
+    target: str
+    symbolic: bool = False
+
+
+class _Marker:
+    def __init__(self, name: str) -> None:
+        self.name = name
+
+    def __repr__(self) -> str:
+        return self.name
+
+
+DIRECTORY = _Marker("DIRECTORY")  # in `files`: create an empty directory
+ABSENT = _Marker("ABSENT")  # in `expect_files`: the file must not exist
+
+Content = Union[str, bytes, Data, Golden, Link, _Marker]
+
+
+@dataclasses.dataclass
+class Case:
+    """One run of the program and what it must show.
+
+    args:         the program's arguments. "{cwd}" stands for the run's folder as the platform
+                  writes it ("/tmp/x" on POSIX, "Z:\\tmp\\x" under Wine), "{sep}" for its path
+                  separator.
+    stdout:       the exact standard output after the banner, lines ended by CR LF, beeps as
+                  BEL ("\\a"); "{prog}" stands for the program's own file name, "{cwd}" as above.
+    files:        files to create first, in order: name -> text (encoded like the console
+                  output of the case's locale), bytes, Data(...), Link(...) or DIRECTORY.
+    expect_files: name -> text, bytes, Golden(...) that the file must hold afterwards, or ABSENT.
+    platforms:    "both", "posix" or "windows".
+    stdout_prefix: only the start of the output is given.
+    locale:       LC_ALL of the run; "C" makes the program write Windows-1252, a UTF-8 locale UTF-8.
+    """
+
+    name: str
+    args: Any
+    stdout: Any
+    files: Dict[str, Any] = dataclasses.field(default_factory=dict)
+    expect_files: Dict[str, Any] = dataclasses.field(default_factory=dict)
+    platforms: str = "both"
+    stdout_prefix: bool = False
+    locale: str = "C"
+    exit_code: int = 0
+
+
+# ---------------------------------------------------------------------------------------------
+# The program's texts
+
+def help_screen(beep: bool = False) -> str:
+    """The help screen as written to redirected output (no paging), with its beep if any."""
+    return (BEEP if beep else "") + lines(
+        "Es wird eine Schachdatei (.PGN) in Braille-Schachschrift umgewandelt.",
+        "",
+        "Syntax: {prog} <Indatei> <Outdatei> [/?|/H]",
+        "",
+        "Indatei     =  Einzulesende Schachdatei (.PGN).",
+        "Outdatei    =  Zu erstellender Dateiname.",
+        "/? oder /H  =  Zeigt diese Hilfe.",
+        "",
+        "Beispiel: {prog} Test.pgn Test.txt",
+        "",
+    )
+
+
+def unknown_switch(switch: str) -> str:
+    return help_screen(beep=True) + lines(f'Der Parameter "{switch}" existiert nicht!')
+
+
+WRONG_COUNT = help_screen(beep=True) + lines("Es muss In- und Outdatei angegeben werden!")
+SAME_NAME = BEEP + lines("In- und Outdatei dürfen nicht denselben Namen haben!")
+
+
+def missing(indatei: str) -> str:
+    return BEEP + lines(f'Die Indatei "{indatei}" existiert nicht!')
+
+
+def empty(indatei: str) -> str:
+    return BEEP + lines(f'Die Indatei "{indatei}" ist leer!')
+
+
+def show_dateien(indatei: str, outdatei: str) -> str:
+    return lines(f'Indatei: "{indatei}"', f'Outdatei: "{outdatei}"', "")
+
+
+BANNER = re.compile(
+    r"\r\n"
+    r"(?P<prog>[^\r\n]+) V1\.01 \(Build \d{8}\)\r\n"
+    r"\(c\) Pgn2Dots-Projekt 2019\r\n"
+    r"    E-Mail: pgn2dots@example\.org, Internet: https://pgn2dots\.example\.org\r\n"
+    r"\r\n"
+)
+
+# A small game that passes every check (the check does not read it).
+PGN = '[Event "Test"]\n\n1. e4 e5 1-0\n'
+
+# ---------------------------------------------------------------------------------------------
+# The cases
+
+CASES: List[Case] = [
+    # --- The command-line check, in the order of its checks -----------------------------------
+    # 1. help switches: the help screen without a beep, nothing else, nothing converted.
+    Case("help /?", ["/?"], help_screen()),
+    Case("help /h", ["/h"], help_screen()),
+    Case("help /H", ["/H"], help_screen()),
+    Case("help -?", ["-?"], Differs(posix=help_screen(), windows=WRONG_COUNT)),
+    Case("help -h", ["-h"], Differs(posix=help_screen(), windows=WRONG_COUNT)),
+    Case("help --help", ["--help"], Differs(posix=help_screen(), windows=WRONG_COUNT)),
+    Case("help with two valid files", ["x.pgn", "y.txt", "/?"], help_screen(),
+         files={"x.pgn": PGN}, expect_files={"y.txt": ABSENT}),
+    Case("help /h before two valid files", ["/h", "x.pgn", "y.txt"], help_screen(),
+         files={"x.pgn": PGN}, expect_files={"y.txt": ABSENT}),
+    Case("only the first switch counts: help", Differs(posix=["-h", "-x"], windows=["/h", "/x"]),
+         help_screen()),
+    Case("only the first switch counts: unknown", Differs(posix=["-x", "-h"], windows=["/x", "/h"]),
+         Differs(posix=unknown_switch("-X"), windows=unknown_switch("/X"))),
+    # 2. any other switch: the help screen with a beep, then the switch named.
+    Case("unknown switch -x", ["-x"], Differs(posix=unknown_switch("-X"), windows=WRONG_COUNT)),
+    Case("unknown switch /x", ["/x"], Differs(posix=WRONG_COUNT, windows=unknown_switch("/X"))),
+    Case("unknown switch /hilfe", ["/hilfe"], unknown_switch("/Hilfe"), platforms="windows"),
+    Case("unknown switch -hilfe", ["-hilfe"], unknown_switch("-Hilfe"), platforms="posix"),
+    Case("unknown switch --foo", ["--foo"], unknown_switch("--foo"), platforms="posix"),
+    Case("unknown switch after two valid files", Differs(posix=["x.pgn", "y.txt", "-x"],
+                                                         windows=["x.pgn", "y.txt", "/x"]),
+         Differs(posix=unknown_switch("-X"), windows=unknown_switch("/X")),
+         files={"x.pgn": PGN}, expect_files={"y.txt": ABSENT}),
+    Case("forward slashes make switches on windows", ["C:/Daten/x.pgn", "out.txt"],
+         unknown_switch("/Daten"), platforms="windows"),
+    Case("a switch glued to a file name on windows", ["x.pgn/x", "y.txt"], unknown_switch("/X"),
+         files={"x.pgn": PGN}, platforms="windows"),
+    # 3. not exactly two file names: the help screen with a beep, then the reason.
+    Case("no arguments", [], WRONG_COUNT),
+    Case("one file", ["x.pgn"], WRONG_COUNT, files={"x.pgn": PGN}),
+    Case("three files", ["x.pgn", "y.txt", "z.txt"], WRONG_COUNT, files={"x.pgn": PGN},
+         expect_files={"y.txt": ABSENT, "z.txt": ABSENT}),
+    Case("blank arguments do not count", ["x.pgn", " ", ""], WRONG_COUNT, files={"x.pgn": PGN}),
+    # 4. the input file must exist (a directory does not count).
+    Case("missing input", ["fehlt.pgn", "aus.txt"], missing("fehlt.pgn"),
+         expect_files={"aus.txt": ABSENT}),
+    Case("missing input gets .pgn", ["fehlt", "aus"], missing("fehlt.pgn")),
+    Case("input is a directory", ["ordner.pgn", "aus.txt"], missing("ordner.pgn"),
+         files={"ordner.pgn": DIRECTORY}),
+    Case("input ending in a full stop keeps its name", ["partie.", "aus.txt"], missing("partie."),
+         files={"partie.pgn": PGN}),
+    Case("same names, input missing: existence first", ["x.pgn", "x.pgn"], missing("x.pgn")),
+    # 5. input and output must not be the same file.
+    Case("same name", ["x.pgn", "x.pgn"], SAME_NAME, files={"x.pgn": PGN},
+         expect_files={"x.pgn": PGN}),
+    Case("same name in other case", ["x.pgn", "X.PGN"], SAME_NAME, files={"x.pgn": PGN},
+         expect_files={"x.pgn": PGN, "X.PGN": ABSENT}),
+    Case("same name through the current folder", Differs(posix=["x.pgn", "./x.pgn"],
+                                                         windows=["x.pgn", ".\\x.pgn"]),
+         SAME_NAME, files={"x.pgn": PGN}, expect_files={"x.pgn": PGN}),
+    Case("same name with a .. step", Differs(posix=["x.pgn", "sub/../x.pgn"],
+                                             windows=["x.pgn", "sub\\..\\x.pgn"]),
+         SAME_NAME, files={"x.pgn": PGN, "sub": DIRECTORY}, expect_files={"x.pgn": PGN}),
+    Case("same name relative and absolute", ["x.pgn", "{cwd}{sep}x.pgn"], SAME_NAME,
+         files={"x.pgn": PGN}, expect_files={"x.pgn": PGN}),
+    Case("same name without extensions is no clash", ["x", "x"],
+         show_dateien("x.pgn", "x.txt"), files={"x.pgn": PGN}, stdout_prefix=True),
+    Case("hard link to the input", ["x.pgn", "y.pgn"], SAME_NAME,
+         files={"x.pgn": PGN, "y.pgn": Link("x.pgn")}, expect_files={"x.pgn": PGN}),
+    Case("symbolic link to the input", ["x.pgn", "y.pgn"], SAME_NAME,
+         files={"x.pgn": PGN, "y.pgn": Link("x.pgn", symbolic=True)},
+         expect_files={"x.pgn": PGN}),
+    Case("link to the input's folder", ["x.pgn", "l/x.pgn"], SAME_NAME,
+         files={"x.pgn": PGN, "l": Link(".", symbolic=True)}, expect_files={"x.pgn": PGN},
+         platforms="posix"),
+    # "l/../x.pgn" is "x.pgn" when read lexically, but a/b/../x.pgn, the input, on the disk.
+    Case(".. detour through a link", ["a/x.pgn", "l/../x.pgn"], SAME_NAME,
+         files={"a": DIRECTORY, "a/b": DIRECTORY, "a/x.pgn": PGN, "l": Link("a/b", symbolic=True)},
+         expect_files={"a/x.pgn": PGN, "x.pgn": ABSENT}, platforms="posix"),
+    # 6. the input file must not be empty.
+    Case("empty input", ["leer.pgn", "aus.txt"], empty("leer.pgn"), files={"leer.pgn": b""},
+         expect_files={"aus.txt": ABSENT}),
+    Case("empty input without extension", ["leer", "aus"], empty("leer.pgn"),
+         files={"leer.pgn": b""}, expect_files={"aus.txt": ABSENT}),
+    Case("a one-byte input passes", ["x.pgn", "aus.txt"], show_dateien("x.pgn", "aus.txt"),
+         files={"x.pgn": b"\n"}, stdout_prefix=True),
+
+    # --- A passing check: the names as typed, with the default extensions ----------------------
+    Case("passing check", ["partie.pgn", "liste.txt"], show_dateien("partie.pgn", "liste.txt"),
+         files={"partie.pgn": PGN}, stdout_prefix=True),
+    Case("extensions completed", ["partie", "liste"], show_dateien("partie.pgn", "liste.txt"),
+         files={"partie.pgn": PGN}, stdout_prefix=True),
+    Case("other extensions kept", ["partie.dat", "liste.brl"],
+         show_dateien("partie.dat", "liste.brl"), files={"partie.dat": PGN}, stdout_prefix=True),
+    Case("a full stop in a folder name is no extension",
+         Differs(posix=["daten.alt/partie", "daten.alt/liste"],
+                 windows=["daten.alt\\partie", "daten.alt\\liste"]),
+         Differs(posix=show_dateien("daten.alt/partie.pgn", "daten.alt/liste.txt"),
+                 windows=show_dateien("daten.alt\\partie.pgn", "daten.alt\\liste.txt")),
+         files={"daten.alt": DIRECTORY, "daten.alt/partie.pgn": PGN}, stdout_prefix=True),
+    Case("input name ending in a full stop", ["partie.", "liste"],
+         show_dateien("partie.", "liste.txt"), files={"partie.": PGN}, stdout_prefix=True,
+         platforms="posix"),
+    Case("a dash inside a file name", ["my-games.pgn", "my-games"],
+         show_dateien("my-games.pgn", "my-games.txt"), files={"my-games.pgn": PGN},
+         stdout_prefix=True),
+    Case("absolute input name", ["{cwd}{sep}partie.pgn", "liste"],
+         show_dateien("{cwd}{sep}partie.pgn", "liste.txt"), files={"partie.pgn": PGN},
+         stdout_prefix=True),
+    Case("a space inside a file name", ["mein spiel.pgn", "liste"],
+         show_dateien("mein spiel.pgn", "liste.txt"), files={"mein spiel.pgn": PGN},
+         stdout_prefix=True),
+    Case("umlauts in a file name", ["Schäfer.pgn", "Übersicht"],
+         show_dateien("Schäfer.pgn", "Übersicht.txt"), files={"Schäfer.pgn": PGN},
+         stdout_prefix=True, locale="C.UTF-8", platforms="posix"),
+]
+
+
+# ---------------------------------------------------------------------------------------------
+# Running the cases
+
+def _latin1_fallback(error: UnicodeDecodeError):
+    # Windows-1252 leaves five bytes undefined; the program maps each to the same code point.
+    return error.object[error.start:error.end].decode("latin-1"), error.end
+
+
+codecs.register_error("pgn2dots-1252", _latin1_fallback)
+
+
+def encoding_of(locale: str) -> str:
+    normalized = locale.lower().replace("-", "")
+    return "utf-8" if "utf8" in normalized else "cp1252"
+
+
+def decode(data: bytes, encoding: str) -> str:
+    if encoding == "cp1252":
+        return data.decode("cp1252", errors="pgn2dots-1252")
+    return data.decode(encoding, errors="replace")
+
+
+def pick(value: Any, platform: str) -> Any:
+    return getattr(value, platform) if isinstance(value, Differs) else value
+
+
+class Runner:
+    def __init__(self, program: List[str], platform: str, data_dir: str, golden_dir: str,
+                 verbose: bool) -> None:
+        self.program = program
+        self.platform = platform
+        self.data_dir = data_dir
+        self.golden_dir = golden_dir
+        self.verbose = verbose
+        # The name the banner and the help screen show: the executable's file name.
+        self.program_name = os.path.basename(program[-1])
+
+    def cwd_form(self, folder: str) -> str:
+        if self.platform == "windows" and os.name != "nt":
+            return "Z:" + folder.replace("/", "\\")  # Wine's drive for the Unix root
+        return folder
+
+    def substitute(self, text: str, folder: str) -> str:
+        sep = "\\" if self.platform == "windows" else "/"
+        return (text.replace("{prog}", self.program_name)
+                .replace("{cwd}", self.cwd_form(folder))
+                .replace("{sep}", sep))
+
+    def content_bytes(self, content: Any, encoding: str) -> bytes:
+        if isinstance(content, bytes):
+            return content
+        if isinstance(content, str):
+            return content.encode(encoding)
+        if isinstance(content, Data):
+            with open(os.path.join(self.data_dir, content.name), "rb") as f:
+                return f.read()
+        if isinstance(content, Golden):
+            with open(os.path.join(self.golden_dir, content.name + ".txt"), "rb") as f:
+                return f.read()
+        raise TypeError(f"no content: {content!r}")
+
+    def create_files(self, case: Case, folder: str, encoding: str) -> None:
+        for name, content in case.files.items():
+            content = pick(content, self.platform)
+            path = os.path.join(folder, name)
+            if content is DIRECTORY:
+                os.makedirs(path, exist_ok=True)
+            elif isinstance(content, Link):
+                if content.symbolic:
+                    os.symlink(content.target, path)
+                else:
+                    os.link(os.path.join(folder, content.target), path)
+            else:
+                with open(path, "wb") as f:
+                    f.write(self.content_bytes(content, encoding))
+
+    def check_files(self, case: Case, folder: str, encoding: str) -> List[str]:
+        problems = []
+        for name, expected in case.expect_files.items():
+            expected = pick(expected, self.platform)
+            path = os.path.join(folder, name)
+            exists = os.path.lexists(path)
+            if expected is ABSENT:
+                if exists:
+                    problems.append(f"{name}: must not exist")
+                continue
+            if not exists:
+                problems.append(f"{name}: missing")
+                continue
+            with open(path, "rb") as f:
+                got = f.read()
+            want = self.content_bytes(expected, encoding)
+            if got != want:
+                problems.append(f"{name}: content differs\n" + describe_difference(
+                    decode(want, encoding), decode(got, encoding)))
+        return problems
+
+    def run(self, case: Case) -> List[str]:
+        encoding = encoding_of(case.locale)
+        with tempfile.TemporaryDirectory(prefix="pgn2dots-e2e-") as folder:
+            folder = os.path.realpath(folder)
+            self.create_files(case, folder, encoding)
+            args = [self.substitute(arg, folder) for arg in pick(case.args, self.platform)]
+            env = dict(os.environ)
+            env.update({"PGN2DOTS_BEEP_TRACE": "1", "LC_ALL": case.locale})
+            env.setdefault("WINEDEBUG", "-all")
+            try:
+                result = subprocess.run(self.program + args, cwd=folder, env=env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, timeout=300)
+            except subprocess.TimeoutExpired:
+                return ["timed out"]
+            problems = []
+            if result.returncode != case.exit_code:
+                problems.append(f"exit code {result.returncode}, expected {case.exit_code}")
+            stdout = decode(result.stdout, encoding)
+            problems += self.check_stdout(case, stdout, folder)
+            problems += self.check_files(case, folder, encoding)
+            if problems and result.stderr:
+                problems.append("stderr: " + decode(result.stderr, encoding).rstrip())
+            return problems
+
+    def check_stdout(self, case: Case, stdout: str, folder: str) -> List[str]:
+        banner = BANNER.match(stdout)
+        if not banner:
+            return ["no banner at the start of the output:\n" + show(stdout[:300])]
+        problems = []
+        if banner.group("prog") != self.program_name:
+            problems.append(f"banner names {banner.group('prog')!r}, "
+                            f"expected {self.program_name!r}")
+        got = stdout[banner.end():]
+        want = self.substitute(pick(case.stdout, self.platform), folder)
+        if case.stdout_prefix:
+            if not got.startswith(want):
+                problems.append("output does not start as expected\n" +
+                                describe_difference(want, got[:len(want) + 200]))
+        elif got != want:
+            problems.append("output differs\n" + describe_difference(want, got))
+        return problems
+
+
+def show(text: str) -> str:
+    return repr(text)[1:-1]
+
+
+def describe_difference(want: str, got: str) -> str:
+    """The first line where the texts part, both sides shown with their control characters."""
+    want_lines = want.splitlines(keepends=True)
+    got_lines = got.splitlines(keepends=True)
+    for number in range(max(len(want_lines), len(got_lines))):
+        w = want_lines[number] if number < len(want_lines) else "<end>"
+        g = got_lines[number] if number < len(got_lines) else "<end>"
+        if w != g:
+            return (f"    line {number + 1}\n"
+                    f"    expected: {show(w)}\n"
+                    f"    got:      {show(g)}")
+    return "    (no line differs)"
+
+
+def program_command(command: str) -> List[str]:
+    """The program's command split like a shell would; relative paths taken from here."""
+    words = shlex.split(command)
+    return [os.path.abspath(word) if os.sep in word and os.path.exists(word) else word
+            for word in words]
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--program", required=True, help="command that runs the program")
+    parser.add_argument("--platform", required=True, choices=PLATFORMS)
+    parser.add_argument("--data", required=True, help="folder of the input files (Data)")
+    parser.add_argument("--golden", required=True, help="folder of the expected outputs (Golden)")
+    parser.add_argument("-k", "--filter", default="", help="run only cases whose name has this")
+    parser.add_argument("-v", "--verbose", action="store_true")
+    options = parser.parse_args()
+
+    runner = Runner(program_command(options.program), options.platform, options.data,
+                    options.golden, options.verbose)
+    names = set()
+    passed = failed = 0
+    for case in CASES:
+        if case.name in names:
+            raise SystemExit(f"two cases are named {case.name!r}")
+        names.add(case.name)
+        if options.filter and options.filter not in case.name:
+            continue
+        if case.platforms not in ("both", options.platform):
+            print(f"skip {case.name} ({case.platforms} only)")
+            continue
+        problems = runner.run(case)
+        if problems:
+            failed += 1
+            print(f"FAIL {case.name}")
+            for problem in problems:
+                print("  " + problem.replace("\n", "\n  "))
+        else:
+            passed += 1
+            print(f"ok   {case.name}")
+        sys.stdout.flush()
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

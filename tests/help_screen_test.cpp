@@ -1,0 +1,195 @@
+#include "app/help_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "support/code_page.h"
+#include "support/kv_konsole.h"
+
+namespace pgn2dots::app {
+namespace {
+
+constexpr std::string_view kKey = "<key>";
+constexpr std::string_view kBeep = "<beep>";
+constexpr std::string_view kPrompt = "Taste drücken zum Fortsetzen...";
+
+/// A console whose window shows `rows` rows (none when 0 or less) and that records everything
+/// written, every key read and every beep in one transcript, in order.
+class FakeConsole : public platform::StdConsole {
+ public:
+  explicit FakeConsole(int rows) : rows_(rows) {}
+
+  std::optional<platform::ScreenBufferInfo> ReadScreenBufferInfo() override {
+    if (rows_ <= 0) return std::nullopt;
+    platform::ScreenBufferInfo info;
+    info.buffer_width = 80;
+    info.buffer_height = 9001;
+    info.left = 0;
+    info.right = 79;
+    info.top = 300;  // the window shows part of a taller screen buffer
+    info.bottom = static_cast<std::int16_t>(300 + rows_ - 1);
+    info.max_width = 80;
+    info.max_height = static_cast<std::int16_t>(rows_);
+    return info;
+  }
+  void SetProcessedOutput(bool) override {}
+  void SetProcessedInput(bool) override {}
+  std::uint32_t OutputCodePage() override { return platform::kCodePageUtf8; }
+  void WriteOutput(std::string_view bytes) override { transcript.append(bytes); }
+  char16_t ReadKey() override {
+    transcript.append(kKey);
+    return u'x';
+  }
+  void Beep() override { transcript.append(kBeep); }
+
+  std::string transcript;
+
+ private:
+  int rows_;
+};
+
+std::string Utf8(std::u16string_view text) {
+  std::string out;
+  support::AppendUtf8(text, out);
+  return out;
+}
+
+/// The ten help lines for a program of this name.
+std::vector<std::string> HelpLines(const std::string& program) {
+  return {
+      "Es wird eine Schachdatei (.PGN) in Braille-Schachschrift umgewandelt.",
+      "",
+      "Syntax: " + program + " <Indatei> <Outdatei> [/?|/H]",
+      "",
+      "Indatei     =  Einzulesende Schachdatei (.PGN).",
+      "Outdatei    =  Zu erstellender Dateiname.",
+      "/? oder /H  =  Zeigt diese Hilfe.",
+      "",
+      "Beispiel: " + program + " Test.pgn Test.txt",
+      "",
+  };
+}
+
+/// The transcript of the help screen with a prompt before each of the given lines (1-based).
+std::string ExpectedTranscript(const std::string& program, const std::set<int>& prompts,
+                               bool beep) {
+  std::string want(beep ? kBeep : "");
+  const std::vector<std::string> lines = HelpLines(program);
+  for (int k = 1; k <= static_cast<int>(lines.size()); ++k) {
+    if (prompts.count(k) != 0) {
+      want.append(kPrompt).append(kKey).append("\r\n");
+    }
+    want.append(lines[static_cast<std::size_t>(k) - 1]).append("\r\n");
+  }
+  return want;
+}
+
+struct PagingCase {
+  int rows;
+  std::set<int> prompts;  // the help lines that a prompt comes before
+};
+
+TEST(HelpScreenTest, PromptsWhereTheWindowIsFull) {
+  const PagingCase cases[] = {
+      {40, {}},
+      {18, {}},
+      {17, {}},
+      {16, {10}},
+      {15, {9}},
+      {14, {8}},
+      {13, {7}},
+      {12, {6}},
+      {11, {5}},
+      {10, {4}},
+      {9, {3, 9}},
+      {8, {2, 7}},
+      {7, {1, 5, 9}},
+      {6, {1, 4, 7, 10}},
+      {5, {1, 3, 5, 7, 9}},
+      {4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+  };
+  for (const PagingCase& c : cases) {
+    SCOPED_TRACE("window rows " + std::to_string(c.rows));
+    FakeConsole console(c.rows);
+    support::KvKonsole konsole(console);
+    ASSERT_FALSE(konsole.NoKonsoleWindow());
+    ASSERT_EQ(konsole.WindowHeight(), c.rows);
+    console.transcript.clear();
+    ShowHelp(konsole, false);
+    EXPECT_EQ(console.transcript,
+              ExpectedTranscript(Utf8(konsole.ProgramFileName()), c.prompts, false));
+  }
+}
+
+TEST(HelpScreenTest, WithoutAConsoleWindowNeverPrompts) {
+  FakeConsole console(0);
+  support::KvKonsole konsole(console);
+  ASSERT_TRUE(konsole.NoKonsoleWindow());
+  console.transcript.clear();
+  ShowHelp(konsole, false);
+  EXPECT_EQ(console.transcript, ExpectedTranscript(Utf8(konsole.ProgramFileName()), {}, false));
+}
+
+TEST(HelpScreenTest, BeepsOnceBeforeTheFirstLineWhenAsked) {
+  for (int rows : {0, 25, 9}) {
+    SCOPED_TRACE("window rows " + std::to_string(rows));
+    FakeConsole console(rows);
+    support::KvKonsole konsole(console);
+    const std::set<int> prompts = rows == 9 ? std::set<int>{3, 9} : std::set<int>{};
+    console.transcript.clear();
+    ShowHelp(konsole, true);
+    EXPECT_EQ(console.transcript,
+              ExpectedTranscript(Utf8(konsole.ProgramFileName()), prompts, true));
+  }
+}
+
+TEST(HelpScreenTest, EachCallStartsItsCountAfresh) {
+  FakeConsole console(9);
+  support::KvKonsole konsole(console);
+  const std::string one = ExpectedTranscript(Utf8(konsole.ProgramFileName()), {3, 9}, false);
+  console.transcript.clear();
+  ShowHelp(konsole, false);
+  ShowHelp(konsole, false);
+  EXPECT_EQ(console.transcript, one + one);
+}
+
+// A text holding CR LF pairs stands for one console line more than it has pairs.
+TEST(HelpPagerTest, CountsEveryLineOfAMultiLineText) {
+  struct Case {
+    std::u16string_view first;  // written at counter 4 in a window of 10 rows (prompt at 8)
+    bool prompt_before_second;  // whether "x" then overflows
+    bool prompt_before_first;
+  };
+  const Case cases[] = {
+      {u"one", false, false},              // 5, then 6
+      {u"a\r\nb", false, false},           // 6, then 7
+      {u"a\r\nb\r\nc", true, false},       // 7, then 8
+      {u"a\r\n\r\n", true, false},         // 7, then 8
+      {u"\r\r\n\n", false, false},         // one pair: 6, then 7
+      {u"a\nb\rc", false, false},          // a lone LF or CR is no line end: 5, then 6
+      {u"1\r\n2\r\n3\r\n4", false, true},  // 8: prompt, counter 4, then 5
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.first));
+    FakeConsole console(10);
+    support::KvKonsole konsole(console);
+    console.transcript.clear();
+    HelpPager pager(konsole);
+    pager.WriteHelpLine(c.first);
+    pager.WriteHelpLine(u"x");
+    std::string prompt = std::string(kPrompt) + std::string(kKey) + "\r\n";
+    std::string want = (c.prompt_before_first ? prompt : "") + Utf8(c.first) + "\r\n" +
+                       (c.prompt_before_second ? prompt : "") + "x\r\n";
+    EXPECT_EQ(console.transcript, want);
+  }
+}
+
+}  // namespace
+}  // namespace pgn2dots::app

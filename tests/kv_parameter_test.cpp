@@ -1,0 +1,270 @@
+#include "support/kv_parameter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/code_page.h"
+
+namespace pgn2dots::support {
+namespace {
+
+using Texts = std::vector<std::u16string>;
+
+std::string Utf8(std::u16string_view text) {
+  std::string out;
+  AppendUtf8(text, out);
+  return out;
+}
+
+std::string Utf8(const Texts& texts) {
+  std::string out;
+  for (const std::u16string& text : texts) out += "[" + Utf8(text) + "]";
+  return out;
+}
+
+struct Entries {
+  Texts dateien;
+  Texts parameter;
+};
+
+Entries EntriesOf(const TParamClass& params) {
+  Entries entries;
+  for (std::int32_t i = 1; i <= params.DateienCount(); ++i) {
+    entries.dateien.push_back(params.GetDateien(i));
+  }
+  for (std::int32_t i = 1; i <= params.ParameterCount(); ++i) {
+    entries.parameter.push_back(params.GetParameter(i));
+  }
+  return entries;
+}
+
+/// What the splitter makes of these process arguments: joined, split at "|" and parsed. A text
+/// without fields gives no entries (the process would be asked again and give the same nothing).
+Entries ParseArguments(const Texts& arguments, const TCharSet& zeichen, bool upper = true,
+                       bool at_start_only = false) {
+  const std::u16string joined = JoinArguments(arguments);
+  if (joined.empty()) return {};
+  const Texts list = SplitParameterText(joined);
+  if (list.empty()) return {};
+  return EntriesOf(TParamClass(list, zeichen, upper, at_start_only));
+}
+
+/// The same for a whole command-line text, whose first word is the program's name.
+Entries ParseCommandLine(std::u16string_view command_line, const TCharSet& zeichen) {
+  Texts words = SplitCommandLine(command_line);
+  if (!words.empty()) words.erase(words.begin());
+  return ParseArguments(words, zeichen);
+}
+
+TEST(SplitCommandLineTest, SplitsByTheWindowsRule) {
+  struct Case {
+    std::u16string_view text;
+    Texts words;
+  };
+  const Case cases[] = {
+      {u"", {}},
+      {u"   \t ", {}},
+      {u"prog", {u"prog"}},
+      {u"prog a.pgn b.txt", {u"prog", u"a.pgn", u"b.txt"}},
+      {u"  prog\t a.pgn\r\n b.txt  ", {u"prog", u"a.pgn", u"b.txt"}},
+      {u"\"C:\\Program Files\\P.exe\" x", {u"C:\\Program Files\\P.exe", u"x"}},
+      {u"prog \"mein spiel.pgn\"", {u"prog", u"mein spiel.pgn"}},
+      // A quoted stretch may start and end anywhere inside a word.
+      {u"prog a\"b c\"d e", {u"prog", u"ab cd", u"e"}},
+      {u"prog \"   \"", {u"prog", u"   "}},
+      // "" at the start of a word is skipped, so "" alone is no argument at all.
+      {u"prog \"\" b", {u"prog", u"b"}},
+      {u"prog \"\"\"\" b", {u"prog", u"b"}},
+      {u"prog \"\"b", {u"prog", u"b"}},
+      {u"prog a\"\"b", {u"prog", u"ab"}},
+      {u"prog \"\"", {u"prog"}},
+      // An unclosed quote runs to the end of the text; a lone quote at the end is no word.
+      {u"prog \"a b", {u"prog", u"a b"}},
+      {u"prog a \"", {u"prog", u"a"}},
+      // No escapes: a backslash is an ordinary character, even before a quote.
+      {u"prog a\\\"b c\" d", {u"prog", u"a\\b c d"}},
+      {u"prog C:\\Daten\\", {u"prog", u"C:\\Daten\\"}},
+      {u"prog \"a|b\"", {u"prog", u"a|b"}},
+      // The text ends at its first NUL.
+      {std::u16string_view(u"prog a\0b", 8), {u"prog", u"a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.text));
+    EXPECT_EQ(Utf8(SplitCommandLine(c.text)), Utf8(c.words));
+  }
+}
+
+TEST(GetCommandLineTextTest, JoinsTrimmedArgumentsWithBars) {
+  struct Case {
+    Texts arguments;
+    std::u16string_view want;
+  };
+  const Case cases[] = {
+      {{}, u""},
+      {{u"a.pgn"}, u"a.pgn"},
+      {{u"a.pgn", u"b.txt"}, u"a.pgn|b.txt"},
+      {{u"  a.pgn\t", u"\r\nb.txt "}, u"a.pgn|b.txt"},
+      {{u"mein spiel.pgn"}, u"mein spiel.pgn"},
+      // A blank argument elsewhere leaves no trace; behind the last non-blank one a "|" stays.
+      {{u"a", u" ", u"b"}, u"a|b"},
+      {{u" ", u"a"}, u"a"},
+      {{u"a", u"   "}, u"a|"},
+      {{u"a", u"", u""}, u"a|"},
+      {{u" ", u"\t"}, u""},
+      {{u"a|b", u"c"}, u"a|b|c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.arguments));
+    EXPECT_EQ(JoinArguments(c.arguments), c.want);
+  }
+}
+
+TEST(GetCommandLineTextTest, NonEmptyTextIsTakenAsItIs) {
+  EXPECT_EQ(GetCommandLineText(u" a |b"), u" a |b");
+  EXPECT_EQ(GetCommandLineText(u"|"), u"|");
+}
+
+TEST(SplitParameterTextTest, FieldsAtBarsWithoutEmptyOnesOrTrimming) {
+  struct Case {
+    std::u16string_view text;
+    Texts fields;
+  };
+  const Case cases[] = {
+      {u"a.pgn|b.txt", {u"a.pgn", u"b.txt"}},
+      {u"|a||b|", {u"a", u"b"}},
+      {u"|||", {}},
+      {u"a|", {u"a"}},
+      {u" a | b ", {u" a ", u" b "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.text));
+    EXPECT_EQ(Utf8(SplitParameterText(c.text)), Utf8(c.fields));
+  }
+}
+
+struct ParamCase {
+  Texts arguments;
+  Texts dateien;
+  Texts parameter;
+};
+
+void ExpectEntries(const Entries& got, const ParamCase& c) {
+  EXPECT_EQ(Utf8(got.dateien), Utf8(c.dateien));
+  EXPECT_EQ(Utf8(got.parameter), Utf8(c.parameter));
+}
+
+TEST(TParamClassTest, SplitsArgumentsAtEverySlash) {
+  const ParamCase cases[] = {
+      {{}, {}, {}},
+      {{u"a.pgn", u"b.txt"}, {u"a.pgn", u"b.txt"}, {}},
+      {{u"/h"}, {}, {u"/H"}},
+      {{u"/a/b"}, {}, {u"/A", u"/B"}},
+      {{u"file/x"}, {u"file"}, {u"/X"}},
+      {{u"//"}, {}, {u"/", u"/"}},
+      {{u"C:/Daten/x.pgn", u"out.txt"}, {u"C:", u"out.txt"}, {u"/Daten", u"/X.pgn"}},
+      {{u"a.pgn", u"b.txt", u"/?"}, {u"a.pgn", u"b.txt"}, {u"/?"}},
+      // Only the character behind the switch character is upper-cased.
+      {{u"/hilfe"}, {}, {u"/Hilfe"}},
+      {{u"/ß"}, {}, {u"/ß"}},
+      {{u"/1x"}, {}, {u"/1x"}},
+      // A new argument starts as a file argument again.
+      {{u"/a", u"b"}, {u"b"}, {u"/A"}},
+      // Blanks around a piece are trimmed; a blank piece adds nothing.
+      {{u"name /x"}, {u"name"}, {u"/X"}},
+      {{u"a / b"}, {u"a"}, {u"/ b"}},
+      {{u"/ "}, {}, {u"/"}},
+      // Only codes up to 255 can be switch characters: the fullwidth solidus is an ordinary one.
+      {{u"a\uff0fb"}, {u"a\uff0fb"}, {}},
+  };
+  for (const ParamCase& c : cases) {
+    SCOPED_TRACE(Utf8(c.arguments));
+    ExpectEntries(ParseArguments(c.arguments, {u'/'}), c);
+  }
+}
+
+TEST(TParamClassTest, CommandLineTextsEndToEnd) {
+  struct Case {
+    std::u16string_view command_line;
+    ParamCase want;
+  };
+  const Case cases[] = {
+      {u"prog", {{}, {}, {}}},
+      {u"prog \"mein spiel.pgn\" out.txt", {{}, {u"mein spiel.pgn", u"out.txt"}, {}}},
+      {u"prog \"   \" a.pgn", {{}, {u"a.pgn"}, {}}},
+      {u"prog \"\" a.pgn \"\" b.txt", {{}, {u"a.pgn", u"b.txt"}, {}}},
+      {u"prog \"a.pgn|b.txt\"", {{}, {u"a.pgn", u"b.txt"}, {}}},
+      {u"prog \"name /x\"", {{}, {u"name"}, {u"/X"}}},
+      {u"prog C:\\Daten\\x.pgn C:/Daten/y.txt",
+       {{}, {u"C:\\Daten\\x.pgn", u"C:"}, {u"/Daten", u"/Y.txt"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.command_line));
+    ExpectEntries(ParseCommandLine(c.command_line, {u'/'}), c.want);
+  }
+}
+
+TEST(TParamClassTest, SwitchAtStartOnlyForThePosixCommandLine) {
+  const ParamCase cases[] = {
+      {{u"my-games.pgn", u"out-1.txt"}, {u"my-games.pgn", u"out-1.txt"}, {}},
+      {{u"-x"}, {}, {u"-X"}},
+      {{u"--help"}, {}, {u"--help"}},
+      {{u"-"}, {}, {u"-"}},
+      {{u"-a-b"}, {}, {u"-A-b"}},
+      {{u"a.pgn", u"-h", u"b.txt"}, {u"a.pgn", u"b.txt"}, {u"-H"}},
+      {{u"/tmp/x.pgn", u"../y.txt"}, {u"/tmp/x.pgn", u"../y.txt"}, {}},
+  };
+  for (const ParamCase& c : cases) {
+    SCOPED_TRACE(Utf8(c.arguments));
+    ExpectEntries(ParseArguments(c.arguments, {u'-'}, true, true), c);
+  }
+  // The same arguments without the option: every "-" cuts.
+  const ParamCase anywhere[] = {
+      {{u"my-games.pgn"}, {u"my"}, {u"-Games.pgn"}},
+      {{u"-a-b"}, {}, {u"-A", u"-B"}},
+      {{u"--help"}, {}, {u"-", u"-Help"}},
+  };
+  for (const ParamCase& c : anywhere) {
+    SCOPED_TRACE(Utf8(c.arguments));
+    ExpectEntries(ParseArguments(c.arguments, {u'-'}, true, false), c);
+  }
+  // With "/" as the switch character only a leading "/" counts.
+  const ParamCase slash[] = {
+      {{u"/a/b"}, {}, {u"/A/b"}},
+      {{u"file/x"}, {u"file/x"}, {}},
+  };
+  for (const ParamCase& c : slash) {
+    SCOPED_TRACE(Utf8(c.arguments));
+    ExpectEntries(ParseArguments(c.arguments, {u'/'}, true, true), c);
+  }
+}
+
+TEST(TParamClassTest, UpperCasingCanBeTurnedOff) {
+  const TParamClass params({u"/h", u"x/hilfe"}, {u'/'}, false);
+  ExpectEntries(EntriesOf(params), {{}, {u"x"}, {u"/h", u"/hilfe"}});
+}
+
+TEST(TParamClassTest, ExplicitListIsParsedUnchanged) {
+  // Not split at "|" again: the explicit list is the list of arguments.
+  const TParamClass params({u"a|b", u" c ", u"/d|e"}, {u'/'}, true);
+  ExpectEntries(EntriesOf(params), {{}, {u"a|b", u"c"}, {u"/D|e"}});
+}
+
+TEST(TParamClassTest, IndexesOutsideTheListsGiveEmptyTexts) {
+  const TParamClass params({u"a.pgn", u"b.txt", u"/x"}, {u'/'}, true);
+  ASSERT_EQ(params.DateienCount(), 2);
+  ASSERT_EQ(params.ParameterCount(), 1);
+  EXPECT_EQ(params.GetDateien(1), u"a.pgn");
+  EXPECT_EQ(params.GetDateien(2), u"b.txt");
+  EXPECT_EQ(params.GetParameter(1), u"/X");
+  for (std::int32_t index : {-1, 0, 3, 100}) {
+    EXPECT_EQ(params.GetDateien(index), u"") << index;
+  }
+  for (std::int32_t index : {-1, 0, 2}) {
+    EXPECT_EQ(params.GetParameter(index), u"") << index;
+  }
+}
+
+}  // namespace
+}  // namespace pgn2dots::support

@@ -1,0 +1,154 @@
+#include "reader/read_daten.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "reader/game_stream.h"
+#include "support/byte_source.h"
+#include "support/code_page.h"
+
+namespace pgn2dots::reader {
+namespace {
+
+AnsiDecoding Windows1252() {
+  AnsiDecoding ansi;
+  ansi.table = support::Windows1252Table();
+  return ansi;
+}
+
+/// The games of a PGN text given as bytes in Windows-1252.
+TDaten ReadAll(std::string_view pgn) {
+  support::MemorySource source(pgn);
+  const AnsiDecoding ansi = Windows1252();
+  GameList list;
+  ReadGames(source, ansi, list);
+  return list.Daten;
+}
+
+std::string Game(std::string_view tags, std::string_view moves) {
+  return std::string(tags) + "\n" + std::string(moves) + "\n";
+}
+
+constexpr std::string_view kTags = "[Event \"E\"]\n[White \"W\"]\n[Black \"B\"]";
+
+TEST(GetTagValueTest, ValuesOfTagLines) {
+  const struct {
+    std::u16string_view line, value;
+  } cases[] = {
+      {u"[Event \"Wien 2019\"]", u"Wien 2019"},
+      {u"[Event \" Wien \"]", u" Wien "},
+      {u"[White \"Meier_Hans\"]", u"Meier-Hans"},
+      {u"[White \"?\"]", u""},
+      {u"[Date \"????.??.??\"]", u""},
+      {u"[White \"\"]", u""},
+      {u"[Result ?]", u""},
+      {u"[Event \"A \\\"B\\\" C\"]", u"A \"B\" C"},
+      {u"[Event \"a\\\\\"]", u"a\\"},
+      {u"[Event \"a\\b\"]", u"a\\b"},
+      {u"[Event \"open end]", u"open end]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
+    EXPECT_EQ(GetTagValue(c.line), c.value);
+  }
+}
+
+TEST(ReadTagTest, StoresTheTenTagsByTheirRules) {
+  const struct {
+    std::string_view line;
+    std::u16string TDatenRec::*field;
+    std::u16string_view stored;
+  } cases[] = {
+      {"[Date \"2019.03.10\"]", &TDatenRec::Date, u"2019"},
+      {"[Date \"????.??.??\"]", &TDatenRec::Date, u""},
+      {"[Date \"19??.??.??\"]", &TDatenRec::Date, u"19??"},
+      {"[Date \"85\"]", &TDatenRec::Date, u"85"},
+      {"[White \"Meier_Hans\"]", &TDatenRec::NameWhite, u"Meier-Hans"},
+      {"[White \"?\"]", &TDatenRec::NameWhite, u"Kein"},
+      {"[White \"\"]", &TDatenRec::NameWhite, u"Kein"},
+      {"[Black \"\xC4rger\"]", &TDatenRec::NameBlack, u"\u00C4rger"},
+      {"[WhiteElo \"?\"]", &TDatenRec::WhiteElo, u"0"},
+      {"[WhiteElo \"\"]", &TDatenRec::WhiteElo, u"0"},
+      {"[BlackElo \"2400\"]", &TDatenRec::BlackElo, u"2400"},
+      {"[Result \"1/2-1/2\"]", &TDatenRec::Result, u"1/2"},
+      {"[Result \"1-0\"]", &TDatenRec::Result, u"1-0"},
+      {"[Result \"*\"]", &TDatenRec::Result, u""},
+      {"[Event \" Wien \"]", &TDatenRec::Event, u" Wien "},
+      {"[Event \"A \\\"B\\\" C\"]", &TDatenRec::Event, u"A \"B\" C"},
+      {"[event \"klein\"]", &TDatenRec::Event, u"klein"},
+      {"[Event\"x\"]", &TDatenRec::Event, u"E"},
+      {"[ Event \"x\"]", &TDatenRec::Event, u"E"},
+      {"[Site \"Bad Homburg\"]", &TDatenRec::Site, u"Bad Homburg"},
+      {"[Round \"3.1\"]", &TDatenRec::Round, u"3.1"},
+      {"[ECO \"C44\"]", &TDatenRec::ECO, u"C44"},
+      {"[Annotator \"x\"]", &TDatenRec::Site, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.line));
+    const TDaten games = ReadAll(Game(std::string(kTags) + "\n" + std::string(c.line), "1. e4"));
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].*c.field, c.stored);
+  }
+}
+
+TEST(ReadDatenTest, GamesInFileOrderWithDefaults) {
+  const TDaten games = ReadAll(Game(kTags, "1. e4 e5 1-0") + "\n" + Game(kTags, "1. d4 d5") +
+                               Game(kTags, "1. d4 d5"));
+  ASSERT_EQ(games.size(), 3u);
+  EXPECT_EQ(games[0].Zug, (TZug{{u"e/", u"e?"}}));
+  EXPECT_EQ(games[0].WhiteElo, u"0");
+  EXPECT_EQ(games[0].BlackElo, u"0");
+  EXPECT_EQ(games[1].Zug, (TZug{{u"d/", u"d?"}}));
+  EXPECT_EQ(games[1], games[2]);  // identical games are both kept
+}
+
+TEST(ReadDatenTest, IncompleteGamesAreDropped) {
+  EXPECT_TRUE(ReadAll("1. e4 e5\n2. Nf3\n").empty());  // no tags at all
+  EXPECT_TRUE(ReadAll(Game(kTags, "")).empty());        // no movetext
+  EXPECT_TRUE(ReadAll(Game(kTags, "1-0")).empty());     // no move
+  EXPECT_TRUE(ReadAll(Game("[Event \"E\"]\n[White \"W\"]", "1. e4")).empty());
+}
+
+TEST(ReadDatenTest, MovetextIsJoinedAcrossLinesAndOwnedByItsGame) {
+  // Movetext before the first tag line is dropped; lines of one block form one movetext.
+  const TDaten games = ReadAll("1. c4 c5\n" + Game(kTags, "1. e4\ne5 2. Nf3\n1-0"));
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(games[0].Zug, (TZug{{u"e/", u"e?"}, {u"sf:", u""}}));
+}
+
+TEST(ReadDatenTest, TagsWithoutMovetextMergeIntoTheNextGame) {
+  const TDaten games =
+      ReadAll("[Event \"Erstes\"]\n[Site \"Ort\"]\n" + Game(kTags, "1. e4"));
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(games[0].Event, u"E");
+  EXPECT_EQ(games[0].Site, u"Ort");
+}
+
+TEST(ReadDatenTest, ARefusedGameLeavesNothingBehind) {
+  // Its Site, ratings and ECO do not reappear, and its moves never go under other tags.
+  const std::string refused =
+      Game("[Event \"E\"]\n[Site \"Alt\"]\n[WhiteElo \"2000\"]\n[ECO \"B01\"]\n[White \"W\"]",
+           "1. f4");
+  TDaten games = ReadAll(refused + Game(kTags, "1. e4"));
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(games[0].Site, u"");
+  EXPECT_EQ(games[0].WhiteElo, u"0");
+  EXPECT_EQ(games[0].ECO, u"");
+  EXPECT_EQ(games[0].Zug, (TZug{{u"e/", u""}}));
+  EXPECT_TRUE(ReadAll(refused + std::string(kTags) + "\n").empty());
+}
+
+TEST(ReadDatenTest, ReadsLongLinesAndWordsAcrossPieces) {
+  std::string moves;
+  for (int i = 0; i < 40000; ++i) moves += "Nf3 Nc6 ";
+  const std::string long_word(200000, 'a');
+  const TDaten games = ReadAll(Game(kTags, moves + long_word + "1 1-0"));
+  ASSERT_EQ(games.size(), 1u);
+  ASSERT_EQ(games[0].Zug.size(), 40001u);
+  EXPECT_EQ(games[0].Zug[39999], (ZugPaar{u"sf:", u"sc+"}));
+  EXPECT_EQ(games[0].Zug[40000].Z1, std::u16string(200000, u'a') + u",");
+}
+
+}  // namespace
+}  // namespace pgn2dots::reader

@@ -1,0 +1,91 @@
+#include "braille/read_zuege.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/kv_braille.h"
+
+namespace pgn2dots::braille {
+namespace {
+
+struct WordCase {
+  std::u16string_view word;
+  std::u16string_view half_move;
+};
+
+TEST(ConvertHalfMoveTest, SingleWords) {
+  const WordCase cases[] = {
+      {u"e4", u"e/"},          {u"Nf3", u"sf:"},        {u"exd5", u"e<d?"},
+      {u"Bb5+", u"l>b?"},      {u"Qxf7+", u"n_f="},     {u"Qxf7", u"n<f="},
+      {u"e4+", u">e/"},        {u"Nbxd7", u"sb<d="},    {u"R1xa3", u"t,<a:"},
+      {u"O-O", u"jj"},         {u"O-O+", u"jj"},        {u"O-O-O+", u"jjj"},
+      {u"O-O-O", u"jjj"},      {u"e8=Q", u"e(\"n"},     {u"bxa8=Q+", u"b_a(\"n"},
+      {u"a1=B+", u">a,\"l"},   {u"e8=Q!", u"e(!\"!"},   {u"Nf3!", u"sf:!"},
+      {u"Nf3+!", u"sf>:!"},    {u"e8Q", u"e(Q"},        {u"0-0", u"0-0"},
+      {u"1.e4", u",.e/"},      {u"$14", u"$,/"},        {u"e4++", u"e>/+"},
+      {u"x", u"<"},            {u"+", u">"},            {u"x+", u"_"},
+      {u"Kxe2", u"k<e;"},      {u"d8=N", u"d(\"s"},
+      // A lone "=" names no piece: the promotion sign stands alone, never a U+0000.
+      {u"=", u"\""},           {u"e8=", u"e(\""},       {u"xe8=+", u"_e(\""},
+  };
+  std::u16string out;
+  for (const WordCase& c : cases) {
+    SCOPED_TRACE(std::string(c.word.begin(), c.word.end()));
+    ConvertHalfMove(c.word, out);
+    EXPECT_EQ(out, c.half_move);
+    EXPECT_EQ(out.find(u'\0'), std::u16string::npos);
+  }
+}
+
+TEST(DigitsToBrailleTest, ReplacesOneToNineOnly) {
+  EXPECT_EQ(DigitsToBraille(u"a1234567890z"), u"a,;:/?+=(*0z");
+}
+
+TEST(NumberToBrailleTest, WritesZeroWithItsSign) {
+  EXPECT_EQ(support::NumberToBraille(1), u",");
+  EXPECT_EQ(support::NumberToBraille(9), u"*");
+  EXPECT_EQ(support::NumberToBraille(10), u",)");
+  EXPECT_EQ(support::NumberToBraille(20), u";)");
+  EXPECT_EQ(support::NumberToBraille(105), u",)?");
+}
+
+struct MovetextCase {
+  std::u16string_view movetext;
+  reader::TZug pairs;
+};
+
+TEST(ReadZuegeTest, WholeMovetexts) {
+  const MovetextCase cases[] = {
+      {u"1. e4 e5 2. Nf3 Nc6 1-0", {{u"e/", u"e?"}, {u"sf:", u"sc+"}}},
+      {u"1. e4 e5 2. Nf3", {{u"e/", u"e?"}, {u"sf:", u""}}},
+      {u"1... e5 2. Nf3 Nc6 0-1", {{u"e?", u"sf:"}, {u"sc+", u""}}},
+      // Without a result the final castling is taken for one.
+      {u"1. e4 e5 2. Nf3 Nc6 3. O-O", {{u"e/", u"e?"}, {u"sf:", u"sc+"}}},
+      {u"5. exd6 e.p. Nf6", {{u"e<d+", u"sf+"}}},
+      {u"1-0", {}},
+      {u"1. 2. 3...", {}},
+      {u"", {}},
+      // Castling in the middle stays; only the last word is tested for a result.
+      {u"1. O-O O-O-O 2. a3 1/2-1/2", {{u"jj", u"jjj"}, {u"a:", u""}}},
+      // A glyph standing as a word takes a half-move's place.
+      {u"1. e4 $1 e5", {{u"e/", u"$,"}, {u"e?", u""}}},
+      // Runs of spaces separate like one; a tab does not separate.
+      {u"  1.  e4\te5   d4 ", {{u"e/\te?", u"d/"}}},
+  };
+  for (const MovetextCase& c : cases) {
+    SCOPED_TRACE(std::string(c.movetext.begin(), c.movetext.end()));
+    reader::TZug zug;
+    ReadZuege(c.movetext, zug);
+    EXPECT_EQ(zug, c.pairs);
+  }
+}
+
+TEST(ReadZuegeTest, AppendsToTheGivenList) {
+  reader::TZug zug = {{u"a", u"b"}};
+  ReadZuege(u"e4", zug);
+  EXPECT_EQ(zug, (reader::TZug{{u"a", u"b"}, {u"e/", u""}}));
+}
+
+}  // namespace
+}  // namespace pgn2dots::braille
