@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "support/code_page.h"
 
 namespace pgn2dots::support {
@@ -84,7 +85,7 @@ TEST(SplitCommandLineTest, SplitsByTheWindowsRule) {
       {u"prog \"a b", {u"prog", u"a b"}},
       {u"prog a \"", {u"prog", u"a"}},
       // No escapes: a backslash is an ordinary character, even before a quote.
-      {u"prog a\\\"b c\" d", {u"prog", u"a\\b c d"}},
+      {u"prog a\\\"b c\" d", {u"prog", u"a\\b c", u"d"}},
       {u"prog C:\\Daten\\", {u"prog", u"C:\\Daten\\"}},
       {u"prog \"a|b\"", {u"prog", u"a|b"}},
       // The text ends at its first NUL.
@@ -153,6 +154,41 @@ struct ParamCase {
 void ExpectEntries(const Entries& got, const ParamCase& c) {
   EXPECT_EQ(Utf8(got.dateien), Utf8(c.dateien));
   EXPECT_EQ(Utf8(got.parameter), Utf8(c.parameter));
+}
+
+/// Hands the given words to the platform as this process's arguments, until destroyed.
+class FakeProcessArguments {
+ public:
+  explicit FakeProcessArguments(std::vector<std::string> words) : words_(std::move(words)) {
+    for (std::string& word : words_) argv_.push_back(word.data());
+    argv_.push_back(nullptr);
+    platform::InitProcess(static_cast<int>(words_.size()), argv_.data());
+  }
+  ~FakeProcessArguments() { platform::InitProcess(0, nullptr); }
+
+ private:
+  std::vector<std::string> words_;
+  std::vector<char*> argv_;
+};
+
+// Where the system hands over split words (POSIX), they are the process arguments.
+TEST(GetCommandLineTextTest, EmptyTextTakesTheProcessArguments) {
+  if (platform::CommandLineText()) GTEST_SKIP() << "arguments come from the command-line text";
+  {
+    const FakeProcessArguments arguments({"pgn2dots", " a.pgn ", "", "C:/Daten/x.pgn", " "});
+    EXPECT_EQ(GetCommandLineText(u""), u"a.pgn|C:/Daten/x.pgn|");
+    EXPECT_EQ(Utf8(SplitParameterText(u"")), "[a.pgn][C:/Daten/x.pgn]");
+    ExpectEntries(EntriesOf(TParamClass({}, {u'/'}, true)),
+                  {{}, {u"a.pgn", u"C:"}, {u"/Daten", u"/X.pgn"}});
+    // An explicit list leaves the process arguments alone.
+    ExpectEntries(EntriesOf(TParamClass({u"b.txt"}, {u'/'}, true)), {{}, {u"b.txt"}, {}});
+  }
+  {
+    const FakeProcessArguments arguments({"pgn2dots"});
+    EXPECT_EQ(GetCommandLineText(u""), u"");
+    EXPECT_EQ(SplitParameterText(u"").size(), 0u);
+    ExpectEntries(EntriesOf(TParamClass({}, {u'/'}, true)), {{}, {}, {}});
+  }
 }
 
 TEST(TParamClassTest, SplitsArgumentsAtEverySlash) {

@@ -1,5 +1,7 @@
 #include "braille/read_zuege.h"
 
+#include <algorithm>
+
 #include "support/kv_braille.h"
 
 namespace pgn2dots::braille {
@@ -9,14 +11,6 @@ namespace {
 constexpr char16_t kPromotionSign = u'"';
 
 constexpr bool IsBrailleDigit(char16_t c) { return c >= u'1' && c <= u'9'; }
-
-/// Removes the first `c` of the text; returns whether there was one.
-bool EraseFirst(std::u16string& text, char16_t c) {
-  const std::size_t at = text.find(c);
-  if (at == std::u16string::npos) return false;
-  text.erase(at, 1);
-  return true;
-}
 
 }  // namespace
 
@@ -28,52 +22,76 @@ std::u16string DigitsToBraille(std::u16string_view text) {
   return result;
 }
 
-void ConvertHalfMove(std::u16string_view word, std::u16string& out) {
-  out.assign(word);
-  const bool capture = EraseFirst(out, u'x');
-  const bool check = EraseFirst(out, u'+');
-  char16_t sign = 0;
-  if (capture && check) {
-    sign = u'_';
-  } else if (capture) {
-    sign = u'<';
-  } else if (check) {
-    sign = u'>';
-  }
+namespace {
 
-  // "e8=Q!": the promoted piece is taken from the last character, and "=Q" goes.
-  bool promotion = false;
-  char16_t promotion_piece = 0;
-  if (const std::size_t at = out.find(u'='); at != std::u16string::npos) {
-    promotion = true;
-    if (at + 1 < out.size()) {
-      promotion_piece = PieceToBraille(out.back());
-      out.erase(at, 2);
+/// Converts a word into `text`, which holds room for the word and three more characters; returns
+/// the length of the half-move.
+std::size_t ConvertInto(std::u16string_view word, char16_t* text) {
+  // One pass drops the first "x" and the first "+" and finds the first "=" of what is left.
+  bool capture = false;
+  bool check = false;
+  std::size_t length = 0;
+  std::size_t equals = std::u16string_view::npos;
+  for (const char16_t c : word) {
+    if (c == u'x' && !capture) {
+      capture = true;
+    } else if (c == u'+' && !check) {
+      check = true;
     } else {
-      out.erase(at, 1);
+      if (c == u'=' && equals == std::u16string_view::npos) equals = length;
+      text[length++] = c;
     }
   }
+  const char16_t sign = capture ? (check ? u'_' : u'<') : (check ? u'>' : 0);
 
-  if (out == u"O-O") {
-    out = u"jj";
-    return;
-  }
-  if (out == u"O-O-O") {
-    out = u"jjj";
-    return;
+  // "e8=Q!": the promoted piece is taken from the last character, and "=Q" goes.
+  const bool promotion = equals != std::u16string_view::npos;
+  char16_t promotion_piece = 0;
+  if (promotion) {
+    const std::size_t erased = equals + 1 < length ? 2 : 1;
+    if (erased == 2) promotion_piece = PieceToBraille(text[length - 1]);
+    std::copy(text + equals + erased, text + length, text + equals);
+    length -= erased;
   }
 
-  if (!out.empty()) out[0] = PieceToBraille(out[0]);
+  const std::u16string_view rest(text, length);
+  if (rest == u"O-O" || rest == u"O-O-O") {
+    const std::size_t castling_length = length == 3 ? 2 : 3;
+    std::fill_n(text, castling_length, u'j');
+    return castling_length;
+  }
+
+  if (length > 0) text[0] = PieceToBraille(text[0]);
+  for (std::size_t i = 0; i < length; ++i) {
+    if (IsBrailleDigit(text[i])) text[i] = support::BrailleDigit(text[i]);
+  }
   // The sign stands before the last two characters (normally the target square).
-  if (sign != 0) out.insert(out.size() > 2 ? out.size() - 2 : 0, 1, sign);
-  for (char16_t& c : out) {
-    if (IsBrailleDigit(c)) c = support::BrailleDigit(c);
+  if (sign != 0) {
+    const std::size_t at = length > 2 ? length - 2 : 0;
+    std::copy_backward(text + at, text + length, text + length + 1);
+    text[at] = sign;
+    ++length;
   }
   if (promotion) {
-    out.push_back(kPromotionSign);
+    text[length++] = kPromotionSign;
     // A lone "=" names no piece: the promotion sign stands alone.
-    if (promotion_piece != 0) out.push_back(promotion_piece);
+    if (promotion_piece != 0) text[length++] = promotion_piece;
   }
+  return length;
+}
+
+}  // namespace
+
+void ConvertHalfMove(std::u16string_view word, std::u16string& out) {
+  constexpr std::size_t kShortWord = 60;
+  if (word.size() <= kShortWord) {
+    char16_t text[kShortWord + 3];
+    out.assign(text, ConvertInto(word, text));
+    return;
+  }
+  std::u16string text(word.size() + 3, u'\0');
+  text.resize(ConvertInto(word, text.data()));
+  out = std::move(text);
 }
 
 void MoveListBuilder::AddWord(std::u16string_view word) {

@@ -1,5 +1,8 @@
 #include "reader/clean_up.h"
 
+#include <algorithm>
+#include <array>
+
 #include "support/kv_utils.h"
 
 namespace pgn2dots::reader {
@@ -14,33 +17,100 @@ constexpr bool IsParenthesis(char16_t c) { return c == u'(' || c == u')'; }
 
 }  // namespace
 
+namespace {
+
+/// Characters that need no pass's attention: neither a brace, parenthesis, quotation mark, "*"
+/// nor "#", nor a line break or another blank than the space.
+constexpr std::array<bool, 128> kPlainOrSpace = [] {
+  std::array<bool, 128> plain{};
+  for (int c = u' '; c < 128; ++c) plain[c] = true;
+  for (const char16_t c : u"{}()\"*#") plain[c] = false;
+  return plain;
+}();
+
+constexpr bool IsPlainOrSpace(char16_t c) { return c >= 128 || kPlainOrSpace[c]; }
+
+constexpr bool IsBraceOrParenthesis(char16_t c) {
+  return c == u'{' || c == u'}' || c == u'(' || c == u')';
+}
+
+}  // namespace
+
 void CleanUp::Feed(std::u16string_view units, std::uint64_t first_index) {
-  std::uint64_t index = first_index;
-  for (const char16_t c : units) {
-    switch (brace_) {
-      case BraceMode::kInComment:
-        if (c == u'}') brace_ = BraceMode::kOutside;
-        break;
-      case BraceMode::kOutside:
-        if (c == u'{') {
-          if (open_brace_ == index) {
-            brace_ = BraceMode::kEnded;
-            PutUncommented(c, index);
-          } else {
-            brace_ = BraceMode::kInComment;
-            comment_start_ = index;
-          }
-          break;
-        }
-        // "e4 } e5 {x}": a "}" before any "{" ends the pass, and every later "{" stays.
-        if (c == u'}') brace_ = BraceMode::kEnded;
-        PutUncommented(c, index);
-        break;
-      case BraceMode::kEnded:
-        PutUncommented(c, index);
-        break;
+  const char16_t* const begin = units.data();
+  const char16_t* const end = begin + units.size();
+  const char16_t* p = begin;
+  while (p < end) {
+    if (brace_ == BraceMode::kInComment) {
+      p = std::find(p, end, u'}');
+      if (p == end) return;
+      brace_ = BraceMode::kOutside;
+      ++p;
+      continue;
     }
-    ++index;
+    if (depth_ > 0 && !groups_ended_) {
+      // Inside a group only braces and parentheses change anything.
+      p = std::find_if(p, end, IsBraceOrParenthesis);
+      if (p == end) return;
+    } else if (star_ == StarState::kNone) {
+      const char16_t* run_end = std::find_if_not(p, end, IsPlainOrSpace);
+      if (run_end > p) {
+        AppendRun(p, run_end);
+        p = run_end;
+        continue;
+      }
+    }
+    FeedOne(*p, first_index + static_cast<std::uint64_t>(p - begin));
+    ++p;
+  }
+}
+
+void CleanUp::AppendRun(const char16_t* begin, const char16_t* end) {
+  if (!line_started_) {
+    begin = std::find_if(begin, end, [](char16_t c) { return c != u' '; });
+    if (begin == end) return;
+  }
+  // Spaces at the end of the run wait: they are dropped when the line ends right behind them.
+  const char16_t* words_end = end;
+  while (words_end > begin && words_end[-1] == u' ') --words_end;
+  if (words_end > begin) {
+    if (!pending_blanks_.empty()) {
+      line_.append(pending_blanks_);
+      pending_blanks_.clear();
+    }
+    line_.append(begin, words_end);
+    line_started_ = true;
+    if (line_.size() >= kLinePiece) {
+      sink_.Text(line_);
+      line_.clear();
+    }
+  }
+  pending_blanks_.append(words_end, end);
+}
+
+inline void CleanUp::FeedOne(char16_t c, std::uint64_t index) {
+  switch (brace_) {
+    case BraceMode::kInComment:
+      if (c == u'}') brace_ = BraceMode::kOutside;
+      return;
+    case BraceMode::kOutside:
+      if (c == u'{') {
+        if (open_brace_ == index) {
+          brace_ = BraceMode::kEnded;
+          PutUncommented(c, index);
+        } else {
+          brace_ = BraceMode::kInComment;
+          comment_start_ = index;
+        }
+        return;
+      }
+      // "e4 } e5 {x}": a "}" before any "{" ends the pass, and every later "{" stays.
+      if (c == u'}') brace_ = BraceMode::kEnded;
+      PutUncommented(c, index);
+      return;
+    case BraceMode::kEnded:
+      PutUncommented(c, index);
+      return;
   }
 }
 

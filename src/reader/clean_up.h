@@ -41,6 +41,8 @@ class CleanUp {
   enum class BraceMode : std::uint8_t { kOutside, kInComment, kEnded };
   enum class StarState : std::uint8_t { kNone, kQuote, kQuoteStar };
 
+  void AppendRun(const char16_t* begin, const char16_t* end);
+  void FeedOne(char16_t c, std::uint64_t index);
   void PutUncommented(char16_t c, std::uint64_t index);
   void PutStar(char16_t c);
   void Emit(char16_t c);

@@ -16,18 +16,23 @@ constexpr std::u16string_view kNoRating = u"0";
 /// Tag names longer than this are none of the ten.
 constexpr std::size_t kLongestTagName = 8;
 
-/// Upper-cases a tag name by the user's locale; a-z map to A-Z.
-std::u16string UpperCaseTagName(std::u16string_view name) {
-  std::u16string upper(name);
-  for (char16_t& c : upper) {
-    if (c >= u'a' && c <= u'z') {
-      c = static_cast<char16_t>(c - u'a' + u'A');
-    } else if (c >= 0x80) {
-      c = platform::UpperCaseChar(c);  // "ı" becomes "I" in most locales
-    }
-  }
-  return upper;
-}
+/// A tag the current record keeps as text, with the value stored when the tag's is empty.
+struct TextTag {
+  std::u16string_view name;
+  std::u16string TDatenRec::*field;
+  std::u16string_view if_empty;
+};
+
+constexpr std::array<TextTag, 8> kTextTags = {{
+    {u"EVENT", &TDatenRec::Event, kKein},
+    {u"SITE", &TDatenRec::Site, {}},
+    {u"ROUND", &TDatenRec::Round, {}},
+    {u"WHITE", &TDatenRec::NameWhite, kKein},
+    {u"BLACK", &TDatenRec::NameBlack, kKein},
+    {u"ECO", &TDatenRec::ECO, {}},
+    {u"WHITEELO", &TDatenRec::WhiteElo, kNoRating},
+    {u"BLACKELO", &TDatenRec::BlackElo, kNoRating},
+}};
 
 std::u16string_view OrDefault(std::u16string_view value, std::u16string_view fallback) {
   return value.empty() ? fallback : value;
@@ -58,23 +63,15 @@ GameReader::GameReader(GameSink& daten) : daten_(daten), moves_(current_zug_) {}
 void GameReader::ReadTag(std::u16string_view line) {
   const std::u16string_view name_field = support::GetField(line, u' ', 1);
   if (name_field.size() < 2 || name_field.size() > kLongestTagName + 1) return;
-  const std::u16string name = UpperCaseTagName(name_field.substr(1));
-  struct TextTag {
-    std::u16string_view name;
-    std::u16string TDatenRec::*field;
-    std::u16string_view if_empty;
-  };
-  const std::array<TextTag, 8> text_tags = {{
-      {u"EVENT", &TDatenRec::Event, kKein},
-      {u"SITE", &TDatenRec::Site, {}},
-      {u"ROUND", &TDatenRec::Round, {}},
-      {u"WHITE", &TDatenRec::NameWhite, kKein},
-      {u"BLACK", &TDatenRec::NameBlack, kKein},
-      {u"ECO", &TDatenRec::ECO, {}},
-      {u"WHITEELO", &TDatenRec::WhiteElo, kNoRating},
-      {u"BLACKELO", &TDatenRec::BlackElo, kNoRating},
-  }};
-  for (const TextTag& tag : text_tags) {
+  // Upper-cased by the user's locale: a-z become A-Z, and "ı" may become "I".
+  char16_t upper[kLongestTagName];
+  std::size_t length = 0;
+  for (const char16_t c : name_field.substr(1)) {
+    upper[length++] = c < 0x80 ? (c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c)
+                               : platform::UpperCaseChar(c);
+  }
+  const std::u16string_view name(upper, length);
+  for (const TextTag& tag : kTextTags) {
     if (name == tag.name) {
       current_.*tag.field = OrDefault(GetTagValue(line), tag.if_empty);
       return;

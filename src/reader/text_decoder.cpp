@@ -23,6 +23,8 @@ DetectedEncoding DetectEncoding(std::string_view head, const AnsiDecoding& ansi)
 TextDecoder::TextDecoder(support::ByteSource& source, const AnsiDecoding& ansi, bool stop_at_nul)
     : source_(source), ansi_(ansi), stop_at_nul_(stop_at_nul) {
   bytes_.resize(kBlockBytes);
+  // A byte gives at most one unit; a four-byte UTF-8 sequence gives two.
+  units_ = std::make_unique<char16_t[]>(kBlockBytes + 2);
 }
 
 void TextDecoder::Restart() {
@@ -44,7 +46,7 @@ void TextDecoder::SeekUnit(std::uint64_t index) {
 
 std::u16string_view TextDecoder::Next(std::uint64_t& first_index) {
   for (;;) {
-    units_.clear();
+    units_size_ = 0;
     if (ended_) return {};
     if (!FillBytes()) {
       // End of the source: an unfinished UTF-8 sequence is one invalid sequence; an odd last
@@ -52,17 +54,18 @@ std::u16string_view TextDecoder::Next(std::uint64_t& first_index) {
       if (needed_ > 0) {
         needed_ = 0;
         ++invalid_sequences_;
-        Put(kReplacement);
+        units_[units_size_++] = kReplacement;
+        after_cr_ = false;
       }
       ended_ = true;
-      if (units_.empty()) return {};
+      if (units_size_ == 0) return {};
     }
     const std::uint64_t begin = produced_;
-    produced_ += units_.size();
+    produced_ += units_size_;
     if (produced_ <= skip_until_) continue;
     const std::size_t offset = skip_until_ > begin ? static_cast<std::size_t>(skip_until_ - begin) : 0;
     first_index = begin + offset;
-    return std::u16string_view(units_).substr(offset);
+    return std::u16string_view(units_.get() + offset, units_size_ - offset);
   }
 }
 
@@ -89,83 +92,138 @@ bool TextDecoder::FillBytes() {
   return true;
 }
 
-inline void TextDecoder::Put(char16_t c) {
-  // CR LF, CR and LF each end one line; LF CR are two line ends.
-  if (c == u'\r') {
-    units_.push_back(u'\n');
-    after_cr_ = true;
-    return;
+/// Writes decoded units into the block, turning every line break into one "\n" and ending the
+/// text at U+0000.
+class TextDecoder::Output {
+ public:
+  Output(TextDecoder& decoder)
+      : decoder_(decoder), out_(decoder.units_.get() + decoder.units_size_),
+        after_cr_(decoder.after_cr_) {}
+  ~Output() {
+    decoder_.units_size_ = static_cast<std::size_t>(out_ - decoder_.units_.get());
+    decoder_.after_cr_ = after_cr_;
   }
-  if (c == u'\n') {
-    if (!after_cr_) units_.push_back(u'\n');
-    after_cr_ = false;
-    return;
-  }
-  after_cr_ = false;
-  if (c == 0 && stop_at_nul_) {
-    ended_ = true;
-    return;
-  }
-  units_.push_back(c);
-}
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
 
-void TextDecoder::PutCodePoint(std::uint32_t code_point) {
-  if (code_point < 0x10000) {
-    Put(static_cast<char16_t>(code_point));
-    return;
+  /// Copies units up to the first line break, U+0000 or other control below "\r" (`decode` maps
+  /// a byte to its unit, 0xFFFF where it needs more care); returns the index where it stopped.
+  template <typename Decode>
+  std::size_t PutPlain(const unsigned char* data, std::size_t i, std::size_t size, Decode decode) {
+    char16_t* out = out_;
+    for (; i < size; ++i) {
+      const char16_t c = decode(data[i]);
+      if (c <= u'\r' || c == 0xFFFF) break;
+      *out++ = c;
+    }
+    if (out != out_) after_cr_ = false;
+    out_ = out;
+    return i;
   }
-  code_point -= 0x10000;
-  Put(static_cast<char16_t>(0xD800 + (code_point >> 10)));
-  Put(static_cast<char16_t>(0xDC00 + (code_point & 0x3FF)));
-}
+
+  /// False once the text has ended.
+  bool Put(char16_t c) {
+    if (c > u'\r') [[likely]] {
+      *out_++ = c;
+      after_cr_ = false;
+      return true;
+    }
+    // CR LF, CR and LF each end one line; LF CR are two line ends.
+    if (c == u'\r') {
+      *out_++ = u'\n';
+      after_cr_ = true;
+      return true;
+    }
+    if (c == u'\n') {
+      if (!after_cr_) *out_++ = u'\n';
+      after_cr_ = false;
+      return true;
+    }
+    after_cr_ = false;
+    if (c == 0 && decoder_.stop_at_nul_) {
+      decoder_.ended_ = true;
+      return false;
+    }
+    *out_++ = c;
+    return true;
+  }
+
+  bool PutCodePoint(std::uint32_t code_point) {
+    if (code_point < 0x10000) return Put(static_cast<char16_t>(code_point));
+    code_point -= 0x10000;
+    Put(static_cast<char16_t>(0xD800 + (code_point >> 10)));
+    return Put(static_cast<char16_t>(0xDC00 + (code_point & 0x3FF)));
+  }
+
+ private:
+  TextDecoder& decoder_;
+  char16_t* out_;
+  bool after_cr_;
+};
 
 void TextDecoder::DecodeBlock(std::string_view bytes) {
-  units_.reserve(bytes.size() + 2);
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
+  Output out(*this);
   switch (detected_.encoding) {
-    case TextEncoding::kSingleByte:
-      for (std::size_t i = 0; i < size && !ended_; ++i) Put(ansi_.table[data[i]]);
+    case TextEncoding::kSingleByte: {
+      const std::array<char16_t, 256>& table = ansi_.table;
+      const auto decode = [&table](unsigned char b) { return table[b]; };
+      for (std::size_t i = out.PutPlain(data, 0, size, decode); i < size;
+           i = out.PutPlain(data, i + 1, size, decode)) {
+        if (!out.Put(table[data[i]])) break;
+      }
       return;
+    }
     case TextEncoding::kUtf16Le:
     case TextEncoding::kUtf16Be: {
       const bool little = detected_.encoding == TextEncoding::kUtf16Le;
+      const auto unit = [little](unsigned first, unsigned second) {
+        return static_cast<char16_t>(little ? first | (second << 8) : (first << 8) | second);
+      };
       std::size_t i = 0;
       if (pending_byte_ >= 0 && size > 0) {
         const unsigned first = static_cast<unsigned>(pending_byte_);
         pending_byte_ = -1;
-        Put(static_cast<char16_t>(little ? first | (data[0] << 8) : (first << 8) | data[0]));
+        if (!out.Put(unit(first, data[0]))) return;
         i = 1;
       }
-      for (; i + 1 < size && !ended_; i += 2) {
-        Put(static_cast<char16_t>(little ? data[i] | (data[i + 1] << 8)
-                                         : (data[i] << 8) | data[i + 1]));
+      for (; i + 1 < size; i += 2) {
+        if (!out.Put(unit(data[i], data[i + 1]))) return;
       }
-      if (i < size && !ended_) pending_byte_ = data[i];
+      if (i < size) pending_byte_ = data[i];
       return;
     }
     case TextEncoding::kUtf8:
-      break;
+      DecodeUtf8(data, size, out);
+      return;
   }
-  // UTF-8, byte by byte, so that a sequence may span two blocks. A byte that cannot continue the
+}
+
+void TextDecoder::DecodeUtf8(const unsigned char* data, std::size_t size, Output& out) {
+  // Byte by byte, so that a sequence may span two blocks. A byte that cannot continue the
   // sequence ends it as one U+FFFD and is then read afresh.
-  for (std::size_t i = 0; i < size && !ended_; ++i) {
+  const auto ascii = [](unsigned char b) { return b < 0x80 ? char16_t{b} : char16_t{0xFFFF}; };
+  for (std::size_t i = 0; i < size; ++i) {
+    if (needed_ == 0) {
+      i = out.PutPlain(data, i, size, ascii);
+      if (i == size) return;
+    }
     const unsigned char b = data[i];
     if (needed_ > 0) {
       if (b >= lower_ && b <= upper_) {
         code_point_ = (code_point_ << 6) | (b & 0x3Fu);
         lower_ = 0x80;
         upper_ = 0xBF;
-        if (--needed_ == 0) PutCodePoint(code_point_);
+        if (--needed_ == 0 && !out.PutCodePoint(code_point_)) return;
         continue;
       }
       needed_ = 0;
       ++invalid_sequences_;
-      Put(kReplacement);
-      if (ended_) break;
+      if (!out.Put(kReplacement)) return;
     }
     if (b < 0x80) {
-      Put(b);
+      if (!out.Put(b)) return;
     } else if (b >= 0xC2 && b <= 0xDF) {
       needed_ = 1, code_point_ = b & 0x1Fu, lower_ = 0x80, upper_ = 0xBF;
     } else if (b == 0xE0) {
@@ -182,7 +240,7 @@ void TextDecoder::DecodeBlock(std::string_view bytes) {
       needed_ = 3, code_point_ = 4, lower_ = 0x80, upper_ = 0x8F;  // nothing above U+10FFFF
     } else {
       ++invalid_sequences_;
-      Put(kReplacement);
+      if (!out.Put(kReplacement)) return;
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,18 +51,20 @@ class TextDecoder {
   std::uint64_t BytesAfterMark() const { return bytes_after_mark_; }
 
  private:
+  class Output;
+
   void Restart();
   bool FillBytes();
   void DecodeBlock(std::string_view bytes);
-  void Put(char16_t c);
-  void PutCodePoint(std::uint32_t code_point);
+  void DecodeUtf8(const unsigned char* data, std::size_t size, Output& out);
 
   support::ByteSource& source_;
   const AnsiDecoding& ansi_;
   const bool stop_at_nul_;
   DetectedEncoding detected_;
   std::vector<char> bytes_;
-  std::u16string units_;
+  std::unique_ptr<char16_t[]> units_;  // the current block of text
+  std::size_t units_size_ = 0;
   std::uint64_t produced_ = 0;     // units handed out before the current block
   std::uint64_t skip_until_ = 0;   // units below this index are dropped (after SeekUnit)
   std::uint64_t invalid_sequences_ = 0;

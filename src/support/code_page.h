@@ -17,4 +17,7 @@ void AppendWindows1252(std::u16string_view text, std::string& out);
 /// Appends UTF-16 text as UTF-8; a lone surrogate becomes U+FFFD.
 void AppendUtf8(std::u16string_view text, std::string& out);
 
+/// UTF-8 bytes as UTF-16 text; each maximal invalid subsequence becomes one U+FFFD.
+std::u16string DecodeUtf8(std::string_view bytes);
+
 }  // namespace pgn2dots::support

@@ -100,7 +100,9 @@ class Case:
     expect_files: name -> text, bytes, Golden(...) that the file must hold afterwards, or ABSENT.
     platforms:    "both", "posix" or "windows".
     stdout_prefix: only the start of the output is given.
-    locale:       LC_ALL of the run; "C" makes the program write Windows-1252, a UTF-8 locale UTF-8.
+    locale:       LC_ALL of the run. On POSIX "C" makes the program write Windows-1252 and a UTF-8
+                  locale UTF-8; under Wine the output stays Windows-1252, and a UTF-8 locale only
+                  lets Wine read non-ASCII arguments and file names.
     """
 
     name: str
@@ -233,9 +235,10 @@ CASES: List[Case] = [
     Case("symbolic link to the input", ["x.pgn", "y.pgn"], SAME_NAME,
          files={"x.pgn": PGN, "y.pgn": Link("x.pgn", symbolic=True)},
          expect_files={"x.pgn": PGN}),
-    Case("link to the input's folder", ["x.pgn", "l/x.pgn"], SAME_NAME,
-         files={"x.pgn": PGN, "l": Link(".", symbolic=True)}, expect_files={"x.pgn": PGN},
-         platforms="posix"),
+    Case("link to the input's folder", Differs(posix=["x.pgn", "l/x.pgn"],
+                                               windows=["x.pgn", "l\\x.pgn"]),
+         SAME_NAME, files={"x.pgn": PGN, "l": Link(".", symbolic=True)},
+         expect_files={"x.pgn": PGN}),
     # "l/../x.pgn" is "x.pgn" when read lexically, but a/b/../x.pgn, the input, on the disk.
     Case(".. detour through a link", ["a/x.pgn", "l/../x.pgn"], SAME_NAME,
          files={"a": DIRECTORY, "a/b": DIRECTORY, "a/x.pgn": PGN, "l": Link("a/b", symbolic=True)},
@@ -275,7 +278,7 @@ CASES: List[Case] = [
          stdout_prefix=True),
     Case("umlauts in a file name", ["Schäfer.pgn", "Übersicht"],
          show_dateien("Schäfer.pgn", "Übersicht.txt"), files={"Schäfer.pgn": PGN},
-         stdout_prefix=True, locale="C.UTF-8", platforms="posix"),
+         stdout_prefix=True, locale="C.UTF-8"),
 ]
 
 
@@ -290,7 +293,10 @@ def _latin1_fallback(error: UnicodeDecodeError):
 codecs.register_error("pgn2dots-1252", _latin1_fallback)
 
 
-def encoding_of(locale: str) -> str:
+def encoding_of(locale: str, platform: str) -> str:
+    """The code page of redirected output and of text files: the ANSI code page."""
+    if platform == "windows":
+        return "cp1252"  # Wine's ANSI code page, whatever the locale
     normalized = locale.lower().replace("-", "")
     return "utf-8" if "utf8" in normalized else "cp1252"
 
@@ -377,7 +383,7 @@ class Runner:
         return problems
 
     def run(self, case: Case) -> List[str]:
-        encoding = encoding_of(case.locale)
+        encoding = encoding_of(case.locale, self.platform)
         with tempfile.TemporaryDirectory(prefix="pgn2dots-e2e-") as folder:
             folder = os.path.realpath(folder)
             self.create_files(case, folder, encoding)

@@ -8,9 +8,6 @@
 
 namespace pgn2dots::platform::posix {
 
-/// UTF-8 bytes as UTF-16 text; each maximal invalid subsequence becomes one U+FFFD.
-std::u16string DecodeUtf8(std::string_view bytes);
-
 /// Bytes from the system (arguments, paths, environment, keys) as text, in the ANSI code page.
 std::u16string DecodeNative(std::string_view bytes);
 

@@ -47,16 +47,6 @@ const LocaleState& Locale() {
 
 bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
-void AppendCodePoint(char32_t code, std::u16string& out) {
-  if (code < 0x10000) {
-    out.push_back(static_cast<char16_t>(code));
-  } else {
-    code -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-  }
-}
-
 }  // namespace
 
 std::uint32_t AnsiCodePage() { return Locale().ansi_code_page; }
@@ -86,62 +76,13 @@ char16_t UpperCaseChar(char16_t c) {
 
 namespace posix {
 
-std::u16string DecodeUtf8(std::string_view bytes) {
-  std::u16string text;
-  text.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      text.push_back(lead);
-      ++i;
-      continue;
-    }
-    // Length of the sequence and the range of its second byte, which rules out overlong forms,
-    // surrogates and code points above U+10FFFF: E0 needs A0..BF, ED 80..9F, F0 90..BF, F4 80..8F.
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    }
-    if (length == 0) {
-      text.push_back(u'\uFFFD');
-      ++i;
-      continue;
-    }
-    char32_t code = lead & (0xFF >> (length + 1));
-    std::size_t next = i + 1;
-    for (; next < i + length && next < bytes.size(); ++next) {
-      const auto trail = static_cast<unsigned char>(bytes[next]);
-      if (trail < low || trail > high) break;
-      code = (code << 6) | (trail & 0x3F);
-      low = 0x80;
-      high = 0xBF;
-    }
-    if (next == i + length) {
-      AppendCodePoint(code, text);
-    } else {
-      text.push_back(u'\uFFFD');
-    }
-    i = next;
-  }
-  return text;
-}
-
 std::u16string DecodeNative(std::string_view bytes) {
-  if (AnsiCodePage() == kCodePageUtf8) return DecodeUtf8(bytes);
+  if (AnsiCodePage() == kCodePageUtf8) return support::DecodeUtf8(bytes);
   const std::array<char16_t, 256>& table = support::Windows1252Table();
   std::u16string text(bytes.size(), u'\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i)
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
     text[i] = table[static_cast<unsigned char>(bytes[i])];
+  }
   return text;
 }
 

@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "libpgn2dots_core.a"
+)

@@ -1,0 +1,21 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/main/bench/convert_bench.cpp" "bench/CMakeFiles/pgn2dots_bench.dir/convert_bench.cpp.o" "gcc" "bench/CMakeFiles/pgn2dots_bench.dir/convert_bench.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/main/bench/build/CMakeFiles/pgn2dots_core.dir/DependInfo.cmake"
+  "/work/main/bench/build/bench/CMakeFiles/pgn2dots_corpus.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")

@@ -1,0 +1,138 @@
+// Micro-benchmarks of the conversion's hot functions on generated corpora held in memory.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "braille/read_zuege.h"
+#include "corpus_generator.h"
+#include "reader/game_record.h"
+#include "reader/game_stream.h"
+#include "reader/text_decoder.h"
+#include "support/byte_source.h"
+#include "support/code_page.h"
+#include "writer/save_outdatei.h"
+
+namespace pgn2dots::bench {
+namespace {
+
+constexpr std::uint64_t kCorpusBytes = 4 * kMegabyte;
+
+/// Each corpus is generated once per process, on first use.
+const std::string& Corpus(CorpusKind kind) {
+  static const std::string database = GenerateCorpus(CorpusKind::kDatabase, kCorpusBytes);
+  static const std::string online = GenerateCorpus(CorpusKind::kOnline, kCorpusBytes);
+  static const std::string archive = GenerateCorpus(CorpusKind::kArchive, kCorpusBytes);
+  switch (kind) {
+    case CorpusKind::kOnline:
+      return online;
+    case CorpusKind::kArchive:
+      return archive;
+    default:
+      return database;
+  }
+}
+
+const reader::AnsiDecoding& Windows1252() {
+  static const reader::AnsiDecoding ansi{.utf8 = false, .table = support::Windows1252Table()};
+  return ansi;
+}
+
+/// Counts the games and keeps none.
+class CountingSink final : public reader::GameSink {
+ public:
+  void Add(const reader::TDatenRec& /*game*/) override { ++games_; }
+  std::uint64_t games() const { return games_; }
+
+ private:
+  std::uint64_t games_ = 0;
+};
+
+/// Decoding, clean-up, segmentation and move conversion of a whole corpus.
+void BM_ReadGames(benchmark::State& state, CorpusKind kind) {
+  const std::string& corpus = Corpus(kind);
+  support::MemorySource source(corpus);
+  std::uint64_t games = 0;
+  for (auto _ : state) {
+    CountingSink sink;
+    reader::ReadGames(source, Windows1252(), sink);
+    games = sink.games();
+    benchmark::DoNotOptimize(games);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.size()));
+  state.counters["games"] = static_cast<double>(games);
+}
+BENCHMARK_CAPTURE(BM_ReadGames, database, CorpusKind::kDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadGames, online, CorpusKind::kOnline)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadGames, archive, CorpusKind::kArchive)->Unit(benchmark::kMillisecond);
+
+/// Bytes to UTF-16 text alone, by the Windows-1252 table.
+void BM_TextDecoder(benchmark::State& state) {
+  const std::string& corpus = Corpus(CorpusKind::kDatabase);
+  support::MemorySource source(corpus);
+  std::uint64_t units = 0;
+  for (auto _ : state) {
+    source.Rewind();
+    reader::TextDecoder decoder(source, Windows1252());
+    units = 0;
+    std::uint64_t first_index = 0;
+    for (std::u16string_view block = decoder.Next(first_index); !block.empty();
+         block = decoder.Next(first_index)) {
+      units += block.size();
+    }
+    benchmark::DoNotOptimize(units);
+  }
+  if (units != corpus.size()) state.SkipWithError("the decoder lost text");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.size()));
+}
+BENCHMARK(BM_TextDecoder)->Unit(benchmark::kMillisecond);
+
+/// One SAN word into its Braille half-move, over a list of generated words.
+void BM_ConvertHalfMove(benchmark::State& state) {
+  std::vector<std::u16string> words;
+  std::size_t bytes = 0;
+  for (const std::string& word : GenerateSanWords(1 << 16)) {
+    words.emplace_back(word.begin(), word.end());
+    bytes += word.size();
+  }
+  std::u16string out;
+  for (auto _ : state) {
+    for (const std::u16string& word : words) {
+      braille::ConvertHalfMove(word, out);
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * words.size()));
+}
+BENCHMARK(BM_ConvertHalfMove);
+
+/// The three output lines of a game; bytes counted are the characters written.
+void BM_FormatGame(benchmark::State& state) {
+  support::MemorySource source(Corpus(CorpusKind::kDatabase));
+  reader::GameList list;
+  reader::ReadGames(source, Windows1252(), list);
+  if (list.Daten.empty()) {
+    state.SkipWithError("the corpus gave no game");
+    return;
+  }
+  std::u16string out;
+  std::size_t chars = 0;
+  for (auto _ : state) {
+    chars = 0;
+    for (const reader::TDatenRec& game : list.Daten) {
+      out.clear();
+      writer::FormatGame(game, out);
+      chars += out.size();
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * chars));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * list.Daten.size()));
+}
+BENCHMARK(BM_FormatGame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pgn2dots::bench

@@ -1,0 +1,759 @@
+#include "corpus_generator.h"
+
+#include <algorithm>
+#include <array>
+
+namespace pgn2dots::bench {
+
+namespace {
+
+constexpr std::uint64_t kSeed = 0x5067'6E32'446F'7473;  // "Pgn2Dots"
+constexpr std::size_t kBlockSize = 1 << 20;
+
+/// SplitMix64: tiny, fast, and the same numbers on every platform and compiler.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state_(seed) {}
+
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E37'79B9'7F4A'7C15);
+    z = (z ^ (z >> 30)) * 0xBF58'476D'1CE4'E5B9;
+    z = (z ^ (z >> 27)) * 0x94D0'49BB'1331'11EB;
+    return z ^ (z >> 31);
+  }
+  /// A number from 0 to bound - 1.
+  std::uint32_t Below(std::uint32_t bound) {
+    return static_cast<std::uint32_t>(((Next() >> 32) * bound) >> 32);
+  }
+  /// A number from low to high, both included.
+  std::uint32_t Between(std::uint32_t low, std::uint32_t high) {
+    return low + Below(high - low + 1);
+  }
+  /// True in `percent` of the calls.
+  bool Chance(std::uint32_t percent) { return Below(100) < percent; }
+  /// One of the items, all equally likely.
+  template <std::size_t N>
+  std::string_view Pick(const std::array<std::string_view, N>& items) {
+    return items[Below(N)];
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+// Names, places and comments as a German club database holds them, in Windows-1252 bytes.
+constexpr std::array<std::string_view, 48> kSurnames = {
+    "M\xFC"
+    "ller",
+    "Schmidt",
+    "Schneider",
+    "Fischer",
+    "Weber",
+    "Meyer",
+    "Wagner",
+    "Becker",
+    "Sch\xE4"
+    "fer",
+    "Koch",
+    "Bauer",
+    "Richter",
+    "Klein",
+    "Wolf",
+    "Schr\xF6"
+    "der",
+    "Neumann",
+    "Schwarz",
+    "Zimmermann",
+    "Braun",
+    "Kr\xFC"
+    "ger",
+    "Hofmann",
+    "Hartmann",
+    "Lange",
+    "Schmitt",
+    "Werner",
+    "Krause",
+    "Lehmann",
+    "K\xF6"
+    "hler",
+    "Gro\xDF",
+    "J\xE4"
+    "ger",
+    "B\xF6"
+    "hm",
+    "H\xFC"
+    "bner",
+    "Wei\xDF",
+    "D\xFC"
+    "rr",
+    "Sch\xFC"
+    "tz",
+    "Kr\xE4"
+    "mer",
+    "L\xF6"
+    "w",
+    "Vogt",
+    "Stein",
+    "Nowak",
+    "Kowalski",
+    "Petrosjan",
+    "Andersson",
+    "Nielsen",
+    "L\xF3"
+    "pez",
+    "Garc\xED"
+    "a",
+    "\xD6"
+    "zt\xFC"
+    "rk",
+    "Dvorak"};
+constexpr std::array<std::string_view, 24> kFirstNames = {"Hans",
+                                                          "J\xFC"
+                                                          "rgen",
+                                                          "Klaus",
+                                                          "Peter",
+                                                          "Wolfgang",
+                                                          "Michael",
+                                                          "Thomas",
+                                                          "Andreas",
+                                                          "Stefan",
+                                                          "Uwe",
+                                                          "Bj\xF6"
+                                                          "rn",
+                                                          "G\xFC"
+                                                          "nter",
+                                                          "Sabine",
+                                                          "Elisabeth",
+                                                          "Anna",
+                                                          "Maria",
+                                                          "Ute",
+                                                          "Karin",
+                                                          "J\xF6"
+                                                          "rg",
+                                                          "Ren\xE9",
+                                                          "Fran\xE7"
+                                                          "ois",
+                                                          "Zolt\xE1"
+                                                          "n",
+                                                          "Andr\xE9",
+                                                          "S\xF8"
+                                                          "ren"};
+constexpr std::array<std::string_view, 12> kEvents = {"Bundesliga 2018-19",
+                                                      "Offene M\xFC"
+                                                      "nchner Stadtmeisterschaft",
+                                                      "Vereinsturnier",
+                                                      "Schach-Open Bad W\xF6"
+                                                      "rishofen",
+                                                      "Deutsche Meisterschaft",
+                                                      "Bezirksliga Nord",
+                                                      "Oberliga S\xFC"
+                                                      "dwest",
+                                                      "Fernschach-Pokal",
+                                                      "Blitzturnier",
+                                                      "Schnellschach-EM",
+                                                      "Senioren-Cup",
+                                                      "Jugendeinzelmeisterschaft"};
+constexpr std::array<std::string_view, 12> kSites = {"Berlin GER",
+                                                     "M\xFC"
+                                                     "nchen GER",
+                                                     "K\xF6"
+                                                     "ln GER",
+                                                     "N\xFC"
+                                                     "rnberg GER",
+                                                     "Hamburg GER",
+                                                     "Wien AUT",
+                                                     "Z\xFC"
+                                                     "rich SUI",
+                                                     "Dresden GER",
+                                                     "Bad W\xF6"
+                                                     "rishofen GER",
+                                                     "D\xFC"
+                                                     "sseldorf GER",
+                                                     "?",
+                                                     "Linz AUT"};
+constexpr std::array<std::string_view, 40> kCommentWords = {"Besser",
+                                                            "war",
+                                                            "ist",
+                                                            "Wei\xDF",
+                                                            "Schwarz",
+                                                            "steht",
+                                                            "klar",
+                                                            "besser",
+                                                            "ein",
+                                                            "starker",
+                                                            "Zug",
+                                                            "Fehler",
+                                                            "droht",
+                                                            "Matt",
+                                                            "gewinnt",
+                                                            "die",
+                                                            "Qualit\xE4"
+                                                            "t",
+                                                            "Angriff",
+                                                            "auf",
+                                                            "den",
+                                                            "K\xF6"
+                                                            "nig",
+                                                            "mit",
+                                                            "Ausgleich",
+                                                            "Vorteil",
+                                                            "Idee",
+                                                            "Opfer",
+                                                            "Figur",
+                                                            "Bauer",
+                                                            "Endspiel",
+                                                            "Zeitnot",
+                                                            "Nach",
+                                                            "nicht",
+                                                            "\xFC"
+                                                            "berzeugend",
+                                                            "Stellung",
+                                                            "gleich",
+                                                            "(Stockfish)",
+                                                            "Remis",
+                                                            "angeboten",
+                                                            "Turm",
+                                                            "Springer"};
+constexpr std::array<std::string_view, 16> kNags = {"$1",  "$2",  "$3",  "$4",  "$5",  "$6",
+                                                    "$10", "$13", "$14", "$15", "$16", "$17",
+                                                    "$18", "$19", "$36", "$132"};
+constexpr std::array<std::string_view, 6> kAnnotations = {"!", "?", "!?", "?!", "!!", "??"};
+
+// Online-server exports.
+constexpr std::array<std::string_view, 18> kUserParts = {
+    "chess",      "Knight", "pawn",        "rook",    "Bishop", "queen",
+    "blitz",      "tactic", "Gambit",      "endgame", "caissa", "Zugzwang",
+    "fianchetto", "patzer", "grandmaster", "magnus",  "tal",    "Morphy"};
+constexpr std::array<std::string_view, 12> kOpenings = {
+    "Sicilian Defense",
+    "French Defense: Advance Variation",
+    "Queen's Gambit Declined",
+    "King's Pawn Game",
+    "Italian Game",
+    "Ruy Lopez: Berlin Defense",
+    "Caro-Kann Defense",
+    "Scandinavian Defense: Mieses-Kotroc Variation",
+    "English Opening",
+    "Indian Defense",
+    "Van't Kruijs Opening",
+    "Scotch Game"};
+struct TimeControl {
+  std::string_view event;
+  std::string_view tag;
+  std::uint32_t base_seconds;
+  std::uint32_t increment;
+};
+constexpr std::array<TimeControl, 8> kTimeControls = {{
+    {"Rated Bullet game", "60+0", 60, 0},
+    {"Rated Bullet game", "120+1", 120, 1},
+    {"Rated Blitz game", "180+0", 180, 0},
+    {"Rated Blitz game", "180+2", 180, 2},
+    {"Rated Blitz game", "300+3", 300, 3},
+    {"Casual Blitz game", "300+0", 300, 0},
+    {"Rated Rapid game", "600+5", 600, 5},
+    {"Rated Classical game", "1800+20", 1800, 20},
+}};
+
+enum class Result { kWhiteWins, kBlackWins, kDraw, kUnfinished };
+
+std::string_view ResultText(Result result) {
+  switch (result) {
+    case Result::kWhiteWins:
+      return "1-0";
+    case Result::kBlackWins:
+      return "0-1";
+    case Result::kDraw:
+      return "1/2-1/2";
+    case Result::kUnfinished:
+      break;
+  }
+  return "*";
+}
+
+/// Collects the output in blocks for the sink and counts what was written.
+class BlockWriter {
+ public:
+  explicit BlockWriter(CorpusSink& sink) : sink_(sink) { buffer_.reserve(kBlockSize + 4096); }
+
+  void Put(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= kBlockSize) Flush();
+  }
+  void Put(char c) { Put(std::string_view(&c, 1)); }
+  std::uint64_t Written() const { return flushed_ + buffer_.size(); }
+  void Flush() {
+    if (buffer_.empty()) return;
+    sink_.Write(buffer_);
+    flushed_ += buffer_.size();
+    buffer_.clear();
+  }
+
+ private:
+  CorpusSink& sink_;
+  std::string buffer_;
+  std::uint64_t flushed_ = 0;
+};
+
+/// Appends a number in decimal, at least `width` digits with leading zeros.
+void AppendNumber(std::string& out, std::uint32_t number, int width = 1) {
+  char digits[10];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  for (int i = count; i < width; ++i) out += '0';
+  while (count > 0) out += digits[--count];
+}
+
+/// Writes games of one kind: tag block, empty line, movetext, empty line.
+class GameWriter {
+ public:
+  GameWriter(CorpusKind kind, BlockWriter& out) : kind_(kind), out_(out), random_(SeedFor(kind)) {
+    switch (kind) {
+      case CorpusKind::kDatabase:
+        line_break_ = "\r\n";
+        break;
+      case CorpusKind::kOneLine:
+        line_break_ = " ";
+        break;
+      default:
+        line_break_ = "\n";
+        break;
+    }
+    wrap_column_ = kind == CorpusKind::kOnline ? 0 : 80;
+  }
+
+  void WriteGame() {
+    const std::uint32_t roll = random_.Below(100);
+    const Result result = roll < 38   ? Result::kWhiteWins
+                          : roll < 68 ? Result::kBlackWins
+                          : roll < 95 ? Result::kDraw
+                                      : Result::kUnfinished;
+    if (kind_ == CorpusKind::kOnline) {
+      WriteOnlineTags(result);
+    } else {
+      WriteDatabaseTags(result);
+    }
+    EndLine();
+    WriteMainLine(result);
+    Word(ResultText(result));
+    EndLine();
+    EndLine();
+  }
+
+  /// The tag block of one database game and the empty line after it.
+  void WriteTagBlock() {
+    WriteDatabaseTags(Result::kUnfinished);
+    EndLine();
+  }
+
+  /// One SAN half-move into `word`.
+  void AppendSan(bool white, bool last, std::string& word) {
+    static constexpr std::array<char, 16> kPieces = {'N', 'N', 'N', 'N', 'B', 'B', 'B', 'B',
+                                                     'R', 'R', 'R', 'R', 'Q', 'Q', 'Q', 'K'};
+    const std::uint32_t roll = random_.Below(100);
+    if (roll < 30) {  // pawn push: "e4"
+      word += File();
+      word += static_cast<char>(white ? '0' + random_.Between(3, 7) : '0' + random_.Between(2, 6));
+    } else if (roll < 40) {  // pawn capture: "exd5"
+      const char file = File();
+      word += file;
+      word += 'x';
+      word += file == 'a'   ? 'b'
+              : file == 'h' ? 'g'
+                            : static_cast<char>(file + (random_.Chance(50) ? 1 : -1));
+      word += static_cast<char>(white ? '0' + random_.Between(3, 7) : '0' + random_.Between(2, 6));
+    } else if (roll < 96) {  // piece move: "Nf3", "Rxe1", "Nbd7", "R1e2"
+      word += kPieces[random_.Below(kPieces.size())];
+      const std::uint32_t which = random_.Below(100);
+      if (which < 4) {
+        word += File();
+      } else if (which < 6) {
+        word += Rank();
+      }
+      if (random_.Chance(22)) word += 'x';
+      word += File();
+      word += Rank();
+    } else if (roll < 99) {  // castling
+      word += random_.Chance(75) ? "O-O" : "O-O-O";
+    } else {  // promotion: "e8=Q", "bxa1=N"
+      const char file = File();
+      word += file;
+      if (random_.Chance(40)) {
+        word += 'x';
+        word += file == 'a' ? 'b' : static_cast<char>(file - 1);
+      }
+      word += white ? '8' : '1';
+      word += '=';
+      word += random_.Chance(85) ? 'Q' : "NRB"[random_.Below(3)];
+    }
+    if (last && random_.Chance(30)) {
+      word += '#';
+    } else if (random_.Chance(9)) {
+      word += '+';
+    }
+  }
+
+ private:
+  /// The one-line shape repeats the database's games byte for byte, line breaks aside.
+  static std::uint64_t SeedFor(CorpusKind kind) {
+    if (kind == CorpusKind::kOneLine) kind = CorpusKind::kDatabase;
+    return kSeed + static_cast<std::uint64_t>(kind);
+  }
+
+  char File() { return static_cast<char>('a' + random_.Below(8)); }
+  char Rank() { return static_cast<char>('1' + random_.Below(8)); }
+
+  void EndLine() {
+    out_.Put(line_break_);
+    column_ = 0;
+  }
+
+  /// One movetext word, wrapped to the next line when it would pass the column limit. An opening
+  /// "(" or "{" waiting in `opener_` goes in front of it without a space: "(12... Nf6".
+  void Word(std::string_view word) {
+    const std::size_t length = word.size() + (opener_ != 0 ? 1 : 0);
+    if (column_ > 0) {
+      if (wrap_column_ > 0 && column_ + 1 + length > wrap_column_) {
+        EndLine();
+      } else {
+        out_.Put(' ');
+        ++column_;
+      }
+    }
+    if (opener_ != 0) out_.Put(opener_);
+    opener_ = 0;
+    out_.Put(word);
+    column_ += length;
+  }
+
+  /// A closing ")" or "}" right behind the word before it.
+  void Close(char closer) {
+    out_.Put(closer);
+    ++column_;
+  }
+
+  void Tag(std::string_view name, std::string_view value) {
+    out_.Put('[');
+    out_.Put(name);
+    out_.Put(" \"");
+    out_.Put(value);
+    out_.Put("\"]");
+    EndLine();
+  }
+
+  /// "Müller, Hans" into `value_`.
+  void PlayerName() {
+    value_.clear();
+    value_ += random_.Pick(kSurnames);
+    value_ += ", ";
+    value_ += random_.Pick(kFirstNames);
+  }
+
+  void Elo(std::string_view name, std::uint32_t low, std::uint32_t high) {
+    value_.clear();
+    AppendNumber(value_, random_.Between(low, high));
+    Tag(name, value_);
+  }
+
+  /// "2019.03.10", "1987.??.??" or "????.??.??".
+  void Date(std::string_view name, std::uint32_t first_year, std::uint32_t last_year) {
+    value_.clear();
+    const std::uint32_t roll = random_.Below(100);
+    if (roll < 5) {
+      value_ = "????.??.??";
+    } else {
+      AppendNumber(value_, random_.Between(first_year, last_year));
+      if (roll < 15) {
+        value_ += ".??.??";
+      } else {
+        value_ += '.';
+        AppendNumber(value_, random_.Between(1, 12), 2);
+        value_ += '.';
+        AppendNumber(value_, random_.Between(1, 28), 2);
+      }
+    }
+    Tag(name, value_);
+  }
+
+  /// The seven-tag roster, then ratings and the opening code (ratings missing in some old games).
+  void WriteDatabaseTags(Result result) {
+    Tag("Event", random_.Pick(kEvents));
+    Tag("Site", random_.Pick(kSites));
+    Date("Date", 1960, 2023);
+    value_.clear();
+    const std::uint32_t roll = random_.Below(100);
+    if (roll < 5) {
+      value_ = "?";
+    } else {
+      AppendNumber(value_, random_.Between(1, 11));
+      if (roll < 25) {
+        value_ += '.';
+        AppendNumber(value_, random_.Between(1, 8));
+      }
+    }
+    Tag("Round", value_);
+    PlayerName();
+    Tag("White", value_);
+    PlayerName();
+    Tag("Black", value_);
+    Tag("Result", ResultText(result));
+    if (kind_ == CorpusKind::kArchive || random_.Chance(92)) {
+      Elo("WhiteElo", 1400, 2800);
+      Elo("BlackElo", 1400, 2800);
+    }
+    value_.clear();
+    value_ += static_cast<char>('A' + random_.Below(5));
+    AppendNumber(value_, random_.Below(100), 2);
+    Tag("ECO", value_);
+  }
+
+  /// The tags of an online-server export, with the time control the clocks run on.
+  void WriteOnlineTags(Result result) {
+    time_control_ = &kTimeControls[random_.Below(kTimeControls.size())];
+    Tag("Event", time_control_->event);
+    value_ = "https://lichess.org/";
+    for (int i = 0; i < 8; ++i) {
+      value_ += "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"[random_.Below(62)];
+    }
+    Tag("Site", value_);
+    Date("Date", 2013, 2024);
+    Tag("Round", "-");
+    UserName();
+    Tag("White", value_);
+    UserName();
+    Tag("Black", value_);
+    Tag("Result", ResultText(result));
+    Date("UTCDate", 2013, 2024);
+    value_.clear();
+    AppendNumber(value_, random_.Below(24), 2);
+    value_ += ':';
+    AppendNumber(value_, random_.Below(60), 2);
+    value_ += ':';
+    AppendNumber(value_, random_.Below(60), 2);
+    Tag("UTCTime", value_);
+    Elo("WhiteElo", 800, 2900);
+    Elo("BlackElo", 800, 2900);
+    RatingDiff("WhiteRatingDiff");
+    RatingDiff("BlackRatingDiff");
+    value_.clear();
+    value_ += static_cast<char>('A' + random_.Below(5));
+    AppendNumber(value_, random_.Below(100), 2);
+    Tag("ECO", value_);
+    Tag("Opening", random_.Pick(kOpenings));
+    Tag("TimeControl", time_control_->tag);
+    Tag("Termination", random_.Chance(80) ? "Normal" : "Time forfeit");
+  }
+
+  /// "knight_rider77", "ZugzwangFan", "blitz-tal1999" into `value_`.
+  void UserName() {
+    value_ = random_.Pick(kUserParts);
+    const std::uint32_t roll = random_.Below(100);
+    if (roll < 30) value_ += '_';
+    if (roll >= 30 && roll < 40) value_ += '-';
+    if (roll < 60) value_ += random_.Pick(kUserParts);
+    if (random_.Chance(60)) AppendNumber(value_, random_.Below(2000));
+  }
+
+  void RatingDiff(std::string_view name) {
+    value_.clear();
+    value_ += random_.Chance(50) ? '+' : '-';
+    AppendNumber(value_, random_.Below(25));
+    Tag(name, value_);
+  }
+
+  /// "12." before white's half-move, "12..." before black's.
+  void MoveNumber(std::uint32_t number, bool white) {
+    word_.clear();
+    AppendNumber(word_, number);
+    word_ += white ? "." : "...";
+    Word(word_);
+  }
+
+  /// "{Besser war Sf3}".
+  void Comment() {
+    opener_ = '{';
+    for (std::uint32_t count = random_.Between(1, 12); count > 0; --count) {
+      Word(random_.Pick(kCommentWords));
+    }
+    Close('}');
+  }
+
+  /// "{ [%clk 0:02:58] }" with the mover's clock after the half-move.
+  void ClockComment(std::uint32_t& clock) {
+    clock -= std::min(clock, random_.Below(std::min<std::uint32_t>(clock, 15) + 1));
+    clock += time_control_->increment;
+    Word("{");
+    word_ = "[%clk ";
+    AppendNumber(word_, clock / 3600);
+    word_ += ':';
+    AppendNumber(word_, clock / 60 % 60, 2);
+    word_ += ':';
+    AppendNumber(word_, clock % 60, 2);
+    word_ += ']';
+    Word(word_);
+    Word("}");
+  }
+
+  /// A half-move with its decoration: annotation sign, NAG, comment and side lines.
+  void HalfMove(std::uint32_t number, bool white, bool last, int depth, bool& number_needed) {
+    if (white || number_needed) MoveNumber(number, white);
+    number_needed = false;
+    word_.clear();
+    AppendSan(white, last, word_);
+    const bool annotated = kind_ == CorpusKind::kDatabase || kind_ == CorpusKind::kOneLine;
+    if (annotated && random_.Chance(4)) word_ += random_.Pick(kAnnotations);
+    Word(word_);
+    if (!annotated) return;
+    if (random_.Chance(3)) Word(random_.Pick(kNags));
+    if (random_.Chance(depth == 0 ? 6 : 3)) {
+      Comment();
+      number_needed = true;
+    }
+    if (!last && depth < 3 && random_.Chance(depth == 0 ? 4 : 12)) {
+      Variation(number, white, depth + 1);
+      number_needed = true;
+    }
+  }
+
+  /// A side line replacing the half-move just played: "(12... Nf6 13. Bd3 (13. c4) Be7)".
+  void Variation(std::uint32_t number, bool white, int depth) {
+    opener_ = '(';
+    bool number_needed = true;
+    for (std::uint32_t count = random_.Between(1, 10); count > 0; --count) {
+      HalfMove(number, white, false, depth, number_needed);
+      if (!white) ++number;
+      white = !white;
+    }
+    Close(')');
+  }
+
+  void WriteMainLine(Result result) {
+    const std::uint32_t half_moves = 2 * random_.Between(20, 80) - (random_.Chance(50) ? 1 : 0);
+    std::uint32_t clocks[2] = {0, 0};
+    if (kind_ == CorpusKind::kOnline) clocks[0] = clocks[1] = time_control_->base_seconds;
+    bool number_needed = false;
+    for (std::uint32_t h = 0; h < half_moves; ++h) {
+      const bool white = h % 2 == 0;
+      const bool last = h + 1 == half_moves && result != Result::kDraw;
+      if (kind_ == CorpusKind::kOnline) {
+        // Server exports repeat the number before every black half-move: "1... e5".
+        MoveNumber(h / 2 + 1, white);
+        word_.clear();
+        AppendSan(white, last, word_);
+        Word(word_);
+        ClockComment(clocks[h % 2]);
+      } else {
+        HalfMove(h / 2 + 1, white, last, 0, number_needed);
+      }
+    }
+  }
+
+  const CorpusKind kind_;
+  BlockWriter& out_;
+  Random random_;
+  std::string_view line_break_;
+  std::size_t wrap_column_ = 80;
+  std::size_t column_ = 0;
+  char opener_ = 0;  // a "(" or "{" waiting for the word it stands in front of
+  const TimeControl* time_control_ = &kTimeControls[0];
+  std::string value_;  // a tag value being built
+  std::string word_;   // a movetext word being built
+};
+
+/// Writes `count` copies of one character.
+void Fill(BlockWriter& out, char c, std::uint64_t count) {
+  const std::string block(kBlockSize, c);
+  while (count > 0) {
+    const std::uint64_t part = std::min<std::uint64_t>(count, block.size());
+    out.Put(std::string_view(block.data(), part));
+    count -= part;
+  }
+}
+
+class StringSink final : public CorpusSink {
+ public:
+  explicit StringSink(std::string& text) : text_(text) {}
+  void Write(std::string_view bytes) override { text_.append(bytes); }
+
+ private:
+  std::string& text_;
+};
+
+}  // namespace
+
+bool ParseCorpusKind(std::string_view name, CorpusKind& kind) {
+  static constexpr std::array<std::pair<std::string_view, CorpusKind>, 7> kNames = {{
+      {"database", CorpusKind::kDatabase},
+      {"online", CorpusKind::kOnline},
+      {"archive", CorpusKind::kArchive},
+      {"oneline", CorpusKind::kOneLine},
+      {"parens", CorpusKind::kParens},
+      {"braces", CorpusKind::kBraces},
+      {"closers", CorpusKind::kClosers},
+  }};
+  for (const auto& [kind_name, value] : kNames) {
+    if (kind_name == name) {
+      kind = value;
+      return true;
+    }
+  }
+  return false;
+}
+
+void GenerateCorpus(CorpusKind kind, std::uint64_t bytes, CorpusSink& sink) {
+  BlockWriter out(sink);
+  switch (kind) {
+    case CorpusKind::kDatabase:
+    case CorpusKind::kOnline:
+    case CorpusKind::kArchive:
+    case CorpusKind::kOneLine: {
+      GameWriter games(kind, out);
+      do {
+        games.WriteGame();
+      } while (out.Written() < bytes);
+      break;
+    }
+    case CorpusKind::kParens: {
+      // One game's tags and first move, then a "(" that is never closed, nested to the end.
+      std::string head;
+      StringSink head_sink(head);
+      BlockWriter head_out(head_sink);
+      GameWriter(kind, head_out).WriteTagBlock();
+      head_out.Put("1. e4 ");
+      head_out.Flush();
+      head.resize(std::min<std::uint64_t>(head.size(), bytes));
+      out.Put(head);
+      Fill(out, '(', bytes - head.size());
+      break;
+    }
+    case CorpusKind::kBraces:
+      Fill(out, '{', bytes);
+      break;
+    case CorpusKind::kClosers:
+      Fill(out, '}', bytes);
+      break;
+  }
+  out.Flush();
+}
+
+std::string GenerateCorpus(CorpusKind kind, std::uint64_t bytes) {
+  std::string text;
+  text.reserve(bytes + (1 << 16));
+  StringSink sink(text);
+  GenerateCorpus(kind, bytes, sink);
+  return text;
+}
+
+std::vector<std::string> GenerateSanWords(std::size_t count) {
+  std::string unused;
+  StringSink sink(unused);
+  BlockWriter out(sink);
+  GameWriter games(CorpusKind::kArchive, out);
+  std::vector<std::string> words(count);
+  for (std::size_t i = 0; i < count; ++i) games.AppendSan(i % 2 == 0, false, words[i]);
+  return words;
+}
+
+}  // namespace pgn2dots::bench

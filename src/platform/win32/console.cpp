@@ -1,0 +1,99 @@
+#include <algorithm>
+
+#include "platform/platform.h"
+#include "platform/win32/win_text.h"
+#include "support/errors.h"
+
+namespace pgn2dots::platform {
+
+namespace {
+
+// Older consoles refuse a single WriteFile of more than about 64 KiB.
+constexpr std::size_t kWriteChunk = std::size_t{1} << 15;
+
+void ChangeConsoleMode(HANDLE handle, DWORD flag, bool on) {
+  DWORD mode = 0;
+  if (!GetConsoleMode(handle, &mode)) return;
+  SetConsoleMode(handle, on ? (mode | flag) : (mode & ~flag));
+}
+
+class Win32Console final : public StdConsole {
+ public:
+  Win32Console()
+      : std_in_(GetStdHandle(STD_INPUT_HANDLE)),
+        std_out_(GetStdHandle(STD_OUTPUT_HANDLE)),
+        std_err_(GetStdHandle(STD_ERROR_HANDLE)) {}
+
+  std::optional<ScreenBufferInfo> ReadScreenBufferInfo() override {
+    CONSOLE_SCREEN_BUFFER_INFO console{};
+    if (!GetConsoleScreenBufferInfo(std_out_, &console)) return std::nullopt;
+    ScreenBufferInfo info;
+    info.buffer_width = console.dwSize.X;
+    info.buffer_height = console.dwSize.Y;
+    info.left = console.srWindow.Left;
+    info.top = console.srWindow.Top;
+    info.right = console.srWindow.Right;
+    info.bottom = console.srWindow.Bottom;
+    info.max_width = console.dwMaximumWindowSize.X;
+    info.max_height = console.dwMaximumWindowSize.Y;
+    return info;
+  }
+
+  void SetProcessedOutput(bool on) override {
+    ChangeConsoleMode(std_out_, ENABLE_PROCESSED_OUTPUT, on);
+  }
+
+  void SetProcessedInput(bool on) override {
+    ChangeConsoleMode(std_in_, ENABLE_PROCESSED_INPUT, on);
+  }
+
+  // A character device without a console behind it (NUL) has no output code page: it gets the
+  // ANSI code page like a file.
+  std::uint32_t OutputCodePage() override {
+    if (GetFileType(std_out_) == FILE_TYPE_CHAR) {
+      const UINT console_code_page = GetConsoleOutputCP();
+      if (console_code_page != 0) return console_code_page;
+    }
+    return GetACP();
+  }
+
+  void WriteOutput(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const DWORD chunk = static_cast<DWORD>(std::min(bytes.size(), kWriteChunk));
+      DWORD written = 0;
+      if (!WriteFile(std_out_, bytes.data(), chunk, &written, nullptr) || written == 0) {
+        const DWORD error = GetLastError();
+        throw support::InOutError(win32::SystemErrorText("Schreibfehler auf der Standardausgabe",
+                                                         error != 0 ? error : ERROR_WRITE_FAULT));
+      }
+      bytes.remove_prefix(written);
+    }
+  }
+
+  char16_t ReadKey() override {
+    DWORD mode = 0;
+    if (!GetConsoleMode(std_in_, &mode)) return 0;
+    for (;;) {
+      INPUT_RECORD record{};
+      DWORD count = 0;
+      if (!ReadConsoleInputW(std_in_, &record, 1, &count)) return 0;
+      if (count == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+          record.Event.KeyEvent.uChar.UnicodeChar != 0) {
+        return static_cast<char16_t>(record.Event.KeyEvent.uChar.UnicodeChar);
+      }
+    }
+  }
+
+  void Beep() override { MessageBeep(MB_OK); }
+
+ private:
+  HANDLE std_in_;
+  HANDLE std_out_;
+  HANDLE std_err_;  // recorded only; the console never writes to it
+};
+
+}  // namespace
+
+std::unique_ptr<StdConsole> OpenStdConsole() { return std::make_unique<Win32Console>(); }
+
+}  // namespace pgn2dots::platform

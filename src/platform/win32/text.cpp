@@ -1,0 +1,97 @@
+#include <algorithm>
+
+#include "platform/platform.h"
+#include "platform/win32/win_text.h"
+#include "support/errors.h"
+
+namespace pgn2dots::platform {
+
+namespace {
+
+// WideCharToMultiByte takes an int count; longer texts go in pieces that never split a
+// surrogate pair.
+constexpr std::size_t kEncodeChunk = std::size_t{1} << 24;
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+const wchar_t* AsWide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
+
+}  // namespace
+
+std::uint32_t AnsiCodePage() { return GetACP(); }
+
+std::string EncodeText(std::uint32_t code_page, std::u16string_view text) {
+  std::string bytes;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t count = std::min(text.size() - start, kEncodeChunk);
+    if (start + count < text.size() && IsHighSurrogate(text[start + count - 1])) --count;
+    const wchar_t* chunk = AsWide(text.data() + start);
+    const int chunk_size = static_cast<int>(count);
+    const int size =
+        WideCharToMultiByte(code_page, 0, chunk, chunk_size, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) {
+      throw support::InOutError(win32::SystemErrorText("Textumwandlung", GetLastError()));
+    }
+    const std::size_t offset = bytes.size();
+    bytes.resize(offset + static_cast<std::size_t>(size));
+    WideCharToMultiByte(code_page, 0, chunk, chunk_size, bytes.data() + offset, size, nullptr,
+                        nullptr);
+    start += count;
+  }
+  return bytes;
+}
+
+std::array<char16_t, 256> SingleByteTable(std::uint32_t code_page) {
+  std::array<char16_t, 256> table{};
+  for (std::size_t byte = 0; byte < table.size(); ++byte) {
+    const char single = static_cast<char>(byte);
+    wchar_t wide = 0;
+    if (MultiByteToWideChar(code_page, 0, &single, 1, &wide, 1) == 1) {
+      table[byte] = static_cast<char16_t>(wide);
+    } else {
+      table[byte] = static_cast<char16_t>(byte);
+    }
+  }
+  return table;
+}
+
+char16_t UpperCaseChar(char16_t c) {
+  wchar_t wide = static_cast<wchar_t>(c);
+  CharUpperBuffW(&wide, 1);
+  return static_cast<char16_t>(wide);
+}
+
+namespace win32 {
+
+std::optional<std::wstring> WideName(std::u16string_view text) {
+  if (text.find(u'\0') != std::u16string_view::npos) return std::nullopt;
+  return std::wstring(text.begin(), text.end());
+}
+
+std::u16string FromWide(std::wstring_view wide) { return std::u16string(wide.begin(), wide.end()); }
+
+std::string SystemErrorText(std::string_view what, DWORD error) {
+  std::string text(what);
+  text.append(": ");
+  wchar_t message[512];
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                error, 0, message, static_cast<DWORD>(std::size(message)), nullptr);
+  while (length > 0 && (message[length - 1] == L'\r' || message[length - 1] == L'\n' ||
+                        message[length - 1] == L' ')) {
+    --length;
+  }
+  if (length == 0) return text.append("Fehler ").append(std::to_string(error));
+  const int size = WideCharToMultiByte(CP_UTF8, 0, message, static_cast<int>(length), nullptr, 0,
+                                       nullptr, nullptr);
+  if (size <= 0) return text.append("Fehler ").append(std::to_string(error));
+  const std::size_t offset = text.size();
+  text.resize(offset + static_cast<std::size_t>(size));
+  WideCharToMultiByte(CP_UTF8, 0, message, static_cast<int>(length), text.data() + offset, size,
+                      nullptr, nullptr);
+  return text;
+}
+
+}  // namespace win32
+
+}  // namespace pgn2dots::platform
