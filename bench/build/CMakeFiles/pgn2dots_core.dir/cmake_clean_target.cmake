@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "libpgn2dots_core.a"
-)
