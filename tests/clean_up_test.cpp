@@ -79,6 +79,11 @@ TEST(CleanUpTest, RemovesCommentsGroupsStarsAndHashes) {
   }
 }
 
+TEST(CleanUpTest, KeepsLongRunsOfBlanksInsideALine) {
+  const std::u16string blanks = std::u16string(200000, u' ') + u"\t\t" + std::u16string(70000, u' ');
+  EXPECT_EQ(Clean(u"a" + blanks + u"b" + blanks + u"\n", 1 << 20), u"a" + blanks + u"b\n");
+}
+
 TEST(RemoveVariantsTest, RemovesOutermostBalancedGroups) {
   const Case cases[] = {
       {u"1. e4 (1. d4 (1. c4) d5) e5", u"1. e4  e5"},

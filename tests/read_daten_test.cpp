@@ -150,5 +150,15 @@ TEST(ReadDatenTest, ReadsLongLinesAndWordsAcrossPieces) {
   EXPECT_EQ(games[0].Zug[40000].Z1, std::u16string(200000, u'a') + u",");
 }
 
+TEST(ReadDatenTest, LongTagLinesKeepTheirValues) {
+  const std::string junk(300000, 'j');
+  const TDaten games = ReadAll("[Event \"E\\\"" + junk + "\" " + junk + "]\n[White " + junk +
+                               " \"W\"]\n[Black \"B\"] " + junk + "\"x\"\n1. e4\n");
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(games[0].Event, u"E\"" + std::u16string(junk.begin(), junk.end()));
+  EXPECT_EQ(games[0].NameWhite, u"W");
+  EXPECT_EQ(games[0].NameBlack, u"B");
+}
+
 }  // namespace
 }  // namespace pgn2dots::reader

@@ -74,18 +74,39 @@ void CleanUp::AppendRun(const char16_t* begin, const char16_t* end) {
   const char16_t* words_end = end;
   while (words_end > begin && words_end[-1] == u' ') --words_end;
   if (words_end > begin) {
-    if (!pending_blanks_.empty()) {
-      line_.append(pending_blanks_);
-      pending_blanks_.clear();
-    }
+    ReleaseBlanks();
     line_.append(begin, words_end);
     line_started_ = true;
-    if (line_.size() >= kLinePiece) {
-      sink_.Text(line_);
-      line_.clear();
+    HandOnFullPiece();
+  }
+  if (end > words_end) HoldBlanks(u' ', static_cast<std::uint64_t>(end - words_end));
+}
+
+void CleanUp::HoldBlanks(char16_t c, std::uint64_t count) {
+  if (!pending_blanks_.empty() && pending_blanks_.back().c == c) {
+    pending_blanks_.back().count += count;
+  } else {
+    pending_blanks_.push_back({c, count});
+  }
+}
+
+void CleanUp::ReleaseBlanks() {
+  for (BlankRun& run : pending_blanks_) {
+    while (run.count > 0) {
+      const std::uint64_t piece = std::min<std::uint64_t>(run.count, kLinePiece);
+      line_.append(static_cast<std::size_t>(piece), run.c);
+      run.count -= piece;
+      HandOnFullPiece();
     }
   }
-  pending_blanks_.append(words_end, end);
+  pending_blanks_.clear();
+}
+
+void CleanUp::HandOnFullPiece() {
+  if (line_.size() >= kLinePiece) {
+    sink_.Text(line_);
+    line_.clear();
+  }
 }
 
 inline void CleanUp::FeedOne(char16_t c, std::uint64_t index) {
@@ -196,19 +217,13 @@ inline void CleanUp::Emit(char16_t c) {
     return;
   }
   if (support::IsBlank(c)) {
-    if (line_started_) pending_blanks_.push_back(c);
+    if (line_started_) HoldBlanks(c, 1);
     return;
   }
-  if (!pending_blanks_.empty()) {
-    line_.append(pending_blanks_);
-    pending_blanks_.clear();
-  }
+  ReleaseBlanks();
   line_.push_back(c);
   line_started_ = true;
-  if (line_.size() >= kLinePiece) {
-    sink_.Text(line_);
-    line_.clear();
-  }
+  HandOnFullPiece();
 }
 
 void CleanUp::EndLine() {

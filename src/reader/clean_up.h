@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pgn2dots::reader {
 
@@ -42,6 +43,9 @@ class CleanUp {
   enum class StarState : std::uint8_t { kNone, kQuote, kQuoteStar };
 
   void AppendRun(const char16_t* begin, const char16_t* end);
+  void HoldBlanks(char16_t c, std::uint64_t count);
+  void ReleaseBlanks();
+  void HandOnFullPiece();
   void FeedOne(char16_t c, std::uint64_t index);
   void PutUncommented(char16_t c, std::uint64_t index);
   void PutStar(char16_t c);
@@ -63,7 +67,11 @@ class CleanUp {
   StarState star_ = StarState::kNone;
   // Trimming: blanks inside a line wait until a further character shows they are not trailing.
   bool line_started_ = false;
-  std::u16string pending_blanks_;
+  struct BlankRun {
+    char16_t c;
+    std::uint64_t count;
+  };
+  std::vector<BlankRun> pending_blanks_;  // runs, so that a million spaces take no room
   std::u16string line_;
 };
 

@@ -88,7 +88,7 @@ void GameReader::ReadTag(std::u16string_view line) {
 void GameReader::Text(std::u16string_view chars) {
   if (line_ == LineKind::kNone) StartLine(chars.front());
   if (line_ == LineKind::kTag) {
-    tag_line_.append(chars);
+    KeepTagText(chars);
   } else {
     MovetextText(chars);
   }
@@ -100,6 +100,7 @@ void GameReader::StartLine(char16_t first) {
     mode_ = Mode::kHeader;
     line_ = LineKind::kTag;
     tag_line_.clear();
+    tag_part_ = TagPart::kName;
     return;
   }
   if (mode_ == Mode::kHeader) {
@@ -108,6 +109,49 @@ void GameReader::StartLine(char16_t first) {
     mode_ = Mode::kMovetext;
   }
   line_ = LineKind::kMovetext;
+}
+
+void GameReader::KeepTagText(std::u16string_view chars) {
+  // A tag line is read only for its name (the first word) and its value (the first quoted
+  // string), so only those are kept: a tag line of a hundred megabytes takes no more room than
+  // its value.
+  for (const char16_t c : chars) {
+    switch (tag_part_) {
+      case TagPart::kName:
+        if (c == u'"') {
+          tag_line_.push_back(c);
+          tag_part_ = TagPart::kValue;
+        } else if (c == u' ') {
+          tag_part_ = TagPart::kBeforeValue;
+          tag_line_.push_back(c);
+        } else {
+          tag_line_.push_back(c);
+        }
+        break;
+      case TagPart::kBeforeValue:
+        if (c == u'"') {
+          tag_line_.push_back(c);
+          tag_part_ = TagPart::kValue;
+        }
+        break;
+      case TagPart::kValue:
+        tag_line_.push_back(c);
+        if (c == u'\\') {
+          tag_part_ = TagPart::kEscape;
+        } else if (c == u'"') {
+          tag_part_ = TagPart::kDone;
+        }
+        break;
+      case TagPart::kEscape:
+        // After a backslash a quotation mark or backslash is no end; any other character is
+        // read as usual, and it cannot be a quotation mark.
+        tag_line_.push_back(c);
+        tag_part_ = TagPart::kValue;
+        break;
+      case TagPart::kDone:
+        return;
+    }
+  }
 }
 
 void GameReader::MovetextText(std::u16string_view chars) {

@@ -35,7 +35,12 @@ class GameReader final : public LineSink {
   enum class Mode : std::uint8_t { kHeader, kMovetext };
   enum class LineKind : std::uint8_t { kNone, kTag, kMovetext };
 
+  /// Where a tag line is: its name, between name and value, inside the value, just behind a
+  /// backslash in the value, or past the value.
+  enum class TagPart : std::uint8_t { kName, kBeforeValue, kValue, kEscape, kDone };
+
   void StartLine(char16_t first);
+  void KeepTagText(std::u16string_view chars);
   void MovetextText(std::u16string_view chars);
   void EndWord();
   void EndMovetext();
@@ -46,7 +51,8 @@ class GameReader final : public LineSink {
   braille::MoveListBuilder moves_;
   Mode mode_ = Mode::kHeader;
   LineKind line_ = LineKind::kNone;
-  std::u16string tag_line_;
+  std::u16string tag_line_;  // the parts of the current tag line that ReadTag needs
+  TagPart tag_part_ = TagPart::kName;
   std::u16string word_;  // a word split across pieces of a line
 };
 

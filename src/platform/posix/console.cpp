@@ -43,6 +43,33 @@ void RestoreTerminalAndRaise(int signal_number) {
   raise(signal_number);
 }
 
+// While ReadKey waits, a signal that would end the process restores the terminal first; signals
+// that the process ignores or handles itself are left alone.
+class RestoreTerminalOnSignals {
+ public:
+  RestoreTerminalOnSignals() {
+    struct sigaction restore {};
+    restore.sa_handler = RestoreTerminalAndRaise;
+    sigemptyset(&restore.sa_mask);
+    for (std::size_t i = 0; i < std::size(kKeySignals); ++i) {
+      replaced_[i] = sigaction(kKeySignals[i], nullptr, &previous_[i]) == 0 &&
+                     previous_[i].sa_handler == SIG_DFL &&
+                     sigaction(kKeySignals[i], &restore, nullptr) == 0;
+    }
+  }
+  ~RestoreTerminalOnSignals() {
+    for (std::size_t i = 0; i < std::size(kKeySignals); ++i) {
+      if (replaced_[i]) sigaction(kKeySignals[i], &previous_[i], nullptr);
+    }
+  }
+  RestoreTerminalOnSignals(const RestoreTerminalOnSignals&) = delete;
+  RestoreTerminalOnSignals& operator=(const RestoreTerminalOnSignals&) = delete;
+
+ private:
+  struct sigaction previous_[std::size(kKeySignals)] = {};
+  bool replaced_[std::size(kKeySignals)] = {};
+};
+
 ssize_t ReadRetrying(int fd, char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t count = read(fd, buffer, size);
@@ -98,13 +125,7 @@ class PosixConsole final : public StdConsole {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
 
-    struct sigaction restore {};
-    restore.sa_handler = RestoreTerminalAndRaise;
-    sigemptyset(&restore.sa_mask);
-    struct sigaction previous[std::size(kKeySignals)];
-    for (std::size_t i = 0; i < std::size(kKeySignals); ++i) {
-      sigaction(kKeySignals[i], &restore, &previous[i]);
-    }
+    const RestoreTerminalOnSignals guard;
     char16_t key = 0;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
       for (;;) {
@@ -119,9 +140,6 @@ class PosixConsole final : public StdConsole {
         break;
       }
       tcsetattr(STDIN_FILENO, TCSANOW, &key_saved_modes);
-    }
-    for (std::size_t i = 0; i < std::size(kKeySignals); ++i) {
-      sigaction(kKeySignals[i], &previous[i], nullptr);
     }
     return key;
   }
