@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/byte_sink.h"
 #include "support/byte_source.h"
 
 namespace pgn2dots::platform {
@@ -133,15 +134,15 @@ class InputFile final : public support::ByteSource {
 };
 
 /// An output file, created or replaced when opened.
-class OutputFile final {
+class OutputFile final : public support::ByteSink {
  public:
   /// Creates or replaces the file; throws support::InOutError when it cannot.
   explicit OutputFile(std::u16string_view name);
-  ~OutputFile();
+  ~OutputFile() override;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   /// Writes all bytes; throws support::InOutError on failure (a full disk, ...).
-  void Write(std::string_view bytes);
+  void Write(std::string_view bytes) override;
   /// Flushes and closes; throws support::InOutError when that fails.
   void Close();
 

@@ -6,7 +6,7 @@ namespace pgn2dots::reader {
 
 namespace {
 
-constexpr std::size_t kBlockBytes = 1 << 20;
+constexpr std::size_t kBlockBytes = 1 << 16;
 constexpr char16_t kReplacement = 0xFFFD;
 
 bool StartsWith(std::string_view head, std::string_view mark) { return head.starts_with(mark); }

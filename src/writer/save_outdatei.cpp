@@ -1,5 +1,6 @@
 #include "writer/save_outdatei.h"
 
+#include "platform/platform.h"
 #include "reader/game_stream.h"
 #include "support/errors.h"
 #include "support/kv_braille.h"
@@ -38,7 +39,7 @@ void FormatGame(const reader::TDatenRec& game, std::u16string& out) {
   out.append(u"_} ").append(game.Result).append(kLineEnd);
 }
 
-OutdateiWriter::OutdateiWriter(platform::OutputFile& file, std::uint32_t code_page)
+OutdateiWriter::OutdateiWriter(support::ByteSink& file, std::uint32_t code_page)
     : file_(file), code_page_(code_page) {
   if (code_page_ == platform::kCodePageUtf8) bytes_ = "\xEF\xBB\xBF";
 }
@@ -58,6 +59,13 @@ void OutdateiWriter::Flush() {
   bytes_.clear();
 }
 
+void ConvertGames(support::ByteSource& source, const reader::AnsiDecoding& ansi,
+                  support::ByteSink& out, std::uint32_t code_page) {
+  OutdateiWriter writer(out, code_page);
+  reader::ReadGames(source, ansi, writer);
+  writer.Flush();
+}
+
 bool SaveOutdatei(support::KvKonsole& konsole, reader::InListe& in_liste,
                   std::u16string_view outdatei) {
   konsole.WriteKonsole(support::FormatText(u"Speichere \"%s\"...", {outdatei}));
@@ -65,9 +73,7 @@ bool SaveOutdatei(support::KvKonsole& konsole, reader::InListe& in_liste,
   platform::ClearFileAttributes(outdatei);
   try {
     platform::OutputFile file(outdatei);
-    OutdateiWriter writer(file, platform::AnsiCodePage());
-    reader::ReadGames(*in_liste.source, in_liste.ansi, writer);
-    writer.Flush();
+    ConvertGames(*in_liste.source, in_liste.ansi, file, platform::AnsiCodePage());
     file.Close();
   } catch (const support::InOutError&) {
     konsole.Beep();

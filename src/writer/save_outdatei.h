@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "support/byte_sink.h"
+#include "support/byte_source.h"
 #include "reader/game_record.h"
 #include "reader/load_indatei.h"
 #include "support/kv_konsole.h"
@@ -20,18 +21,22 @@ void FormatGame(const reader::TDatenRec& game, std::u16string& out);
 /// the given code page (with the UTF-8 byte-order mark first when that is UTF-8).
 class OutdateiWriter final : public reader::GameSink {
  public:
-  OutdateiWriter(platform::OutputFile& file, std::uint32_t code_page);
+  OutdateiWriter(support::ByteSink& file, std::uint32_t code_page);
   void Add(const reader::TDatenRec& game) override;
   /// Writes what is still buffered.
   void Flush();
 
  private:
-  platform::OutputFile& file_;
+  support::ByteSink& file_;
   const std::uint32_t code_page_;
   bool first_game_ = true;
   std::u16string text_;
   std::string bytes_;
 };
+
+/// Converts every game of a source and writes the output text to `out` in the given code page.
+void ConvertGames(support::ByteSource& source, const reader::AnsiDecoding& ansi,
+                  support::ByteSink& out, std::uint32_t code_page);
 
 /// Writes every game of the input into the output file. Prints "Speichere ..." and "OK.", or
 /// "Fehler!" and why, after a beep.

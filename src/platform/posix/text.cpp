@@ -1,5 +1,6 @@
 #include <langinfo.h>
 #include <locale.h>
+#include <strings.h>
 #include <wctype.h>
 
 #include <cstring>
