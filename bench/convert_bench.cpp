@@ -84,7 +84,13 @@ void BM_TextDecoder(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(units);
   }
-  if (units != corpus.size()) state.SkipWithError("the decoder lost text");
+  // One unit per byte, except that CR LF becomes a single line break.
+  std::size_t crlf = 0;
+  for (std::size_t at = corpus.find("\r\n"); at != std::string::npos;
+       at = corpus.find("\r\n", at + 2)) {
+    ++crlf;
+  }
+  if (units != corpus.size() - crlf) state.SkipWithError("the decoder lost text");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.size()));
 }
 BENCHMARK(BM_TextDecoder)->Unit(benchmark::kMillisecond);

@@ -3,43 +3,22 @@
 #include <algorithm>
 #include <array>
 
+#include "legal_games.h"
+#include "random.h"
+
 namespace pgn2dots::bench {
 
 namespace {
 
 constexpr std::uint64_t kSeed = 0x5067'6E32'446F'7473;  // "Pgn2Dots"
 constexpr std::size_t kBlockSize = 1 << 20;
+constexpr std::size_t kPoolGames = 2048;
 
-/// SplitMix64: tiny, fast, and the same numbers on every platform and compiler.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E37'79B9'7F4A'7C15);
-    z = (z ^ (z >> 30)) * 0xBF58'476D'1CE4'E5B9;
-    z = (z ^ (z >> 27)) * 0x94D0'49BB'1331'11EB;
-    return z ^ (z >> 31);
-  }
-  /// A number from 0 to bound - 1.
-  std::uint32_t Below(std::uint32_t bound) {
-    return static_cast<std::uint32_t>(((Next() >> 32) * bound) >> 32);
-  }
-  /// A number from low to high, both included.
-  std::uint32_t Between(std::uint32_t low, std::uint32_t high) {
-    return low + Below(high - low + 1);
-  }
-  /// True in `percent` of the calls.
-  bool Chance(std::uint32_t percent) { return Below(100) < percent; }
-  /// One of the items, all equally likely.
-  template <std::size_t N>
-  std::string_view Pick(const std::array<std::string_view, N>& items) {
-    return items[Below(N)];
-  }
-
- private:
-  std::uint64_t state_;
-};
+/// The games whose moves every corpus uses, played once per process.
+const std::vector<LegalGame>& GamePool() {
+  static const std::vector<LegalGame> pool = GenerateLegalGames(kPoolGames, kSeed);
+  return pool;
+}
 
 // Names, places and comments as a German club database holds them, in Windows-1252 bytes.
 constexpr std::array<std::string_view, 48> kSurnames = {
@@ -325,18 +304,19 @@ class GameWriter {
   }
 
   void WriteGame() {
-    const std::uint32_t roll = random_.Below(100);
-    const Result result = roll < 38   ? Result::kWhiteWins
-                          : roll < 68 ? Result::kBlackWins
-                          : roll < 95 ? Result::kDraw
-                                      : Result::kUnfinished;
+    const LegalGame& game = GamePool()[random_.Below(kPoolGames)];
+    const Result result = GameResult(game.ending);
     if (kind_ == CorpusKind::kOnline) {
       WriteOnlineTags(result);
     } else {
       WriteDatabaseTags(result);
     }
     EndLine();
-    WriteMainLine(result);
+    if (kind_ == CorpusKind::kOnline) {
+      WriteOnlineMoves(game);
+    } else {
+      WriteMoves(game);
+    }
     Word(ResultText(result));
     EndLine();
     EndLine();
@@ -348,62 +328,12 @@ class GameWriter {
     EndLine();
   }
 
-  /// One SAN half-move into `word`.
-  void AppendSan(bool white, bool last, std::string& word) {
-    static constexpr std::array<char, 16> kPieces = {'N', 'N', 'N', 'N', 'B', 'B', 'B', 'B',
-                                                     'R', 'R', 'R', 'R', 'Q', 'Q', 'Q', 'K'};
-    const std::uint32_t roll = random_.Below(100);
-    if (roll < 30) {  // pawn push: "e4"
-      word += File();
-      word += static_cast<char>(white ? '0' + random_.Between(3, 7) : '0' + random_.Between(2, 6));
-    } else if (roll < 40) {  // pawn capture: "exd5"
-      const char file = File();
-      word += file;
-      word += 'x';
-      word += file == 'a'   ? 'b'
-              : file == 'h' ? 'g'
-                            : static_cast<char>(file + (random_.Chance(50) ? 1 : -1));
-      word += static_cast<char>(white ? '0' + random_.Between(3, 7) : '0' + random_.Between(2, 6));
-    } else if (roll < 96) {  // piece move: "Nf3", "Rxe1", "Nbd7", "R1e2"
-      word += kPieces[random_.Below(kPieces.size())];
-      const std::uint32_t which = random_.Below(100);
-      if (which < 4) {
-        word += File();
-      } else if (which < 6) {
-        word += Rank();
-      }
-      if (random_.Chance(22)) word += 'x';
-      word += File();
-      word += Rank();
-    } else if (roll < 99) {  // castling
-      word += random_.Chance(75) ? "O-O" : "O-O-O";
-    } else {  // promotion: "e8=Q", "bxa1=N"
-      const char file = File();
-      word += file;
-      if (random_.Chance(40)) {
-        word += 'x';
-        word += file == 'a' ? 'b' : static_cast<char>(file - 1);
-      }
-      word += white ? '8' : '1';
-      word += '=';
-      word += random_.Chance(85) ? 'Q' : "NRB"[random_.Below(3)];
-    }
-    if (last && random_.Chance(30)) {
-      word += '#';
-    } else if (random_.Chance(9)) {
-      word += '+';
-    }
-  }
-
  private:
   /// The one-line shape repeats the database's games byte for byte, line breaks aside.
   static std::uint64_t SeedFor(CorpusKind kind) {
     if (kind == CorpusKind::kOneLine) kind = CorpusKind::kDatabase;
     return kSeed + static_cast<std::uint64_t>(kind);
   }
-
-  char File() { return static_cast<char>('a' + random_.Below(8)); }
-  char Rank() { return static_cast<char>('1' + random_.Below(8)); }
 
   void EndLine() {
     out_.Put(line_break_);
@@ -582,7 +512,8 @@ class GameWriter {
 
   /// "{ [%clk 0:02:58] }" with the mover's clock after the half-move.
   void ClockComment(std::uint32_t& clock) {
-    clock -= std::min(clock, random_.Below(std::min<std::uint32_t>(clock, 15) + 1));
+    // Each half-move takes up to a twentieth of the clock, a few seconds more in time trouble.
+    clock -= std::min(clock, random_.Below(clock / 20 + 4));
     clock += time_control_->increment;
     Word("{");
     word_ = "[%clk ";
@@ -596,57 +527,73 @@ class GameWriter {
     Word("}");
   }
 
-  /// A half-move with its decoration: annotation sign, NAG, comment and side lines.
-  void HalfMove(std::uint32_t number, bool white, bool last, int depth, bool& number_needed) {
-    if (white || number_needed) MoveNumber(number, white);
-    number_needed = false;
-    word_.clear();
-    AppendSan(white, last, word_);
-    const bool annotated = kind_ == CorpusKind::kDatabase || kind_ == CorpusKind::kOneLine;
-    if (annotated && random_.Chance(4)) word_ += random_.Pick(kAnnotations);
-    Word(word_);
-    if (!annotated) return;
-    if (random_.Chance(3)) Word(random_.Pick(kNags));
-    if (random_.Chance(depth == 0 ? 6 : 3)) {
-      Comment();
-      number_needed = true;
+  /// A mated side loses, a stalemate is drawn; other games end any way, some unfinished.
+  Result GameResult(Ending ending) {
+    switch (ending) {
+      case Ending::kWhiteMated:
+        return Result::kBlackWins;
+      case Ending::kBlackMated:
+        return Result::kWhiteWins;
+      case Ending::kStalemate:
+        return Result::kDraw;
+      case Ending::kOpen:
+        break;
     }
-    if (!last && depth < 3 && random_.Chance(depth == 0 ? 4 : 12)) {
-      Variation(number, white, depth + 1);
-      number_needed = true;
-    }
+    const std::uint32_t roll = random_.Below(100);
+    return roll < 38   ? Result::kWhiteWins
+           : roll < 68 ? Result::kBlackWins
+           : roll < 95 ? Result::kDraw
+                       : Result::kUnfinished;
   }
 
-  /// A side line replacing the half-move just played: "(12... Nf6 13. Bd3 (13. c4) Be7)".
-  void Variation(std::uint32_t number, bool white, int depth) {
-    opener_ = '(';
-    bool number_needed = true;
-    for (std::uint32_t count = random_.Between(1, 10); count > 0; --count) {
-      HalfMove(number, white, false, depth, number_needed);
-      if (!white) ++number;
-      white = !white;
-    }
-    Close(')');
-  }
-
-  void WriteMainLine(Result result) {
-    const std::uint32_t half_moves = 2 * random_.Between(20, 80) - (random_.Chance(50) ? 1 : 0);
-    std::uint32_t clocks[2] = {0, 0};
-    if (kind_ == CorpusKind::kOnline) clocks[0] = clocks[1] = time_control_->base_seconds;
-    bool number_needed = false;
-    for (std::uint32_t h = 0; h < half_moves; ++h) {
-      const bool white = h % 2 == 0;
-      const bool last = h + 1 == half_moves && result != Result::kDraw;
-      if (kind_ == CorpusKind::kOnline) {
-        // Server exports repeat the number before every black half-move: "1... e5".
-        MoveNumber(h / 2 + 1, white);
-        word_.clear();
-        AppendSan(white, last, word_);
-        Word(word_);
-        ClockComment(clocks[h % 2]);
-      } else {
-        HalfMove(h / 2 + 1, white, last, 0, number_needed);
+  /// The game's moves with move numbers; a database also gets its side lines, annotation signs,
+  /// NAGs and comments, an archive only the main line.
+  void WriteMoves(const LegalGame& game) {
+    const bool annotated = kind_ != CorpusKind::kArchive;
+    int depth = 0;
+    bool number_needed = false;  // after a comment or a side line black's move gets "12..."
+    for (const MoveToken& token : game.tokens) {
+      if (token.kind != MoveToken::Kind::kMove) {
+        depth += token.kind == MoveToken::Kind::kOpen ? 1 : -1;
+        if (annotated) {
+          if (token.kind == MoveToken::Kind::kOpen) {
+            opener_ = '(';
+          } else {
+            Close(')');
+          }
+          number_needed = true;
+        }
+        continue;
       }
+      if (depth > 0 && !annotated) continue;
+      if (token.white || number_needed) MoveNumber(token.number, token.white);
+      number_needed = false;
+      word_ = token.San();
+      if (annotated && random_.Chance(4)) word_ += random_.Pick(kAnnotations);
+      Word(word_);
+      if (!annotated) continue;
+      if (random_.Chance(3)) Word(random_.Pick(kNags));
+      if (random_.Chance(depth == 0 ? 6 : 3)) {
+        Comment();
+        number_needed = true;
+      }
+    }
+  }
+
+  /// "1. e4 { [%clk 0:03:00] } 1... e5 { [%clk 0:02:58] }": main line only, the number before
+  /// every half-move and the mover's clock after it.
+  void WriteOnlineMoves(const LegalGame& game) {
+    std::uint32_t clocks[2] = {time_control_->base_seconds, time_control_->base_seconds};
+    int depth = 0;
+    for (const MoveToken& token : game.tokens) {
+      if (token.kind != MoveToken::Kind::kMove) {
+        depth += token.kind == MoveToken::Kind::kOpen ? 1 : -1;
+        continue;
+      }
+      if (depth > 0) continue;
+      MoveNumber(token.number, token.white);
+      Word(token.San());
+      ClockComment(clocks[token.white ? 0 : 1]);
     }
   }
 
@@ -747,12 +694,14 @@ std::string GenerateCorpus(CorpusKind kind, std::uint64_t bytes) {
 }
 
 std::vector<std::string> GenerateSanWords(std::size_t count) {
-  std::string unused;
-  StringSink sink(unused);
-  BlockWriter out(sink);
-  GameWriter games(CorpusKind::kArchive, out);
-  std::vector<std::string> words(count);
-  for (std::size_t i = 0; i < count; ++i) games.AppendSan(i % 2 == 0, false, words[i]);
+  std::vector<std::string> words;
+  words.reserve(count);
+  for (const LegalGame& game : GamePool()) {
+    for (const MoveToken& token : game.tokens) {
+      if (words.size() == count) return words;
+      if (token.kind == MoveToken::Kind::kMove) words.emplace_back(token.San());
+    }
+  }
   return words;
 }
 

@@ -40,7 +40,7 @@ void GenerateCorpus(CorpusKind kind, std::uint64_t bytes, CorpusSink& sink);
 /// Generates a corpus into memory.
 std::string GenerateCorpus(CorpusKind kind, std::uint64_t bytes);
 
-/// SAN half-moves as they stand in movetext ("Nxf3+", "exd8=Q", "O-O", "e4").
+/// SAN half-moves of the corpora's games as they stand in movetext ("Nxf3+", "exd8=Q", "O-O").
 std::vector<std::string> GenerateSanWords(std::size_t count);
 
 }  // namespace pgn2dots::bench

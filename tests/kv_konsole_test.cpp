@@ -81,7 +81,9 @@ TEST(KvKonsoleTest, EncodesTextInTheChannelsCodePage) {
        "Taste dr\xC3\xBC"
        "cken"},
       {platform::kCodePage1252, u"a\r\nb", "a\r\nb"},
-      {platform::kCodePage1252, u"Łódź", "L\xF3" "dz"},
+      {platform::kCodePage1252, u"Łódź",
+       "L\xF3"
+       "dz"},
       {platform::kCodePage1252, u"Ж", "?"},
       {platform::kCodePageUtf8, u"Ж", "\xD0\x96"},
   };

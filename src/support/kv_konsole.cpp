@@ -4,11 +4,12 @@
 
 #include "support/kv_utils.h"
 
-namespace pgn2dots::support {
-
+// The build writes the date of the build, YYYYMMDD, into PGN2DOTS_BUILD_DATE.
 #ifndef PGN2DOTS_BUILD_DATE
 #define PGN2DOTS_BUILD_DATE "00000000"
 #endif
+
+namespace pgn2dots::support {
 
 namespace {
 
