@@ -113,7 +113,7 @@ void BM_ConvertHalfMove(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * words.size()));
 }
-BENCHMARK(BM_ConvertHalfMove);
+BENCHMARK(BM_ConvertHalfMove)->Unit(benchmark::kMicrosecond);
 
 /// The three output lines of a game; bytes counted are the characters written.
 void BM_FormatGame(benchmark::State& state) {

@@ -314,19 +314,18 @@ class GamePlayer {
   }
 
  private:
-  /// Plays up to `plies` half-moves from the position; the first may not be `excluded` (the move a
-  /// side line replaces). Returns how the line ended.
+  /// Plays up to `plies` half-moves from the position, fewer when the game ends; the first may
+  /// not be `excluded` (the move a side line replaces). Returns how the line ended.
   Ending Line(Position position, int number, int plies, int depth, const Move* excluded) {
+    MoveList legal;
     for (int ply = 0; ply < plies; ++ply) {
-      MoveList legal;
       position.LegalMoves(legal);
-      if (ply == 0 && excluded != nullptr) Remove(legal, *excluded);
-      if (legal.count == 0) {
-        if (ply == 0 && excluded != nullptr) return Ending::kOpen;
-        if (!position.InCheck()) return Ending::kStalemate;
-        return position.WhiteToMove() ? Ending::kWhiteMated : Ending::kBlackMated;
-      }
-      const Move move = legal.moves[random_.Below(static_cast<std::uint32_t>(legal.count))];
+      // The choice leaves out the excluded move, but the SAN must still tell the pieces apart
+      // from it: "Rac8" in the main line, "(27... Rhc8)" beside it.
+      MoveList choices = legal;
+      if (ply == 0 && excluded != nullptr) Remove(choices, *excluded);
+      if (choices.count == 0) break;
+      const Move move = choices.moves[random_.Below(static_cast<std::uint32_t>(choices.count))];
       MoveToken token;
       token.white = position.WhiteToMove();
       token.number = static_cast<std::uint16_t>(number);
@@ -334,11 +333,15 @@ class GamePlayer {
       tokens_->push_back(token);
       const Position before = position;
       position.Make(move);
-      if (ply > 0 && depth < 3 && random_.Chance(depth == 0 ? 4 : 12))
+      if (ply > 0 && depth < 3 && random_.Chance(depth == 0 ? 4 : 12)) {
         SideLine(before, number, depth, move);
+      }
       if (!token.white) ++number;
     }
-    return Ending::kOpen;
+    position.LegalMoves(legal);
+    if (legal.count > 0) return Ending::kOpen;
+    if (!position.InCheck()) return Ending::kStalemate;
+    return position.WhiteToMove() ? Ending::kWhiteMated : Ending::kBlackMated;
   }
 
   /// "(12... Nf6 13. Bd3)": another move from the position before `played`, and a few after it.

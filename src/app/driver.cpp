@@ -6,6 +6,7 @@
 #include "app/check_parameter.h"
 #include "reader/load_indatei.h"
 #include "reader/read_daten.h"
+#include "support/code_page.h"
 #include "support/errors.h"
 #include "support/kv_utils.h"
 #include "writer/save_outdatei.h"
@@ -29,13 +30,13 @@ class ErrorModeGuard {
   std::uint32_t SavedErrorMode;
 };
 
-std::u16string Utf16(const char* ascii) { return std::u16string(ascii, ascii + std::char_traits<char>::length(ascii)); }
-
+/// The last-resort report: "<type name>: <message>" after a beep and an empty line, which
+/// completes a progress text left without a line end.
 void ReportError(support::KvKonsole& konsole, const char* type_name, const char* message) {
   konsole.Beep();
   konsole.WriteLnKonsole(u"");
-  // Messages of the platform are ASCII or UTF-8; shown as Latin-1 they stay readable enough.
-  konsole.WriteLnKonsole(Utf16(type_name) + u": " + Utf16(message));
+  // Error messages of the program and the platform are UTF-8.
+  konsole.WriteLnKonsole(support::DecodeUtf8(type_name) + u": " + support::DecodeUtf8(message));
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ from typing import Any, Dict, List, Optional, Union
 CRLF = "\r\n"
 BEEP = "\a"
 PLATFORMS = ("posix", "windows")
+NOBODY = 65534  # user and group id of "nobody"
 
 
 def lines(*texts: str) -> str:
@@ -103,6 +104,12 @@ class Case:
     locale:       LC_ALL of the run. On POSIX "C" makes the program write Windows-1252 and a UTF-8
                   locale UTF-8; under Wine the output stays Windows-1252, and a UTF-8 locale only
                   lets Wine read non-ASCII arguments and file names.
+    modes:        name -> permission bits set after the files are created.
+    unprivileged: run as the user "nobody" when the tests run as root, so that permissions count.
+    stdout_closed: standard output is a pipe whose reading end is already closed; the program
+                  must end with exit code 1 and a report on standard error.
+    Contents given as a function (no arguments, returning bytes) are made when the case runs,
+    so that large inputs and outputs take no memory before.
     """
 
     name: str
@@ -114,6 +121,9 @@ class Case:
     stdout_prefix: bool = False
     locale: str = "C"
     exit_code: int = 0
+    modes: Dict[str, int] = dataclasses.field(default_factory=dict)
+    unprivileged: bool = False
+    stdout_closed: bool = False
 
 
 # ---------------------------------------------------------------------------------------------
@@ -165,6 +175,66 @@ BANNER = re.compile(
 
 # A small game that passes every check (the check does not read it).
 PGN = '[Event "Test"]\n\n1. e4 e5 1-0\n'
+
+
+def converted(indatei: str, outdatei: str) -> str:
+    """The whole output of a run that converts at least one game."""
+    return show_dateien(indatei, outdatei) + lines(
+        f'Lade "{indatei}"...OK.',
+        "Daten bearbeiten...OK.",
+        f'Speichere "{outdatei}"...OK.',
+        f'Die Outdatei "{outdatei}" wurde erfolgreich gespeichert!')
+
+
+def no_data(indatei: str, outdatei: str) -> str:
+    """The whole output of a run whose input holds no complete game."""
+    return (show_dateien(indatei, outdatei)
+            + lines(f'Lade "{indatei}"...OK.', "Daten bearbeiten...Keine Daten!")
+            + BEEP + lines("Es wurden keine Daten zum Auswerten gefunden!"))
+
+
+def load_failed(indatei: str, outdatei: str) -> str:
+    return (show_dateien(indatei, outdatei) + f'Lade "{indatei}"...' + BEEP
+            + lines("Fehler!", f'Die Indatei "{indatei}" konnte nicht geladen werden!'))
+
+
+def save_failed(indatei: str, outdatei: str) -> str:
+    return (show_dateien(indatei, outdatei)
+            + lines(f'Lade "{indatei}"...OK.', "Daten bearbeiten...OK.")
+            + f'Speichere "{outdatei}"...' + BEEP
+            + lines("Fehler!", f'Die Outdatei "{outdatei}" konnte nicht gespeichert werden!'))
+
+
+# One game with umlauts, in every encoding the loader reads, and what it gives.
+UMLAUT_PGN = ('[Event "Königsgambit"]\r\n[Site "Lübeck"]\r\n[White "Jörg Weiß"]\r\n'
+              '[Black "Łukasz Ćwik"]\r\n[Result "0-1"]\r\n\r\n1. e4 e5 2. f4 Qh4+ 0-1\r\n')
+UMLAUT_TXT = ("Jörg Weiß (0) - Łukasz Ćwik (0)\r\nKönigsgambit, Lübeck\r\n"
+              "{$, e/ e? ; f/ n>h/_} 0-1\r\n")
+UMLAUT_TXT_1252 = UMLAUT_TXT.replace("Ł", "L").replace("Ć", "C").encode("cp1252")
+UMLAUT_TXT_UTF8 = b"\xef\xbb\xbf" + UMLAUT_TXT.encode("utf-8")
+
+TAGS = '[Event "E"]\n[White "W"]\n[Black "B"]\n'
+
+
+def one_game_output(moves: str, result: str = "") -> bytes:
+    return f"W (0) - B (0)\r\nE\r\n{{$, e/ {moves}_}} {result}\r\n".encode("cp1252")
+
+
+def million_games() -> bytes:
+    return (TAGS + "1. e4\n").encode() * 1_000_000
+
+
+def million_games_output() -> bytes:
+    return b"\r\n".join([b"W (0) - B (0)\r\nE\r\n{$, e/_} \r\n"] * 1_000_000)
+
+
+def random_bytes() -> bytes:
+    # Deterministic noise without "[", so that no line can be a tag line; no mark at the start.
+    state, out = 12345, bytearray()
+    for _ in range(1 << 20):
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        out.append((state >> 16) & 0xFF)
+    return b"x" + bytes(out).replace(b"[", b"]")
 
 # ---------------------------------------------------------------------------------------------
 # The cases
@@ -279,6 +349,117 @@ CASES: List[Case] = [
     Case("umlauts in a file name", ["Schäfer.pgn", "Übersicht"],
          show_dateien("Schäfer.pgn", "Übersicht.txt"), files={"Schäfer.pgn": PGN},
          stdout_prefix=True, locale="C.UTF-8"),
+
+    # --- Conversion -------------------------------------------------------------------------
+    Case("worked example: comment, variation, two lines of movetext",
+         ["vereinsturnier.pgn", "aus.txt"], converted("vereinsturnier.pgn", "aus.txt"),
+         files={"vereinsturnier.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"aus.txt": Golden("vereinsturnier"), "vereinsturnier.pgn":
+                       Data("vereinsturnier.pgn")}),
+    Case("worked example: two games", ["zwei", "zwei"], converted("zwei.pgn", "zwei.txt"),
+         files={"zwei.pgn": Data("zwei_partien.pgn")},
+         expect_files={"zwei.txt": Golden("zwei_partien")}),
+    Case("shipped example", ["partien.pgn", "partien.txt"],
+         converted("partien.pgn", "partien.txt"),
+         files={"partien.pgn": Data("../../examples/partien.pgn")},
+         expect_files={"partien.txt": Golden("../../examples/partien")}),
+    Case("input with a UTF-8 mark", ["u.pgn", "u.txt"], converted("u.pgn", "u.txt"),
+         files={"u.pgn": b"\xef\xbb\xbf" + UMLAUT_PGN.encode("utf-8")},
+         expect_files={"u.txt": UMLAUT_TXT_1252}),
+    Case("input in UTF-16 LE", ["u.pgn", "u.txt"], converted("u.pgn", "u.txt"),
+         files={"u.pgn": b"\xff\xfe" + UMLAUT_PGN.encode("utf-16-le")},
+         expect_files={"u.txt": UMLAUT_TXT_1252}),
+    Case("input in UTF-16 BE", ["u.pgn", "u.txt"], converted("u.pgn", "u.txt"),
+         files={"u.pgn": b"\xfe\xff" + UMLAUT_PGN.encode("utf-16-be")},
+         expect_files={"u.txt": UMLAUT_TXT_1252}),
+    Case("input in the ANSI code page 1252", ["u.pgn", "u.txt"], converted("u.pgn", "u.txt"),
+         files={"u.pgn": UMLAUT_PGN.replace("Ł", "L").replace("Ć", "C").encode("cp1252")},
+         expect_files={"u.txt": UMLAUT_TXT_1252}),
+    Case("UTF-8 locale: input without a mark, output with one", ["u.pgn", "u.txt"],
+         converted("u.pgn", "u.txt"), files={"u.pgn": UMLAUT_PGN.encode("utf-8")},
+         expect_files={"u.txt": UMLAUT_TXT_UTF8}, locale="C.UTF-8", platforms="posix"),
+    Case("UTF-8 locale: input in UTF-16", ["u.pgn", "u.txt"], converted("u.pgn", "u.txt"),
+         files={"u.pgn": b"\xff\xfe" + UMLAUT_PGN.encode("utf-16-le")},
+         expect_files={"u.txt": UMLAUT_TXT_UTF8}, locale="C.UTF-8", platforms="posix"),
+    Case("lines ending in CR only", ["cr.pgn", "cr.txt"], converted("cr.pgn", "cr.txt"),
+         files={"cr.pgn": b"\xff\xfe" + UMLAUT_PGN.replace("\r\n", "\r").encode("utf-16-le")},
+         expect_files={"cr.txt": UMLAUT_TXT_1252}),
+    Case("lines ending in LF only", ["lf.pgn", "lf.txt"], converted("lf.pgn", "lf.txt"),
+         files={"lf.pgn": b"\xef\xbb\xbf" + UMLAUT_PGN.replace("\r\n", "\n").encode("utf-8")},
+         expect_files={"lf.txt": UMLAUT_TXT_1252}),
+    Case("an existing output file is replaced", ["v.pgn", "aus.txt"],
+         converted("v.pgn", "aus.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alter Inhalt " * 100},
+         expect_files={"aus.txt": Golden("vereinsturnier")}),
+    Case("a read-only output file is replaced", ["v.pgn", "aus.txt"],
+         converted("v.pgn", "aus.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"}, modes={"aus.txt": 0o444},
+         expect_files={"aus.txt": Golden("vereinsturnier")}, unprivileged=True),
+    Case("a file ending inside a tag value", ["t.pgn", "t.txt"], converted("t.pgn", "t.txt"),
+         files={"t.pgn": TAGS + "1. e4\n[Event \"unfertig"},
+         expect_files={"t.txt": b"W (0) - B (0)\r\nE\r\n{$, e/_} \r\n"}),
+
+    # --- No game, and failing files: messages, and nothing written ---------------------------
+    Case("no complete game: no output file", ["k.pgn", "k.txt"], no_data("k.pgn", "k.txt"),
+         files={"k.pgn": '[Event "E"]\n[White "W"]\n1. e4 e5\n'},
+         expect_files={"k.txt": ABSENT}),
+    Case("no complete game: an existing output file stays", ["k.pgn", "k.txt"],
+         no_data("k.pgn", "k.txt"), files={"k.pgn": "1. e4 e5 2. Nf3\n", "k.txt": "alt"},
+         expect_files={"k.txt": "alt"}),
+    Case("only white space", ["w.pgn", "w.txt"], no_data("w.pgn", "w.txt"),
+         files={"w.pgn": " \t\r\n\n  \n"}, expect_files={"w.txt": ABSENT}),
+    Case("invalid UTF-8 after a UTF-8 mark", ["b.pgn", "b.txt"], load_failed("b.pgn", "b.txt"),
+         files={"b.pgn": b"\xef\xbb\xbf" + TAGS.encode() + b"1. e4 \xc3(\n"},
+         expect_files={"b.txt": ABSENT}),
+    Case("a UTF-16 mark and one byte", ["b.pgn", "b.txt"], load_failed("b.pgn", "b.txt"),
+         files={"b.pgn": b"\xff\xfex"}, expect_files={"b.txt": ABSENT}),
+    Case("only a UTF-8 mark", ["b.pgn", "b.txt"], no_data("b.pgn", "b.txt"),
+         files={"b.pgn": b"\xef\xbb\xbf"}, expect_files={"b.txt": ABSENT}),
+    Case("input not readable", ["r.pgn", "r.txt"], load_failed("r.pgn", "r.txt"),
+         files={"r.pgn": TAGS + "1. e4\n"}, modes={"r.pgn": 0}, unprivileged=True,
+         expect_files={"r.txt": ABSENT}, platforms="posix"),
+    Case("output in a missing folder", Differs(posix=["v.pgn", "fehlt/aus.txt"],
+                                               windows=["v.pgn", "fehlt\\aus.txt"]),
+         Differs(posix=save_failed("v.pgn", "fehlt/aus.txt"),
+                 windows=save_failed("v.pgn", "fehlt\\aus.txt")),
+         files={"v.pgn": Data("vereinsturnier.pgn")}),
+    Case("output in a folder without write permission", ["v.pgn", "zu/aus.txt"],
+         save_failed("v.pgn", "zu/aus.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "zu": DIRECTORY}, modes={"zu": 0o555},
+         expect_files={"zu/aus.txt": ABSENT}, unprivileged=True, platforms="posix"),
+    Case("output on a full device", ["v.pgn", "voll.txt"], save_failed("v.pgn", "voll.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "voll.txt": Link("/dev/full", True)},
+         platforms="posix"),
+    Case("standard output closed", ["v.pgn", "aus.txt"], "", stdout_closed=True, exit_code=1,
+         files={"v.pgn": Data("vereinsturnier.pgn")}, expect_files={"aus.txt": ABSENT},
+         platforms="posix"),
+
+    # --- Hostile inputs: each ends with the program's own words ------------------------------
+    Case("random binary bytes", ["z.pgn", "z.txt"], no_data("z.pgn", "z.txt"),
+         files={"z.pgn": random_bytes}, expect_files={"z.txt": ABSENT}),
+    Case("only NUL bytes", ["n.pgn", "n.txt"], no_data("n.pgn", "n.txt"),
+         files={"n.pgn": bytes(100000)}, expect_files={"n.txt": ABSENT}),
+    Case("UTF-16 without a mark", ["u.pgn", "u.txt"], no_data("u.pgn", "u.txt"),
+         files={"u.pgn": UMLAUT_PGN.encode("utf-16-le")}, expect_files={"u.txt": ABSENT}),
+    Case("a million nested (", ["p.pgn", "p.txt"], converted("p.pgn", "p.txt"),
+         files={"p.pgn": lambda: (TAGS + "1. e4 ").encode() + b"(" * 1_000_000},
+         expect_files={"p.txt": lambda: one_game_output("(" * 1_000_000)}),
+    Case("a million { without }", ["b.pgn", "b.txt"], converted("b.pgn", "b.txt"),
+         files={"b.pgn": lambda: (TAGS + "1. e4 ").encode() + b"{" * 1_000_000},
+         expect_files={"b.txt": lambda: one_game_output("{" * 1_000_000)}),
+    Case("ten million }", ["c.pgn", "c.txt"], converted("c.pgn", "c.txt"),
+         files={"c.pgn": lambda: (TAGS + "1. e4 ").encode() + b"}" * 10_000_000},
+         expect_files={"c.txt": lambda: one_game_output("}" * 10_000_000)}),
+    Case("a movetext word of 10 MB", ["w.pgn", "w.txt"], converted("w.pgn", "w.txt"),
+         files={"w.pgn": lambda: (TAGS + "1. e4 ").encode() + b"a" * 10_000_000 + b" 1-0\n"},
+         expect_files={"w.txt": lambda: one_game_output("a" * 10_000_000)}),
+    Case("a tag line of 10 MB", ["t.pgn", "t.txt"], converted("t.pgn", "t.txt"),
+         files={"t.pgn": lambda: b'[Event "' + b"x" * 10_000_000 + b'"]\n' + TAGS[12:].encode()
+                + b"1. e4\n"},
+         expect_files={"t.txt": lambda: b"W (0) - B (0)\r\n" + b"x" * 10_000_000
+                       + b"\r\n{$, e/_} \r\n"}),
+    Case("a million games of one move each", ["m.pgn", "m.txt"], converted("m.pgn", "m.txt"),
+         files={"m.pgn": million_games}, expect_files={"m.txt": million_games_output}),
 ]
 
 
@@ -334,6 +515,8 @@ class Runner:
                 .replace("{sep}", sep))
 
     def content_bytes(self, content: Any, encoding: str) -> bytes:
+        if callable(content):
+            content = content()
         if isinstance(content, bytes):
             return content
         if isinstance(content, str):
@@ -360,6 +543,14 @@ class Runner:
             else:
                 with open(path, "wb") as f:
                     f.write(self.content_bytes(content, encoding))
+            if self.as_nobody(case):
+                os.lchown(path, NOBODY, NOBODY)
+        for name, mode in case.modes.items():
+            os.chmod(os.path.join(folder, name), mode)
+
+    def as_nobody(self, case: Case) -> bool:
+        """Whether the case runs as "nobody", since permissions do not hold for root."""
+        return case.unprivileged and os.name == "posix" and os.geteuid() == 0
 
     def check_files(self, case: Case, folder: str, encoding: str) -> List[str]:
         problems = []
@@ -378,6 +569,10 @@ class Runner:
                 got = f.read()
             want = self.content_bytes(expected, encoding)
             if got != want:
+                if len(want) > 100000 or len(got) > 100000:
+                    problems.append(f"{name}: content differs ({len(got)} bytes, expected "
+                                    f"{len(want)})")
+                    continue
                 problems.append(f"{name}: content differs\n" + describe_difference(
                     decode(want, encoding), decode(got, encoding)))
         return problems
@@ -391,19 +586,35 @@ class Runner:
             env = dict(os.environ)
             env.update({"PGN2DOTS_BEEP_TRACE": "1", "LC_ALL": case.locale})
             env.setdefault("WINEDEBUG", "-all")
+            command = self.program + args
+            if self.as_nobody(case):
+                os.chmod(folder, 0o777)
+                command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}",
+                           "--clear-groups"] + command
+            stdout_target: Any = subprocess.PIPE
+            if case.stdout_closed:
+                read_end, stdout_target = os.pipe()
+                os.close(read_end)
             try:
-                result = subprocess.run(self.program + args, cwd=folder, env=env,
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, timeout=300)
+                result = subprocess.run(command, cwd=folder, env=env,
+                                        stdin=subprocess.DEVNULL, stdout=stdout_target,
+                                        stderr=subprocess.PIPE, timeout=600)
             except subprocess.TimeoutExpired:
                 return ["timed out"]
+            finally:
+                if case.stdout_closed:
+                    os.close(stdout_target)
             problems = []
             if result.returncode != case.exit_code:
                 problems.append(f"exit code {result.returncode}, expected {case.exit_code}")
-            stdout = decode(result.stdout, encoding)
-            problems += self.check_stdout(case, stdout, folder)
+            if case.stdout_closed:
+                if not result.stderr.strip():
+                    problems.append("no report on standard error")
+            else:
+                stdout = decode(result.stdout, encoding)
+                problems += self.check_stdout(case, stdout, folder)
             problems += self.check_files(case, folder, encoding)
-            if problems and result.stderr:
+            if problems and result.stderr and not case.stdout_closed:
                 problems.append("stderr: " + decode(result.stderr, encoding).rstrip())
             return problems
 
