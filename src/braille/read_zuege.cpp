@@ -1,6 +1,8 @@
 #include "braille/read_zuege.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "support/kv_braille.h"
 
@@ -24,52 +26,89 @@ std::u16string DigitsToBraille(std::u16string_view text) {
 
 namespace {
 
+/// What a character of a SAN word means to the conversion.
+enum class MoveChar : std::uint8_t { kOther, kCapture, kCheck, kPromotion, kDigit, kDash };
+
+constexpr std::array<MoveChar, 128> kMoveChars = [] {
+  std::array<MoveChar, 128> kinds{};
+  kinds[u'x'] = MoveChar::kCapture;
+  kinds[u'+'] = MoveChar::kCheck;
+  kinds[u'='] = MoveChar::kPromotion;
+  kinds[u'-'] = MoveChar::kDash;
+  for (char16_t digit = u'1'; digit <= u'9'; ++digit) kinds[digit] = MoveChar::kDigit;
+  return kinds;
+}();
+
 /// Converts a word into `text`, which holds room for the word and three more characters; returns
-/// the length of the half-move.
-std::size_t ConvertInto(std::u16string_view word, char16_t* text) {
-  // One pass drops the first "x" and the first "+" and finds the first "=" of what is left.
+/// the length of the half-move and tells whether the word holds a "-".
+std::size_t ConvertInto(std::u16string_view word, char16_t* text, bool& has_dash) {
+  // One pass drops the first "x" and the first "+", finds the first "=" of what is left and
+  // writes digits as Braille digit signs (no sign is a digit or a piece letter, so converting
+  // them first changes nothing else).
   bool capture = false;
   bool check = false;
+  has_dash = false;
   std::size_t length = 0;
   std::size_t equals = std::u16string_view::npos;
+  char16_t last = 0;  // the last character kept, as written in the word
   for (const char16_t c : word) {
-    if (c == u'x' && !capture) {
-      capture = true;
-    } else if (c == u'+' && !check) {
-      check = true;
-    } else {
-      if (c == u'=' && equals == std::u16string_view::npos) equals = length;
-      text[length++] = c;
+    char16_t sign = c;
+    if (c < 128) {
+      switch (kMoveChars[c]) {
+        case MoveChar::kOther:
+          break;
+        case MoveChar::kCapture:
+          if (!capture) {
+            capture = true;
+            continue;
+          }
+          break;
+        case MoveChar::kCheck:
+          if (!check) {
+            check = true;
+            continue;
+          }
+          break;
+        case MoveChar::kPromotion:
+          if (equals == std::u16string_view::npos) equals = length;
+          break;
+        case MoveChar::kDigit:
+          sign = support::BrailleDigit(c);
+          break;
+        case MoveChar::kDash:
+          has_dash = true;
+          break;
+      }
     }
+    text[length++] = sign;
+    last = c;
   }
-  const char16_t sign = capture ? (check ? u'_' : u'<') : (check ? u'>' : 0);
+  const char16_t move_sign = capture ? (check ? u'_' : u'<') : (check ? u'>' : 0);
 
   // "e8=Q!": the promoted piece is taken from the last character, and "=Q" goes.
   const bool promotion = equals != std::u16string_view::npos;
   char16_t promotion_piece = 0;
   if (promotion) {
     const std::size_t erased = equals + 1 < length ? 2 : 1;
-    if (erased == 2) promotion_piece = PieceToBraille(text[length - 1]);
+    if (erased == 2) promotion_piece = PieceToBraille(last);
     std::copy(text + equals + erased, text + length, text + equals);
     length -= erased;
   }
 
-  const std::u16string_view rest(text, length);
-  if (rest == u"O-O" || rest == u"O-O-O") {
+  const bool castles = (length == 3 || length == 5) && text[0] == u'O' && text[1] == u'-' &&
+                       text[2] == u'O' && (length == 3 || (text[3] == u'-' && text[4] == u'O'));
+  if (castles) {
     const std::size_t castling_length = length == 3 ? 2 : 3;
     std::fill_n(text, castling_length, u'j');
     return castling_length;
   }
 
   if (length > 0) text[0] = PieceToBraille(text[0]);
-  for (std::size_t i = 0; i < length; ++i) {
-    if (IsBrailleDigit(text[i])) text[i] = support::BrailleDigit(text[i]);
-  }
   // The sign stands before the last two characters (normally the target square).
-  if (sign != 0) {
+  if (move_sign != 0) {
     const std::size_t at = length > 2 ? length - 2 : 0;
     std::copy_backward(text + at, text + length, text + length + 1);
-    text[at] = sign;
+    text[at] = move_sign;
     ++length;
   }
   if (promotion) {
@@ -80,29 +119,36 @@ std::size_t ConvertInto(std::u16string_view word, char16_t* text) {
   return length;
 }
 
-}  // namespace
-
-void ConvertHalfMove(std::u16string_view word, std::u16string& out) {
+/// Converts a word into `out`; returns whether the word holds a "-".
+bool Convert(std::u16string_view word, std::u16string& out) {
   constexpr std::size_t kShortWord = 60;
+  bool has_dash = false;
   if (word.size() <= kShortWord) {
     char16_t text[kShortWord + 3];
-    out.assign(text, ConvertInto(word, text));
-    return;
+    out.assign(text, ConvertInto(word, text, has_dash));
+    return has_dash;
   }
   std::u16string text(word.size() + 3, u'\0');
-  text.resize(ConvertInto(word, text.data()));
+  text.resize(ConvertInto(word, text.data(), has_dash));
   out = std::move(text);
+  return has_dash;
 }
 
+}  // namespace
+
+void ConvertHalfMove(std::u16string_view word, std::u16string& out) { Convert(word, out); }
+
 void MoveListBuilder::AddWord(std::u16string_view word) {
-  last_has_dash_ = word.find(u'-') != std::u16string_view::npos;
   last_was_converted_ = false;
-  if (word.empty() || word.back() == u'.') return;  // "12." and "1..." are move numbers
+  if (word.empty() || word.back() == u'.') {  // "12." and "1..." are move numbers
+    last_has_dash_ = word.find(u'-') != std::u16string_view::npos;
+    return;
+  }
   if (white_to_move_) {
     zug_.emplace_back();
-    ConvertHalfMove(word, zug_.back().Z1);
+    last_has_dash_ = Convert(word, zug_.back().Z1);
   } else {
-    ConvertHalfMove(word, zug_.back().Z2);
+    last_has_dash_ = Convert(word, zug_.back().Z2);
   }
   white_to_move_ = !white_to_move_;
   last_was_converted_ = true;

@@ -13,6 +13,8 @@ AnsiDecoding SystemAnsiDecoding() {
   const std::uint32_t code_page = platform::AnsiCodePage();
   ansi.utf8 = code_page == platform::kCodePageUtf8;
   if (!ansi.utf8) ansi.table = platform::SingleByteTable(code_page);
+  // Every ANSI code page keeps ASCII as it is; the decoder copies it eight bytes at a time.
+  for (char16_t c = 0; c < 0x80; ++c) ansi.table[c] = c;
   return ansi;
 }
 

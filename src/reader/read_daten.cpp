@@ -13,57 +13,22 @@ namespace {
 constexpr std::u16string_view kKein = u"Kein";
 constexpr std::u16string_view kNoRating = u"0";
 
+/// The tags a game record keeps, by their upper-case names.
+enum class Tag : std::uint8_t {
+  kEvent, kSite, kDate, kRound, kWhite, kBlack, kResult, kEco, kWhiteElo, kBlackElo, kNone
+};
+
+constexpr std::array<std::u16string_view, 10> kTagNames = {
+    u"EVENT", u"SITE", u"DATE", u"ROUND", u"WHITE", u"BLACK", u"RESULT", u"ECO", u"WHITEELO",
+    u"BLACKELO"};
+
 /// Tag names longer than this are none of the ten.
 constexpr std::size_t kLongestTagName = 8;
 
-/// A tag the current record keeps as text, with the value stored when the tag's is empty.
-struct TextTag {
-  std::u16string_view name;
-  std::u16string TDatenRec::*field;
-  std::u16string_view if_empty;
-};
-
-constexpr std::array<TextTag, 8> kTextTags = {{
-    {u"EVENT", &TDatenRec::Event, kKein},
-    {u"SITE", &TDatenRec::Site, {}},
-    {u"ROUND", &TDatenRec::Round, {}},
-    {u"WHITE", &TDatenRec::NameWhite, kKein},
-    {u"BLACK", &TDatenRec::NameBlack, kKein},
-    {u"ECO", &TDatenRec::ECO, {}},
-    {u"WHITEELO", &TDatenRec::WhiteElo, kNoRating},
-    {u"BLACKELO", &TDatenRec::BlackElo, kNoRating},
-}};
-
-std::u16string_view OrDefault(std::u16string_view value, std::u16string_view fallback) {
-  return value.empty() ? fallback : value;
-}
-
-}  // namespace
-
-std::u16string GetTagValue(std::u16string_view line) {
-  std::u16string value;
-  const std::size_t open = line.find(u'"');
-  if (open == std::u16string_view::npos) return value;
-  for (std::size_t i = open + 1; i < line.size(); ++i) {
-    const char16_t c = line[i];
-    if (c == u'"') break;
-    // [Event "A \"B\" C"]: escaped quotation marks and backslashes stand for themselves.
-    if (c == u'\\' && i + 1 < line.size() && (line[i + 1] == u'"' || line[i + 1] == u'\\')) {
-      value.push_back(line[++i]);
-      continue;
-    }
-    value.push_back(c == u'_' ? u'-' : c);
-  }
-  if (!value.empty() && value.front() == u'?') value.clear();
-  return value;
-}
-
-GameReader::GameReader(GameSink& daten) : daten_(daten), moves_(current_zug_) {}
-
-void GameReader::ReadTag(std::u16string_view line) {
-  const std::u16string_view name_field = support::GetField(line, u' ', 1);
-  if (name_field.size() < 2 || name_field.size() > kLongestTagName + 1) return;
-  // Upper-cased by the user's locale: a-z become A-Z, and "ı" may become "I".
+/// Which tag a tag line's first word ("[Event") names; the name is upper-cased by the user's
+/// locale, so "event" is EVENT, a-z become A-Z, and "ı" may become "I".
+Tag TagOf(std::u16string_view name_field) {
+  if (name_field.size() < 2 || name_field.size() > kLongestTagName + 1) return Tag::kNone;
   char16_t upper[kLongestTagName];
   std::size_t length = 0;
   for (const char16_t c : name_field.substr(1)) {
@@ -71,17 +36,75 @@ void GameReader::ReadTag(std::u16string_view line) {
                                : platform::UpperCaseChar(c);
   }
   const std::u16string_view name(upper, length);
-  for (const TextTag& tag : kTextTags) {
-    if (name == tag.name) {
-      current_.*tag.field = OrDefault(GetTagValue(line), tag.if_empty);
-      return;
-    }
+  for (std::size_t tag = 0; tag < kTagNames.size(); ++tag) {
+    if (name == kTagNames[tag]) return static_cast<Tag>(tag);
   }
-  if (name == u"DATE") {
-    current_.Date = GetTagValue(line).substr(0, 4);  // "2019.03.10" -> the year
-  } else if (name == u"RESULT") {
-    const std::u16string value = GetTagValue(line);
-    current_.Result = value == u"1/2-1/2" ? u"1/2" : value;
+  return Tag::kNone;
+}
+
+/// The position of the first `a` or `b` in the text, or npos.
+std::size_t FindEither(std::u16string_view text, char16_t a, char16_t b) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == a || text[i] == b) return i;
+  }
+  return std::u16string_view::npos;
+}
+
+/// Sets a field to its tag's value, or to `if_empty` when the value is empty.
+void SetValue(std::u16string_view line, std::u16string& field, std::u16string_view if_empty) {
+  GetTagValueInto(line, field);
+  if (field.empty()) field = if_empty;
+}
+
+}  // namespace
+
+void GetTagValueInto(std::u16string_view line, std::u16string& value) {
+  value.clear();
+  const std::size_t open = line.find(u'"');
+  if (open == std::u16string_view::npos) return;
+  value.resize(line.size() - open);
+  char16_t* out = value.data();
+  for (std::size_t i = open + 1; i < line.size(); ++i) {
+    const char16_t c = line[i];
+    if (c == u'"') break;
+    // [Event "A \"B\" C"]: escaped quotation marks and backslashes stand for themselves.
+    if (c == u'\\' && i + 1 < line.size() && (line[i + 1] == u'"' || line[i + 1] == u'\\')) {
+      *out++ = line[++i];
+      continue;
+    }
+    *out++ = c == u'_' ? u'-' : c;
+  }
+  value.resize(static_cast<std::size_t>(out - value.data()));
+  if (!value.empty() && value.front() == u'?') value.clear();
+}
+
+std::u16string GetTagValue(std::u16string_view line) {
+  std::u16string value;
+  GetTagValueInto(line, value);
+  return value;
+}
+
+GameReader::GameReader(GameSink& daten) : daten_(daten), moves_(current_zug_) {}
+
+void GameReader::ReadTag(std::u16string_view line) {
+  switch (TagOf(support::GetField(line, u' ', 1))) {
+    case Tag::kEvent: SetValue(line, current_.Event, kKein); return;
+    case Tag::kSite: GetTagValueInto(line, current_.Site); return;
+    case Tag::kDate:
+      GetTagValueInto(line, current_.Date);
+      if (current_.Date.size() > 4) current_.Date.resize(4);  // "2019.03.10" -> the year
+      return;
+    case Tag::kRound: GetTagValueInto(line, current_.Round); return;
+    case Tag::kWhite: SetValue(line, current_.NameWhite, kKein); return;
+    case Tag::kBlack: SetValue(line, current_.NameBlack, kKein); return;
+    case Tag::kResult:
+      GetTagValueInto(line, current_.Result);
+      if (current_.Result == u"1/2-1/2") current_.Result = u"1/2";
+      return;
+    case Tag::kEco: GetTagValueInto(line, current_.ECO); return;
+    case Tag::kWhiteElo: SetValue(line, current_.WhiteElo, kNoRating); return;
+    case Tag::kBlackElo: SetValue(line, current_.BlackElo, kNoRating); return;
+    case Tag::kNone: return;
   }
 }
 
@@ -115,42 +138,46 @@ void GameReader::KeepTagText(std::u16string_view chars) {
   // A tag line is read only for its name (the first word) and its value (the first quoted
   // string), so only those are kept: a tag line of a hundred megabytes takes no more room than
   // its value.
-  for (const char16_t c : chars) {
+  while (!chars.empty() && tag_part_ != TagPart::kDone) {
+    std::size_t stop = 0;
     switch (tag_part_) {
       case TagPart::kName:
-        if (c == u'"') {
-          tag_line_.push_back(c);
+        stop = FindEither(chars, u' ', u'"');
+        tag_line_.append(chars.substr(0, stop));
+        if (stop == std::u16string_view::npos) return;
+        tag_line_.push_back(chars[stop]);
+        if (chars[stop] == u'"') {
           tag_part_ = TagPart::kValue;
-        } else if (c == u' ') {
-          tag_part_ = TagPart::kBeforeValue;
-          tag_line_.push_back(c);
         } else {
-          tag_line_.push_back(c);
+          // The name is complete: a tag the record does not keep needs no value.
+          tag_part_ = TagOf(support::GetField(tag_line_, u' ', 1)) == Tag::kNone
+                          ? TagPart::kDone
+                          : TagPart::kBeforeValue;
         }
         break;
       case TagPart::kBeforeValue:
-        if (c == u'"') {
-          tag_line_.push_back(c);
-          tag_part_ = TagPart::kValue;
-        }
+        stop = chars.find(u'"');
+        if (stop == std::u16string_view::npos) return;
+        tag_line_.push_back(u'"');
+        tag_part_ = TagPart::kValue;
         break;
       case TagPart::kValue:
-        tag_line_.push_back(c);
-        if (c == u'\\') {
-          tag_part_ = TagPart::kEscape;
-        } else if (c == u'"') {
-          tag_part_ = TagPart::kDone;
-        }
+        stop = FindEither(chars, u'\\', u'"');
+        tag_line_.append(chars.substr(0, stop));
+        if (stop == std::u16string_view::npos) return;
+        tag_line_.push_back(chars[stop]);
+        tag_part_ = chars[stop] == u'"' ? TagPart::kDone : TagPart::kEscape;
         break;
       case TagPart::kEscape:
         // After a backslash a quotation mark or backslash is no end; any other character is
         // read as usual, and it cannot be a quotation mark.
-        tag_line_.push_back(c);
+        tag_line_.push_back(chars[0]);
         tag_part_ = TagPart::kValue;
         break;
       case TagPart::kDone:
         return;
     }
+    chars.remove_prefix(stop + 1);
   }
 }
 

@@ -16,6 +16,9 @@ namespace pgn2dots::reader {
 /// begins with "?" or the line has no quotation mark.
 std::u16string GetTagValue(std::u16string_view line);
 
+/// GetTagValue into `value`, reusing its memory.
+void GetTagValueInto(std::u16string_view line, std::u16string& value);
+
 /// Splits cleaned lines into games: a run of tag lines, then a run of movetext lines. Tag lines
 /// set the header fields of the current game; the movetext's words become its move pairs; at the
 /// end of each block of movetext the game goes to the sink when it is complete.

@@ -1,6 +1,7 @@
 #include "reader/text_decoder.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pgn2dots::reader {
 
@@ -108,9 +109,21 @@ class TextDecoder::Output {
 
   /// Copies units up to the first line break, U+0000 or other control below "\r" (`decode` maps
   /// a byte to its unit, 0xFFFF where it needs more care); returns the index where it stopped.
+  /// Both decodings keep the ASCII characters from U+000E upwards as they are, which allows eight
+  /// bytes at a time.
   template <typename Decode>
   std::size_t PutPlain(const unsigned char* data, std::size_t i, std::size_t size, Decode decode) {
     char16_t* out = out_;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    constexpr std::uint64_t kBelowPlain = 0x0E0E0E0E0E0E0E0Eu;
+    for (; i + 8 <= size; i += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, data + i, 8);
+      // A byte of 0x80 or more, or below 0x0E, sets a high bit here (borrows only add more).
+      if (((eight | (eight - kBelowPlain)) & kHighBits) != 0) break;
+      for (std::size_t k = 0; k < 8; ++k) out[k] = data[i + k];
+      out += 8;
+    }
     for (; i < size; ++i) {
       const char16_t c = decode(data[i]);
       if (c <= u'\r' || c == 0xFFFF) break;

@@ -1,6 +1,7 @@
 #include "support/code_page.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace pgn2dots::support {
@@ -133,7 +134,19 @@ void AppendWindows1252(std::u16string_view text, std::string& out) {
   const std::size_t start = out.size();
   out.resize(start + text.size());
   char* bytes = out.data() + start;
-  for (const char16_t c : text) *bytes++ = static_cast<char>(table[c]);
+  std::size_t i = 0;
+  // ASCII, the bulk of any output, four characters at a time.
+  for (; i + 4 <= text.size(); i += 4) {
+    std::uint64_t four;
+    std::memcpy(&four, text.data() + i, 8);
+    if ((four & 0xFF80FF80FF80FF80u) == 0) {
+      for (std::size_t k = 0; k < 4; ++k) bytes[k] = static_cast<char>(text[i + k]);
+    } else {
+      for (std::size_t k = 0; k < 4; ++k) bytes[k] = static_cast<char>(table[text[i + k]]);
+    }
+    bytes += 4;
+  }
+  for (; i < text.size(); ++i) *bytes++ = static_cast<char>(table[text[i]]);
 }
 
 void AppendUtf8(std::u16string_view text, std::string& out) {

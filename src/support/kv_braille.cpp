@@ -1,21 +1,22 @@
 #include "support/kv_braille.h"
 
+#include <algorithm>
+
 namespace pgn2dots::support {
 
-void AppendNumberToBraille(std::uint64_t number, std::u16string& out) {
-  char16_t digits[20];
-  int count = 0;
+std::size_t NumberToBraille(std::uint64_t number, char16_t* out) {
+  std::size_t count = 0;
   do {
-    digits[count++] = BrailleDigit(static_cast<char16_t>(u'0' + number % 10));
+    out[count++] = BrailleDigit(static_cast<char16_t>(u'0' + number % 10));
     number /= 10;
   } while (number > 0);
-  while (count > 0) out.push_back(digits[--count]);
+  std::reverse(out, out + count);
+  return count;
 }
 
 std::u16string NumberToBraille(std::uint64_t number) {
-  std::u16string text;
-  AppendNumberToBraille(number, text);
-  return text;
+  char16_t digits[20];
+  return std::u16string(digits, NumberToBraille(number, digits));
 }
 
 }  // namespace pgn2dots::support

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,7 +15,7 @@ constexpr char16_t BrailleDigit(char16_t digit) {
 /// A whole number in Braille digit signs, without a number sign: 105 -> ",)?".
 std::u16string NumberToBraille(std::uint64_t number);
 
-/// Appends NumberToBraille(number) to `out`.
-void AppendNumberToBraille(std::uint64_t number, std::u16string& out);
+/// Writes NumberToBraille(number) into `out`, which holds 20 characters; returns the length.
+std::size_t NumberToBraille(std::uint64_t number, char16_t* out);
 
 }  // namespace pgn2dots::support

@@ -1,5 +1,7 @@
 #include "writer/save_outdatei.h"
 
+#include <algorithm>
+
 #include "platform/platform.h"
 #include "reader/game_stream.h"
 #include "support/errors.h"
@@ -15,6 +17,69 @@ constexpr std::size_t kWriteBlock = 1 << 20;
 
 }  // namespace
 
+namespace {
+
+/// Copies a short text; cheaper than a library call for the few characters of a half-move.
+char16_t* Put(char16_t* out, std::u16string_view text) {
+  for (const char16_t c : text) *out++ = c;
+  return out;
+}
+
+/// A pair number that counts up in decimal digits, written in Braille digit signs.
+class PairNumber {
+ public:
+  void Next() {
+    std::size_t at = count_;
+    while (at > 0 && digits_[at - 1] == u'9') digits_[--at] = u'0';
+    if (at == 0) {
+      std::copy_backward(digits_, digits_ + count_, digits_ + count_ + 1);
+      digits_[0] = u'1';
+      ++count_;
+    } else {
+      ++digits_[at - 1];
+    }
+  }
+  std::size_t size() const { return count_; }
+  char16_t* WriteTo(char16_t* out) const {
+    for (std::size_t i = 0; i < count_; ++i) *out++ = support::BrailleDigit(digits_[i]);
+    return out;
+  }
+
+ private:
+  char16_t digits_[20] = {};
+  std::size_t count_ = 0;
+};
+
+/// Appends "{$, e/ e? ; sf: sc+_} " for the pairs of a game: each pair's number in Braille
+/// digit signs, its half-moves, and single spaces between.
+void AppendMoveLine(const reader::TZug& zug, std::u16string& out) {
+  std::size_t number_length = 1;
+  for (std::size_t pairs = zug.size(); pairs >= 10; pairs /= 10) ++number_length;
+  std::size_t length = 2 + 3;  // "{$" and "_} "
+  for (const reader::ZugPaar& pair : zug) {
+    length += 1 + number_length + 1 + pair.Z1.size() + 1 + pair.Z2.size();
+  }
+  const std::size_t start = out.size();
+  out.resize(start + length);
+  char16_t* text = Put(out.data() + start, u"{$");
+  PairNumber number;
+  for (const reader::ZugPaar& pair : zug) {
+    if (number.size() > 0) *text++ = u' ';
+    number.Next();
+    text = number.WriteTo(text);
+    *text++ = u' ';
+    text = Put(text, pair.Z1);
+    if (!pair.Z2.empty()) {
+      *text++ = u' ';
+      text = Put(text, pair.Z2);
+    }
+  }
+  text = Put(text, u"_} ");
+  out.resize(static_cast<std::size_t>(text - out.data()));
+}
+
+}  // namespace
+
 void FormatGame(const reader::TDatenRec& game, std::u16string& out) {
   out.append(game.NameWhite).append(u" (").append(game.WhiteElo).append(u") - ");
   out.append(game.NameBlack).append(u" (").append(game.BlackElo).append(u")");
@@ -27,16 +92,8 @@ void FormatGame(const reader::TDatenRec& game, std::u16string& out) {
   if (!game.Date.empty()) out.append(u", ").append(game.Date);
   out.append(kLineEnd);
 
-  out.append(u"{$");
-  std::uint64_t number = 0;
-  for (const reader::ZugPaar& pair : game.Zug) {
-    if (number > 0) out.push_back(u' ');
-    support::AppendNumberToBraille(++number, out);
-    out.push_back(u' ');
-    out.append(pair.Z1);
-    if (!pair.Z2.empty()) out.append(u" ").append(pair.Z2);
-  }
-  out.append(u"_} ").append(game.Result).append(kLineEnd);
+  AppendMoveLine(game.Zug, out);
+  out.append(game.Result).append(kLineEnd);
 }
 
 OutdateiWriter::OutdateiWriter(support::ByteSink& file, std::uint32_t code_page)

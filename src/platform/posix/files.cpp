@@ -78,7 +78,7 @@ std::optional<std::u16string> FullPathName(std::u16string_view name) {
     }
     start = end + 1;
   }
-  if (full.empty()) full = "/";
+  if (full.empty()) full.push_back('/');
   if (native->back() == '/' && full != "/") full.push_back('/');
   return posix::DecodeNative(full);
 }
