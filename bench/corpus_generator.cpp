@@ -20,179 +20,48 @@ const std::vector<LegalGame>& GamePool() {
   return pool;
 }
 
-// Names, places and comments as a German club database holds them, in Windows-1252 bytes.
+// Names, places and comments as a German club database holds them, in Windows-1252 bytes
+// (octal escapes: "\374" is "ü").
 constexpr std::array<std::string_view, 48> kSurnames = {
-    "M\xFC"
-    "ller",
-    "Schmidt",
-    "Schneider",
-    "Fischer",
-    "Weber",
-    "Meyer",
-    "Wagner",
-    "Becker",
-    "Sch\xE4"
-    "fer",
-    "Koch",
-    "Bauer",
-    "Richter",
-    "Klein",
-    "Wolf",
-    "Schr\xF6"
-    "der",
-    "Neumann",
-    "Schwarz",
-    "Zimmermann",
-    "Braun",
-    "Kr\xFC"
-    "ger",
-    "Hofmann",
-    "Hartmann",
-    "Lange",
-    "Schmitt",
-    "Werner",
-    "Krause",
-    "Lehmann",
-    "K\xF6"
-    "hler",
-    "Gro\xDF",
-    "J\xE4"
-    "ger",
-    "B\xF6"
-    "hm",
-    "H\xFC"
-    "bner",
-    "Wei\xDF",
-    "D\xFC"
-    "rr",
-    "Sch\xFC"
-    "tz",
-    "Kr\xE4"
-    "mer",
-    "L\xF6"
-    "w",
-    "Vogt",
-    "Stein",
-    "Nowak",
-    "Kowalski",
-    "Petrosjan",
-    "Andersson",
-    "Nielsen",
-    "L\xF3"
-    "pez",
-    "Garc\xED"
-    "a",
-    "\xD6"
-    "zt\xFC"
-    "rk",
-    "Dvorak"};
-constexpr std::array<std::string_view, 24> kFirstNames = {"Hans",
-                                                          "J\xFC"
-                                                          "rgen",
-                                                          "Klaus",
-                                                          "Peter",
-                                                          "Wolfgang",
-                                                          "Michael",
-                                                          "Thomas",
-                                                          "Andreas",
-                                                          "Stefan",
-                                                          "Uwe",
-                                                          "Bj\xF6"
-                                                          "rn",
-                                                          "G\xFC"
-                                                          "nter",
-                                                          "Sabine",
-                                                          "Elisabeth",
-                                                          "Anna",
-                                                          "Maria",
-                                                          "Ute",
-                                                          "Karin",
-                                                          "J\xF6"
-                                                          "rg",
-                                                          "Ren\xE9",
-                                                          "Fran\xE7"
-                                                          "ois",
-                                                          "Zolt\xE1"
-                                                          "n",
-                                                          "Andr\xE9",
-                                                          "S\xF8"
-                                                          "ren"};
-constexpr std::array<std::string_view, 12> kEvents = {"Bundesliga 2018-19",
-                                                      "Offene M\xFC"
-                                                      "nchner Stadtmeisterschaft",
-                                                      "Vereinsturnier",
-                                                      "Schach-Open Bad W\xF6"
-                                                      "rishofen",
-                                                      "Deutsche Meisterschaft",
-                                                      "Bezirksliga Nord",
-                                                      "Oberliga S\xFC"
-                                                      "dwest",
-                                                      "Fernschach-Pokal",
-                                                      "Blitzturnier",
-                                                      "Schnellschach-EM",
-                                                      "Senioren-Cup",
-                                                      "Jugendeinzelmeisterschaft"};
-constexpr std::array<std::string_view, 12> kSites = {"Berlin GER",
-                                                     "M\xFC"
-                                                     "nchen GER",
-                                                     "K\xF6"
-                                                     "ln GER",
-                                                     "N\xFC"
-                                                     "rnberg GER",
-                                                     "Hamburg GER",
-                                                     "Wien AUT",
-                                                     "Z\xFC"
-                                                     "rich SUI",
-                                                     "Dresden GER",
-                                                     "Bad W\xF6"
-                                                     "rishofen GER",
-                                                     "D\xFC"
-                                                     "sseldorf GER",
-                                                     "?",
-                                                     "Linz AUT"};
-constexpr std::array<std::string_view, 40> kCommentWords = {"Besser",
-                                                            "war",
-                                                            "ist",
-                                                            "Wei\xDF",
-                                                            "Schwarz",
-                                                            "steht",
-                                                            "klar",
-                                                            "besser",
-                                                            "ein",
-                                                            "starker",
-                                                            "Zug",
-                                                            "Fehler",
-                                                            "droht",
-                                                            "Matt",
-                                                            "gewinnt",
-                                                            "die",
-                                                            "Qualit\xE4"
-                                                            "t",
-                                                            "Angriff",
-                                                            "auf",
-                                                            "den",
-                                                            "K\xF6"
-                                                            "nig",
-                                                            "mit",
-                                                            "Ausgleich",
-                                                            "Vorteil",
-                                                            "Idee",
-                                                            "Opfer",
-                                                            "Figur",
-                                                            "Bauer",
-                                                            "Endspiel",
-                                                            "Zeitnot",
-                                                            "Nach",
-                                                            "nicht",
-                                                            "\xFC"
-                                                            "berzeugend",
-                                                            "Stellung",
-                                                            "gleich",
-                                                            "(Stockfish)",
-                                                            "Remis",
-                                                            "angeboten",
-                                                            "Turm",
-                                                            "Springer"};
+    "M\374ller", "Schmidt",   "Schneider",   "Fischer",   "Weber",        "Meyer",
+    "Wagner",    "Becker",    "Sch\344fer",  "Koch",      "Bauer",        "Richter",
+    "Klein",     "Wolf",      "Schr\366der", "Neumann",   "Schwarz",      "Zimmermann",
+    "Braun",     "Kr\374ger", "Hofmann",     "Hartmann",  "Lange",        "Schmitt",
+    "Werner",    "Krause",    "Lehmann",     "K\366hler", "Gro\337",      "J\344ger",
+    "B\366hm",   "H\374bner", "Wei\337",     "D\374rr",   "Sch\374tz",    "Kr\344mer",
+    "L\366w",    "Vogt",      "Stein",       "Nowak",     "Kowalski",     "Petrosjan",
+    "Andersson", "Nielsen",   "L\363pez",    "Garc\355a", "\326zt\374rk", "Dvorak"};
+constexpr std::array<std::string_view, 24> kFirstNames = {
+    "Hans",    "J\374rgen", "Klaus",       "Peter",     "Wolfgang", "Michael",
+    "Thomas",  "Andreas",   "Stefan",      "Uwe",       "Bj\366rn", "G\374nter",
+    "Sabine",  "Elisabeth", "Anna",        "Maria",     "Ute",      "Karin",
+    "J\366rg", "Ren\351",   "Fran\347ois", "Zolt\341n", "Andr\351", "S\370ren"};
+constexpr std::array<std::string_view, 12> kEvents = {
+    "Bundesliga 2018-19",     "Offene M\374nchner Stadtmeisterschaft",
+    "Vereinsturnier",         "Schach-Open Bad W\366rishofen",
+    "Deutsche Meisterschaft", "Bezirksliga Nord",
+    "Oberliga S\374dwest",    "Fernschach-Pokal",
+    "Blitzturnier",           "Schnellschach-EM",
+    "Senioren-Cup",           "Jugendeinzelmeisterschaft"};
+constexpr std::array<std::string_view, 12> kSites = {
+    "Berlin GER", "M\374nchen GER", "K\366ln GER", "N\374rnberg GER",       "Hamburg GER",
+    "Wien AUT",   "Z\374rich SUI",  "Dresden GER", "Bad W\366rishofen GER", "D\374sseldorf GER",
+    "?",          "Linz AUT"};
+constexpr std::array<std::string_view, 40> kCommentWords = {
+    "Besser",   "war",         "ist",
+    "Wei\337",  "Schwarz",     "steht",
+    "klar",     "besser",      "ein",
+    "starker",  "Zug",         "Fehler",
+    "droht",    "Matt",        "gewinnt",
+    "die",      "Qualit\344t", "Angriff",
+    "auf",      "den",         "K\366nig",
+    "mit",      "Ausgleich",   "Vorteil",
+    "Idee",     "Opfer",       "Figur",
+    "Bauer",    "Endspiel",    "Zeitnot",
+    "Nach",     "nicht",       "\374berzeugend",
+    "Stellung", "gleich",      "(Stockfish)",
+    "Remis",    "angeboten",   "Turm",
+    "Springer"};
 constexpr std::array<std::string_view, 16> kNags = {"$1",  "$2",  "$3",  "$4",  "$5",  "$6",
                                                     "$10", "$13", "$14", "$15", "$16", "$17",
                                                     "$18", "$19", "$36", "$132"};
@@ -392,7 +261,7 @@ class GameWriter {
     value_.clear();
     const std::uint32_t roll = random_.Below(100);
     if (roll < 5) {
-      value_ = "????.??.??";
+      value_ += "????.??.??";
     } else {
       AppendNumber(value_, random_.Between(first_year, last_year));
       if (roll < 15) {
@@ -415,7 +284,7 @@ class GameWriter {
     value_.clear();
     const std::uint32_t roll = random_.Below(100);
     if (roll < 5) {
-      value_ = "?";
+      value_ += '?';
     } else {
       AppendNumber(value_, random_.Between(1, 11));
       if (roll < 25) {
@@ -443,7 +312,8 @@ class GameWriter {
   void WriteOnlineTags(Result result) {
     time_control_ = &kTimeControls[random_.Below(kTimeControls.size())];
     Tag("Event", time_control_->event);
-    value_ = "https://lichess.org/";
+    value_.clear();
+    value_ += "https://lichess.org/";
     for (int i = 0; i < 8; ++i) {
       value_ += "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"[random_.Below(62)];
     }
@@ -478,7 +348,8 @@ class GameWriter {
 
   /// "knight_rider77", "ZugzwangFan", "blitz-tal1999" into `value_`.
   void UserName() {
-    value_ = random_.Pick(kUserParts);
+    value_.clear();
+    value_ += random_.Pick(kUserParts);
     const std::uint32_t roll = random_.Below(100);
     if (roll < 30) value_ += '_';
     if (roll >= 30 && roll < 40) value_ += '-';
@@ -516,7 +387,8 @@ class GameWriter {
     clock -= std::min(clock, random_.Below(clock / 20 + 4));
     clock += time_control_->increment;
     Word("{");
-    word_ = "[%clk ";
+    word_.clear();
+    word_ += "[%clk ";
     AppendNumber(word_, clock / 3600);
     word_ += ':';
     AppendNumber(word_, clock / 60 % 60, 2);
@@ -568,7 +440,8 @@ class GameWriter {
       if (depth > 0 && !annotated) continue;
       if (token.white || number_needed) MoveNumber(token.number, token.white);
       number_needed = false;
-      word_ = token.San();
+      word_.clear();
+      word_ += token.San();
       if (annotated && random_.Chance(4)) word_ += random_.Pick(kAnnotations);
       Word(word_);
       if (!annotated) continue;

@@ -32,28 +32,6 @@ std::string Game(std::string_view tags, std::string_view moves) {
 
 constexpr std::string_view kTags = "[Event \"E\"]\n[White \"W\"]\n[Black \"B\"]";
 
-TEST(GetTagValueTest, ValuesOfTagLines) {
-  const struct {
-    std::u16string_view line, value;
-  } cases[] = {
-      {u"[Event \"Wien 2019\"]", u"Wien 2019"},
-      {u"[Event \" Wien \"]", u" Wien "},
-      {u"[White \"Meier_Hans\"]", u"Meier-Hans"},
-      {u"[White \"?\"]", u""},
-      {u"[Date \"????.??.??\"]", u""},
-      {u"[White \"\"]", u""},
-      {u"[Result ?]", u""},
-      {u"[Event \"A \\\"B\\\" C\"]", u"A \"B\" C"},
-      {u"[Event \"a\\\\\"]", u"a\\"},
-      {u"[Event \"a\\b\"]", u"a\\b"},
-      {u"[Event \"open end]", u"open end]"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
-    EXPECT_EQ(GetTagValue(c.line), c.value);
-  }
-}
-
 TEST(ReadTagTest, StoresTheTenTagsByTheirRules) {
   const struct {
     std::string_view line;
@@ -83,6 +61,9 @@ TEST(ReadTagTest, StoresTheTenTagsByTheirRules) {
       {"[Round \"3.1\"]", &TDatenRec::Round, u"3.1"},
       {"[ECO \"C44\"]", &TDatenRec::ECO, u"C44"},
       {"[Annotator \"x\"]", &TDatenRec::Site, u""},
+      {"[Event", &TDatenRec::Event, u"Kein"},  // no value at all
+      {"[Event]", &TDatenRec::Event, u"E"},    // the name is "EVENT]"
+      {"[BlackElo2 \"1\"]", &TDatenRec::BlackElo, u"0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.line));

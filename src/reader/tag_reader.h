@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "reader/game_record.h"
+
+namespace pgn2dots::reader {
+
+/// Reads the value of a tag line, piece by piece: the PGN string after the first quotation mark
+/// up to the next unescaped one (\" is a quotation mark, \\ a backslash, any other backslash
+/// stays), with "_" turned into "-"; the whole rest of the line when the string is not closed.
+class TagValueReader {
+ public:
+  /// Reads more of the line into `value`; stops caring once the value is complete.
+  void Read(std::u16string_view chars, std::u16string& value);
+  /// After the line: a backslash at its very end stays, and a value that begins with "?" is
+  /// empty.
+  void Finish(std::u16string& value);
+
+ private:
+  enum class Part : std::uint8_t { kBefore, kInside, kEscape, kDone };
+  Part part_ = Part::kBefore;
+};
+
+/// The value of a whole tag line, as TagValueReader reads it.
+std::u16string GetTagValue(std::u16string_view line);
+
+/// Reads tag lines, piece by piece, into the header fields of a game record. Only the tag name
+/// (the first word, upper-cased by the user's locale) and the value are looked at, and only the
+/// value of one of the ten tags a record keeps is held: a tag line of a hundred megabytes takes
+/// no more room than that value.
+class TagReader {
+ public:
+  explicit TagReader(TDatenRec& record) : record_(record) {}
+
+  /// A tag line begins.
+  void Begin();
+  /// More characters of the tag line.
+  void Read(std::u16string_view chars);
+  /// The tag line is complete: its value goes into its field by the tag's rule.
+  void End();
+
+ private:
+  /// "[BLACKELO", the longest first word of a kept tag.
+  static constexpr std::size_t kLongestFirstWord = 9;
+
+  void NameComplete();
+
+  TDatenRec& record_;
+  bool in_name_ = true;
+  char16_t first_word_[kLongestFirstWord] = {};  // upper-cased
+  std::size_t first_word_length_ = 0;
+  bool no_tag_ = false;  // the first word is too long or holds a quotation mark
+  std::u16string* field_ = nullptr;  // where the value goes, when the tag is kept
+  std::uint8_t tag_ = 0;
+  TagValueReader value_;
+};
+
+}  // namespace pgn2dots::reader
