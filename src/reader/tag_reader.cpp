@@ -156,11 +156,11 @@ void TagReader::End() {
     case kEvent:
     case kWhite:
     case kBlack:
-      if (value.empty()) value = kKein;
+      if (value.empty()) value.append(kKein);
       break;
     case kWhiteElo:
     case kBlackElo:
-      if (value.empty()) value = kNoRating;
+      if (value.empty()) value.append(kNoRating);
       break;
     case kDate:
       if (value.size() > 4) value.resize(4);  // "2019.03.10" -> the year
