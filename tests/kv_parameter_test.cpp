@@ -21,7 +21,7 @@ std::string Utf8(std::u16string_view text) {
 
 std::string Utf8(const Texts& texts) {
   std::string out;
-  for (const std::u16string& text : texts) out += "[" + Utf8(text) + "]";
+  for (const std::u16string& text : texts) out.append("[").append(Utf8(text)).append("]");
   return out;
 }
 
