@@ -5,6 +5,13 @@
 
 namespace pgn2dots::reader {
 
+namespace {
+
+/// Buffers keep at most this much memory from one game to the next.
+constexpr std::size_t kKeptCapacity = 1 << 20;
+
+}  // namespace
+
 GameReader::GameReader(GameSink& daten) : daten_(daten), tags_(current_), moves_(current_zug_) {}
 
 void GameReader::ReadTag(std::u16string_view line) {
@@ -34,11 +41,16 @@ void GameReader::StartLine(char16_t first) {
     // Moves of a game refused for missing tags never reach the next game.
     current_zug_.clear();
     mode_ = Mode::kMovetext;
+    // No tag line can come before this block of movetext ends, so a game without Event, White
+    // or Black will be refused: its moves need not be converted at all.
+    moves_wanted_ =
+        !current_.Event.empty() && !current_.NameWhite.empty() && !current_.NameBlack.empty();
   }
   line_ = LineKind::kMovetext;
 }
 
 void GameReader::MovetextText(std::u16string_view chars) {
+  if (!moves_wanted_) return;
   // The lines of a block of movetext are joined by single spaces: words end at a space or at the
   // end of a line. Only a space separates words; a tab belongs to the word.
   std::size_t start = 0;
@@ -62,6 +74,8 @@ void GameReader::EndWord() {
   if (word_.empty()) return;
   moves_.AddWord(word_);
   word_.clear();
+  // After a giant word ("a movetext word of 10 MB") the memory goes back.
+  if (word_.capacity() > kKeptCapacity) word_.shrink_to_fit();
 }
 
 void GameReader::EndLine() {

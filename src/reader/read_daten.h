@@ -43,6 +43,7 @@ class GameReader final : public LineSink {
   braille::MoveListBuilder moves_;
   Mode mode_ = Mode::kHeader;
   LineKind line_ = LineKind::kNone;
+  bool moves_wanted_ = false;  // the current game can be stored: its words are converted
   std::u16string word_;  // a word split across pieces of a line
 };
 

@@ -106,8 +106,16 @@ void OutdateiWriter::Add(const reader::TDatenRec& game) {
   if (!first_game_) text_.append(kLineEnd);
   first_game_ = false;
   FormatGame(game, text_);
-  bytes_.append(platform::EncodeText(code_page_, text_));
-  if (bytes_.size() >= kWriteBlock) Flush();
+  // A giant game is encoded and written in pieces, never split inside a surrogate pair.
+  std::u16string_view rest = text_;
+  while (!rest.empty()) {
+    std::size_t piece = std::min(rest.size(), kWriteBlock);
+    if (piece < rest.size() && rest[piece - 1] >= 0xD800 && rest[piece - 1] <= 0xDBFF) --piece;
+    bytes_.append(platform::EncodeText(code_page_, rest.substr(0, piece)));
+    rest.remove_prefix(piece);
+    if (bytes_.size() >= kWriteBlock) Flush();
+  }
+  if (text_.capacity() > kWriteBlock) text_ = std::u16string();
 }
 
 void OutdateiWriter::Flush() {
