@@ -26,8 +26,8 @@ std::u16string DigitsToBraille(std::u16string_view text) {
 
 namespace {
 
-/// What a character of a SAN word means to the conversion.
-enum class MoveChar : std::uint8_t { kOther, kCapture, kCheck, kPromotion, kDigit, kDash };
+/// What a character of a SAN word means to the conversion, beyond being copied.
+enum class MoveChar : std::uint8_t { kOther, kCapture, kCheck, kPromotion, kDash };
 
 constexpr std::array<MoveChar, 128> kMoveChars = [] {
   std::array<MoveChar, 128> kinds{};
@@ -35,8 +35,14 @@ constexpr std::array<MoveChar, 128> kMoveChars = [] {
   kinds[u'+'] = MoveChar::kCheck;
   kinds[u'='] = MoveChar::kPromotion;
   kinds[u'-'] = MoveChar::kDash;
-  for (char16_t digit = u'1'; digit <= u'9'; ++digit) kinds[digit] = MoveChar::kDigit;
   return kinds;
+}();
+
+/// How an ASCII character is written: digits 1 to 9 as Braille digit signs, the rest as it is.
+constexpr std::array<char16_t, 128> kWritten = [] {
+  std::array<char16_t, 128> written{};
+  for (char16_t c = 0; c < 128; ++c) written[c] = IsBrailleDigit(c) ? support::BrailleDigit(c) : c;
+  return written;
 }();
 
 /// Converts a word into `text`, which holds room for the word and three more characters; returns
@@ -52,35 +58,25 @@ std::size_t ConvertInto(std::u16string_view word, char16_t* text, bool& has_dash
   std::size_t equals = std::u16string_view::npos;
   char16_t last = 0;  // the last character kept, as written in the word
   for (const char16_t c : word) {
-    char16_t sign = c;
-    if (c < 128) {
-      switch (kMoveChars[c]) {
-        case MoveChar::kOther:
-          break;
-        case MoveChar::kCapture:
-          if (!capture) {
-            capture = true;
-            continue;
-          }
-          break;
-        case MoveChar::kCheck:
-          if (!check) {
-            check = true;
-            continue;
-          }
-          break;
-        case MoveChar::kPromotion:
-          if (equals == std::u16string_view::npos) equals = length;
-          break;
-        case MoveChar::kDigit:
-          sign = support::BrailleDigit(c);
-          break;
-        case MoveChar::kDash:
-          has_dash = true;
-          break;
-      }
+    if (c >= 128) {
+      text[length++] = c;
+      last = c;
+      continue;
     }
-    text[length++] = sign;
+    const MoveChar kind = kMoveChars[c];
+    if (kind != MoveChar::kOther) [[unlikely]] {
+      if (kind == MoveChar::kCapture && !capture) {
+        capture = true;
+        continue;
+      }
+      if (kind == MoveChar::kCheck && !check) {
+        check = true;
+        continue;
+      }
+      if (kind == MoveChar::kPromotion && equals == std::u16string_view::npos) equals = length;
+      if (kind == MoveChar::kDash) has_dash = true;
+    }
+    text[length++] = kWritten[c];
     last = c;
   }
   const char16_t move_sign = capture ? (check ? u'_' : u'<') : (check ? u'>' : 0);

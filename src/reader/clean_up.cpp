@@ -74,10 +74,14 @@ void CleanUp::AppendRun(const char16_t* begin, const char16_t* end) {
   const char16_t* words_end = end;
   while (words_end > begin && words_end[-1] == u' ') --words_end;
   if (words_end > begin) {
+    // The run goes to the line as it stands in the decoded text, behind what waits before it.
     ReleaseBlanks();
-    line_.append(begin, words_end);
+    if (!line_.empty()) {
+      sink_.Text(line_);
+      line_.clear();
+    }
+    sink_.Text(std::u16string_view(begin, static_cast<std::size_t>(words_end - begin)));
     line_started_ = true;
-    HandOnFullPiece();
   }
   if (end > words_end) HoldBlanks(u' ', static_cast<std::uint64_t>(end - words_end));
 }
