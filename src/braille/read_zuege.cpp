@@ -26,67 +26,82 @@ std::u16string DigitsToBraille(std::u16string_view text) {
 
 namespace {
 
-/// What a character of a SAN word means to the conversion, beyond being copied.
-enum class MoveChar : std::uint8_t { kOther, kCapture, kCheck, kPromotion, kDash };
+/// What an ASCII character of a SAN word means to the conversion, beyond being written.
+enum MoveChar : std::uint32_t {
+  kOther = 0,
+  kCapture = 1 << 16,
+  kCheck = 2 << 16,
+  kPromotion = 3 << 16,
+  kDash = 4 << 16,
+  kSpace = 5 << 16,  // ends the word
+};
 
-constexpr std::array<MoveChar, 128> kMoveChars = [] {
-  std::array<MoveChar, 128> kinds{};
-  kinds[u'x'] = MoveChar::kCapture;
-  kinds[u'+'] = MoveChar::kCheck;
-  kinds[u'='] = MoveChar::kPromotion;
-  kinds[u'-'] = MoveChar::kDash;
-  return kinds;
+/// For each ASCII character its MoveChar and, in the low half, how it is written: digits 1 to 9
+/// as Braille digit signs, the rest as it is.
+constexpr std::array<std::uint32_t, 128> kMoveChars = [] {
+  std::array<std::uint32_t, 128> chars{};
+  for (char16_t c = 0; c < 128; ++c) chars[c] = IsBrailleDigit(c) ? support::BrailleDigit(c) : c;
+  chars[u'x'] |= kCapture;
+  chars[u'+'] |= kCheck;
+  chars[u'='] |= kPromotion;
+  chars[u'-'] |= kDash;
+  chars[u' '] |= kSpace;
+  return chars;
 }();
 
-/// How an ASCII character is written: digits 1 to 9 as Braille digit signs, the rest as it is.
-constexpr std::array<char16_t, 128> kWritten = [] {
-  std::array<char16_t, 128> written{};
-  for (char16_t c = 0; c < 128; ++c) written[c] = IsBrailleDigit(c) ? support::BrailleDigit(c) : c;
-  return written;
-}();
+}  // namespace
 
-/// Converts a word into `text`, which holds room for the word and three more characters; returns
-/// the length of the half-move and tells whether the word holds a "-".
-std::size_t ConvertInto(std::u16string_view word, char16_t* text, bool& has_dash) {
-  // One pass drops the first "x" and the first "+", finds the first "=" of what is left and
-  // writes digits as Braille digit signs (no sign is a digit or a piece letter, so converting
-  // them first changes nothing else).
-  bool capture = false;
-  bool check = false;
-  has_dash = false;
-  std::size_t length = 0;
-  std::size_t equals = std::u16string_view::npos;
-  char16_t last = 0;  // the last character kept, as written in the word
-  for (const char16_t c : word) {
-    if (c >= 128) {
-      text[length++] = c;
-      last = c;
-      continue;
-    }
-    const MoveChar kind = kMoveChars[c];
-    if (kind != MoveChar::kOther) [[unlikely]] {
-      if (kind == MoveChar::kCapture && !capture) {
-        capture = true;
+template <typename WordEnd>
+void HalfMove::Read(std::u16string_view chars, WordEnd word_end) {
+  // Room for every character, and for the sign and the promotion that Finish may add.
+  const std::size_t room = state_.length + chars.size() + 4;
+  if (room > text_.size()) [[unlikely]] text_.resize(std::max(room, 2 * text_.size()));
+  // The innermost loop of a conversion: the state lives in locals while it runs.
+  char16_t* const text = text_.data();
+  State state = state_;
+  for (const char16_t c : chars) {
+    const std::uint32_t entry = c < 128 ? kMoveChars[c] : c;
+    const std::uint32_t kind = entry & 0xFFFF0000u;
+    if (kind != kOther) [[unlikely]] {
+      if (kind == kSpace) {
+        state_ = state;
+        if (!Empty()) word_end();
+        state = state_;
         continue;
       }
-      if (kind == MoveChar::kCheck && !check) {
-        check = true;
+      state.last_written = c;
+      if (kind == kCapture && !state.capture) {
+        state.capture = true;
         continue;
       }
-      if (kind == MoveChar::kPromotion && equals == std::u16string_view::npos) equals = length;
-      if (kind == MoveChar::kDash) has_dash = true;
+      if (kind == kCheck && !state.check) {
+        state.check = true;
+        continue;
+      }
+      if (kind == kPromotion && state.equals == std::u16string::npos) state.equals = state.length;
+      if (kind == kDash) state.has_dash = true;
     }
-    text[length++] = kWritten[c];
-    last = c;
+    state.last_written = c;
+    state.last_kept = c;
+    text[state.length++] = static_cast<char16_t>(entry);
   }
+  state_ = state;
+}
+
+void HalfMove::Finish(std::u16string& out) {
+  char16_t* const text = text_.data();
+  std::size_t length = state_.length;
+  const bool capture = state_.capture;
+  const bool check = state_.check;
   const char16_t move_sign = capture ? (check ? u'_' : u'<') : (check ? u'>' : 0);
 
   // "e8=Q!": the promoted piece is taken from the last character, and "=Q" goes.
-  const bool promotion = equals != std::u16string_view::npos;
+  const std::size_t equals = state_.equals;
+  const bool promotion = equals != std::u16string::npos;
   char16_t promotion_piece = 0;
   if (promotion) {
     const std::size_t erased = equals + 1 < length ? 2 : 1;
-    if (erased == 2) promotion_piece = PieceToBraille(last);
+    if (erased == 2) promotion_piece = PieceToBraille(state_.last_kept);
     std::copy(text + equals + erased, text + length, text + equals);
     length -= erased;
   }
@@ -94,9 +109,9 @@ std::size_t ConvertInto(std::u16string_view word, char16_t* text, bool& has_dash
   const bool castles = (length == 3 || length == 5) && text[0] == u'O' && text[1] == u'-' &&
                        text[2] == u'O' && (length == 3 || (text[3] == u'-' && text[4] == u'O'));
   if (castles) {
-    const std::size_t castling_length = length == 3 ? 2 : 3;
-    std::fill_n(text, castling_length, u'j');
-    return castling_length;
+    out.assign(length == 3 ? 2 : 3, u'j');
+    Discard();
+    return;
   }
 
   if (length > 0) text[0] = PieceToBraille(text[0]);
@@ -112,45 +127,45 @@ std::size_t ConvertInto(std::u16string_view word, char16_t* text, bool& has_dash
     // A lone "=" names no piece: the promotion sign stands alone.
     if (promotion_piece != 0) text[length++] = promotion_piece;
   }
-  return length;
+  out.assign(text, length);
+  Discard();
 }
 
-/// Converts a word into `out`; returns whether the word holds a "-".
-bool Convert(std::u16string_view word, std::u16string& out) {
-  constexpr std::size_t kShortWord = 60;
-  bool has_dash = false;
-  if (word.size() <= kShortWord) {
-    char16_t text[kShortWord + 3];
-    out.assign(text, ConvertInto(word, text, has_dash));
-    return has_dash;
-  }
-  std::u16string text(word.size() + 3, u'\0');
-  text.resize(ConvertInto(word, text.data(), has_dash));
-  out = std::move(text);
-  return has_dash;
+void HalfMove::Shrink() {
+  if (text_.size() > (1u << 20)) text_.assign(kInitialRoom, u'\0');
 }
 
-}  // namespace
+void ConvertHalfMove(std::u16string_view word, std::u16string& out) {
+  HalfMove half_move;
+  half_move.Read(word, [] {});
+  half_move.Finish(out);
+}
 
-void ConvertHalfMove(std::u16string_view word, std::u16string& out) { Convert(word, out); }
+void MoveListBuilder::Text(std::u16string_view chars) {
+  word_.Read(chars, [this] { EndWord(); });
+}
 
-void MoveListBuilder::AddWord(std::u16string_view word) {
+void MoveListBuilder::EndWord() {
+  if (word_.Empty()) return;
+  last_has_dash_ = word_.HasDash();
   last_was_converted_ = false;
-  if (word.empty() || word.back() == u'.') {  // "12." and "1..." are move numbers
-    last_has_dash_ = word.find(u'-') != std::u16string_view::npos;
+  if (word_.LastWritten() == u'.') {  // "12." and "1..." are move numbers
+    word_.Discard();
     return;
   }
   if (white_to_move_) {
     zug_.emplace_back();
-    last_has_dash_ = Convert(word, zug_.back().Z1);
+    word_.Finish(zug_.back().Z1);
   } else {
-    last_has_dash_ = Convert(word, zug_.back().Z2);
+    word_.Finish(zug_.back().Z2);
   }
   white_to_move_ = !white_to_move_;
   last_was_converted_ = true;
 }
 
 void MoveListBuilder::End() {
+  EndWord();
+  word_.Shrink();
   // Only the last word is tested for a result: "1-0", but also a final "O-O".
   if (last_has_dash_ && last_was_converted_) {
     white_to_move_ = !white_to_move_;
@@ -167,13 +182,7 @@ void MoveListBuilder::End() {
 
 void ReadZuege(std::u16string_view movetext, reader::TZug& zug) {
   MoveListBuilder builder(zug);
-  std::size_t start = 0;
-  while (start < movetext.size()) {
-    std::size_t end = movetext.find(u' ', start);
-    if (end == std::u16string_view::npos) end = movetext.size();
-    if (end > start) builder.AddWord(movetext.substr(start, end - start));
-    start = end + 1;
-  }
+  builder.Text(movetext);
   builder.End();
 }
 

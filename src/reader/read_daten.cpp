@@ -5,12 +5,6 @@
 
 namespace pgn2dots::reader {
 
-namespace {
-
-/// Buffers keep at most this much memory from one game to the next.
-constexpr std::size_t kKeptCapacity = 1 << 20;
-
-}  // namespace
 
 GameReader::GameReader(GameSink& daten) : daten_(daten), tags_(current_), moves_(current_zug_) {}
 
@@ -24,8 +18,9 @@ void GameReader::Text(std::u16string_view chars) {
   if (line_ == LineKind::kNone) StartLine(chars.front());
   if (line_ == LineKind::kTag) {
     tags_.Read(chars);
-  } else {
-    MovetextText(chars);
+  } else if (moves_wanted_) {
+    // The lines of a block of movetext are joined by single spaces.
+    moves_.Text(chars);
   }
 }
 
@@ -49,40 +44,11 @@ void GameReader::StartLine(char16_t first) {
   line_ = LineKind::kMovetext;
 }
 
-void GameReader::MovetextText(std::u16string_view chars) {
-  if (!moves_wanted_) return;
-  // The lines of a block of movetext are joined by single spaces: words end at a space or at the
-  // end of a line. Only a space separates words; a tab belongs to the word.
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t space = chars.find(u' ', start);
-    if (space == std::u16string_view::npos) {
-      word_.append(chars.substr(start));
-      return;
-    }
-    if (word_.empty()) {
-      if (space > start) moves_.AddWord(chars.substr(start, space - start));
-    } else {
-      word_.append(chars.substr(start, space - start));
-      EndWord();
-    }
-    start = space + 1;
-  }
-}
-
-void GameReader::EndWord() {
-  if (word_.empty()) return;
-  moves_.AddWord(word_);
-  word_.clear();
-  // After a giant word ("a movetext word of 10 MB") the memory goes back.
-  if (word_.capacity() > kKeptCapacity) word_.shrink_to_fit();
-}
-
 void GameReader::EndLine() {
   if (line_ == LineKind::kTag) {
     tags_.End();
   } else if (line_ == LineKind::kMovetext) {
-    EndWord();
+    moves_.EndWord();
   }
   line_ = LineKind::kNone;
 }

@@ -32,8 +32,6 @@ class GameReader final : public LineSink {
   enum class LineKind : std::uint8_t { kNone, kTag, kMovetext };
 
   void StartLine(char16_t first);
-  void MovetextText(std::u16string_view chars);
-  void EndWord();
   void EndMovetext();
 
   GameSink& daten_;
@@ -44,7 +42,6 @@ class GameReader final : public LineSink {
   Mode mode_ = Mode::kHeader;
   LineKind line_ = LineKind::kNone;
   bool moves_wanted_ = false;  // the current game can be stored: its words are converted
-  std::u16string word_;  // a word split across pieces of a line
 };
 
 /// Reads the games of the loaded input far enough to know whether it holds a complete game;
