@@ -80,7 +80,8 @@ TEST(CleanUpTest, RemovesCommentsGroupsStarsAndHashes) {
 }
 
 TEST(CleanUpTest, KeepsLongRunsOfBlanksInsideALine) {
-  const std::u16string blanks = std::u16string(200000, u' ') + u"\t\t" + std::u16string(70000, u' ');
+  const std::u16string blanks =
+      std::u16string(200000, u' ') + u"\t\t" + std::u16string(70000, u' ');
   EXPECT_EQ(Clean(u"a" + blanks + u"b" + blanks + u"\n", 1 << 20), u"a" + blanks + u"b\n");
 }
 

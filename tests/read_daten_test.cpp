@@ -86,8 +86,8 @@ TEST(ReadDatenTest, GamesInFileOrderWithDefaults) {
 
 TEST(ReadDatenTest, IncompleteGamesAreDropped) {
   EXPECT_TRUE(ReadAll("1. e4 e5\n2. Nf3\n").empty());  // no tags at all
-  EXPECT_TRUE(ReadAll(Game(kTags, "")).empty());        // no movetext
-  EXPECT_TRUE(ReadAll(Game(kTags, "1-0")).empty());     // no move
+  EXPECT_TRUE(ReadAll(Game(kTags, "")).empty());       // no movetext
+  EXPECT_TRUE(ReadAll(Game(kTags, "1-0")).empty());    // no move
   EXPECT_TRUE(ReadAll(Game("[Event \"E\"]\n[White \"W\"]", "1. e4")).empty());
 }
 
@@ -99,8 +99,7 @@ TEST(ReadDatenTest, MovetextIsJoinedAcrossLinesAndOwnedByItsGame) {
 }
 
 TEST(ReadDatenTest, TagsWithoutMovetextMergeIntoTheNextGame) {
-  const TDaten games =
-      ReadAll("[Event \"Erstes\"]\n[Site \"Ort\"]\n" + Game(kTags, "1. e4"));
+  const TDaten games = ReadAll("[Event \"Erstes\"]\n[Site \"Ort\"]\n" + Game(kTags, "1. e4"));
   ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(games[0].Event, u"E");
   EXPECT_EQ(games[0].Site, u"Ort");
@@ -108,9 +107,8 @@ TEST(ReadDatenTest, TagsWithoutMovetextMergeIntoTheNextGame) {
 
 TEST(ReadDatenTest, ARefusedGameLeavesNothingBehind) {
   // Its Site, ratings and ECO do not reappear, and its moves never go under other tags.
-  const std::string refused =
-      Game("[Event \"E\"]\n[Site \"Alt\"]\n[WhiteElo \"2000\"]\n[ECO \"B01\"]\n[White \"W\"]",
-           "1. f4");
+  const std::string refused = Game(
+      "[Event \"E\"]\n[Site \"Alt\"]\n[WhiteElo \"2000\"]\n[ECO \"B01\"]\n[White \"W\"]", "1. f4");
   TDaten games = ReadAll(refused + Game(kTags, "1. e4"));
   ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(games[0].Site, u"");

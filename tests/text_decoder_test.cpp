@@ -90,11 +90,18 @@ TEST(TextDecoderTest, SeekUnitStartsAgainAtAnyIndex) {
 }
 
 TEST(IsDecodableTest, RefusesInvalidUtf8AfterAMarkAndALoneUtf16Byte) {
-  EXPECT_TRUE(Decodable("\xEF\xBB\xBF" "abc"));
+  EXPECT_TRUE(
+      Decodable("\xEF\xBB\xBF"
+                "abc"));
   EXPECT_TRUE(Decodable("\xEF\xBB\xBF"));
-  EXPECT_FALSE(Decodable("\xEF\xBB\xBF" "abc\xC3"));
+  EXPECT_FALSE(
+      Decodable("\xEF\xBB\xBF"
+                "abc\xC3"));
   // Also behind a U+0000, which would end the text.
-  EXPECT_FALSE(Decodable(std::string_view("\xEF\xBB\xBF" "a\0\xFF", 6)));
+  EXPECT_FALSE(
+      Decodable(std::string_view("\xEF\xBB\xBF"
+                                 "a\0\xFF",
+                                 6)));
   EXPECT_FALSE(Decodable("\xFF\xFEx"));
   EXPECT_TRUE(Decodable("\xFF\xFExy"));
   EXPECT_TRUE(Decodable("\xFF\xFE"));

@@ -55,7 +55,8 @@ template <typename WordEnd>
 void HalfMove::Read(std::u16string_view chars, WordEnd word_end) {
   // Room for every character, and for the sign and the promotion that Finish may add.
   const std::size_t room = state_.length + chars.size() + 4;
-  if (room > text_.size()) [[unlikely]] text_.resize(std::max(room, 2 * text_.size()));
+  if (room > text_.size()) [[unlikely]]
+    text_.resize(std::max(room, 2 * text_.size()));
   // The innermost loop of a conversion: the state lives in locals while it runs.
   char16_t* const text = text_.data();
   State state = state_;

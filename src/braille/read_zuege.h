@@ -12,12 +12,18 @@ namespace pgn2dots::braille {
 /// The Braille sign of a SAN piece letter (B, K, N, Q, R); every other character stays.
 constexpr char16_t PieceToBraille(char16_t c) {
   switch (c) {
-    case u'B': return u'l';
-    case u'K': return u'k';
-    case u'N': return u's';
-    case u'Q': return u'n';
-    case u'R': return u't';
-    default: return c;
+    case u'B':
+      return u'l';
+    case u'K':
+      return u'k';
+    case u'N':
+      return u's';
+    case u'Q':
+      return u'n';
+    case u'R':
+      return u't';
+    default:
+      return c;
   }
 }
 

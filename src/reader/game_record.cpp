@@ -3,8 +3,8 @@
 namespace pgn2dots::reader {
 
 void TDatenRec::Clear() {
-  for (std::u16string* field :
-       {&Event, &Site, &Date, &Round, &NameWhite, &NameBlack, &Result, &ECO, &WhiteElo, &BlackElo}) {
+  for (std::u16string* field : {&Event, &Site, &Date, &Round, &NameWhite, &NameBlack, &Result, &ECO,
+                                &WhiteElo, &BlackElo}) {
     field->clear();
   }
   Zug.clear();

@@ -5,7 +5,6 @@
 
 namespace pgn2dots::reader {
 
-
 GameReader::GameReader(GameSink& daten) : daten_(daten), tags_(current_), moves_(current_zug_) {}
 
 void GameReader::ReadTag(std::u16string_view line) {

@@ -18,7 +18,17 @@ struct KeptTag {
 };
 
 enum TagIndex : std::uint8_t {
-  kEvent, kSite, kDate, kRound, kWhite, kBlack, kResult, kEco, kWhiteElo, kBlackElo, kTagCount
+  kEvent,
+  kSite,
+  kDate,
+  kRound,
+  kWhite,
+  kBlack,
+  kResult,
+  kEco,
+  kWhiteElo,
+  kBlackElo,
+  kTagCount
 };
 
 constexpr std::array<KeptTag, kTagCount> kKeptTags = {{

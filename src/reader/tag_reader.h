@@ -52,7 +52,7 @@ class TagReader {
   bool in_name_ = true;
   char16_t first_word_[kLongestFirstWord] = {};  // upper-cased
   std::size_t first_word_length_ = 0;
-  bool no_tag_ = false;  // the first word is too long or holds a quotation mark
+  bool no_tag_ = false;              // the first word is too long or holds a quotation mark
   std::u16string* field_ = nullptr;  // where the value goes, when the tag is kept
   std::uint8_t tag_ = 0;
   TagValueReader value_;

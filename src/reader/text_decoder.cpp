@@ -64,7 +64,8 @@ std::u16string_view TextDecoder::Next(std::uint64_t& first_index) {
     const std::uint64_t begin = produced_;
     produced_ += units_size_;
     if (produced_ <= skip_until_) continue;
-    const std::size_t offset = skip_until_ > begin ? static_cast<std::size_t>(skip_until_ - begin) : 0;
+    const std::size_t offset =
+        skip_until_ > begin ? static_cast<std::size_t>(skip_until_ - begin) : 0;
     first_index = begin + offset;
     return std::u16string_view(units_.get() + offset, units_size_ - offset);
   }
@@ -98,7 +99,8 @@ bool TextDecoder::FillBytes() {
 class TextDecoder::Output {
  public:
   Output(TextDecoder& decoder)
-      : decoder_(decoder), out_(decoder.units_.get() + decoder.units_size_),
+      : decoder_(decoder),
+        out_(decoder.units_.get() + decoder.units_size_),
         after_cr_(decoder.after_cr_) {}
   ~Output() {
     decoder_.units_size_ = static_cast<std::size_t>(out_ - decoder_.units_.get());

@@ -65,13 +65,13 @@ class TextDecoder {
   std::vector<char> bytes_;
   std::unique_ptr<char16_t[]> units_;  // the current block of text
   std::size_t units_size_ = 0;
-  std::uint64_t produced_ = 0;     // units handed out before the current block
-  std::uint64_t skip_until_ = 0;   // units below this index are dropped (after SeekUnit)
+  std::uint64_t produced_ = 0;    // units handed out before the current block
+  std::uint64_t skip_until_ = 0;  // units below this index are dropped (after SeekUnit)
   std::uint64_t invalid_sequences_ = 0;
   std::uint64_t bytes_after_mark_ = 0;
   bool started_ = false;
-  bool ended_ = false;             // U+0000 or the end of the source reached
-  bool after_cr_ = false;          // an LF right after a CR ends no further line
+  bool ended_ = false;     // U+0000 or the end of the source reached
+  bool after_cr_ = false;  // an LF right after a CR ends no further line
   // UTF-8 state between bytes: the code point so far, how many bytes are still needed and the
   // range the next byte must lie in.
   std::uint32_t code_point_ = 0;

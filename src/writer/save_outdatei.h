@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "support/byte_sink.h"
-#include "support/byte_source.h"
 #include "reader/game_record.h"
 #include "reader/load_indatei.h"
+#include "support/byte_sink.h"
+#include "support/byte_source.h"
 #include "support/kv_konsole.h"
 
 namespace pgn2dots::writer {

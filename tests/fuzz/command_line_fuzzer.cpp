@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::u16string entry = params.GetParameter(i);
       if (entry.empty() || entry.front() != u'/' || IsBlank(entry.back())) __builtin_trap();
     }
-    if (!params.GetDateien(0).empty() || !params.GetParameter(params.ParameterCount() + 1).empty()) {
+    if (!params.GetDateien(0).empty() ||
+        !params.GetParameter(params.ParameterCount() + 1).empty()) {
       __builtin_trap();
     }
   }
