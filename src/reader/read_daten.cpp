@@ -1,7 +1,6 @@
 #include "reader/read_daten.h"
 
 #include "reader/game_stream.h"
-#include "support/kv_utils.h"
 
 namespace pgn2dots::reader {
 
