@@ -53,20 +53,20 @@ constexpr std::array<std::uint32_t, 128> kMoveChars = [] {
 
 template <typename WordEnd>
 void HalfMove::Read(std::u16string_view chars, WordEnd word_end) {
-  // Room for every character, and for the sign and the promotion that Finish may add.
-  const std::size_t room = state_.length + chars.size() + 4;
-  if (room > text_.size()) [[unlikely]]
-    text_.resize(std::max(room, 2 * text_.size()));
   // The innermost loop of a conversion: the state lives in locals while it runs.
-  char16_t* const text = text_.data();
+  char16_t* text = Room(chars.size());
   State state = state_;
-  for (const char16_t c : chars) {
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const char16_t c = chars[i];
     const std::uint32_t entry = c < 128 ? kMoveChars[c] : c;
     const std::uint32_t kind = entry & 0xFFFF0000u;
     if (kind != kOther) [[unlikely]] {
       if (kind == kSpace) {
         state_ = state;
-        if (!Empty()) word_end();
+        if (!Empty()) {
+          word_end();
+          text = Room(chars.size() - i);  // a giant word may have taken the memory along
+        }
         state = state_;
         continue;
       }
@@ -87,6 +87,14 @@ void HalfMove::Read(std::u16string_view chars, WordEnd word_end) {
     text[state.length++] = static_cast<char16_t>(entry);
   }
   state_ = state;
+}
+
+char16_t* HalfMove::Room(std::size_t more) {
+  // Room for the characters, and for the sign and the promotion that Finish may add.
+  const std::size_t room = state_.length + more + 4;
+  if (room > text_.size()) [[unlikely]]
+    text_.resize(std::max(room, 2 * text_.size()));
+  return text_.data();
 }
 
 void HalfMove::Finish(std::u16string& out) {
@@ -128,12 +136,19 @@ void HalfMove::Finish(std::u16string& out) {
     // A lone "=" names no piece: the promotion sign stands alone.
     if (promotion_piece != 0) text[length++] = promotion_piece;
   }
-  out.assign(text, length);
+  if (text_.size() > kGiantWord) {
+    // A giant word hands its memory over instead of being copied.
+    text_.resize(length);
+    out.swap(text_);
+    text_.assign(kInitialRoom, u'\0');
+  } else {
+    out.assign(text, length);
+  }
   Discard();
 }
 
 void HalfMove::Shrink() {
-  if (text_.size() > (1u << 20)) text_.assign(kInitialRoom, u'\0');
+  if (text_.size() > kGiantWord) text_.assign(kInitialRoom, u'\0');
 }
 
 void ConvertHalfMove(std::u16string_view word, std::u16string& out) {

@@ -55,6 +55,8 @@ class HalfMove {
 
  private:
   static constexpr std::size_t kInitialRoom = 64;
+  /// Words longer than this give their memory back when done.
+  static constexpr std::size_t kGiantWord = 1 << 20;
 
   struct State {
     std::size_t length = 0;                     // of the text so far
@@ -65,6 +67,9 @@ class HalfMove {
     bool check = false;
     bool has_dash = false;
   };
+
+  /// The text with room for `more` characters; its address may change.
+  char16_t* Room(std::size_t more);
 
   std::u16string text_;  // the word so far, as far as converted; used up to state_.length
   State state_;
