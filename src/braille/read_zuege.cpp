@@ -65,7 +65,8 @@ void HalfMove::Read(std::u16string_view chars, WordEnd word_end) {
         state_ = state;
         if (!Empty()) {
           word_end();
-          text = Room(chars.size() - i);  // a giant word may have taken the memory along
+          // A giant word may have taken the memory along.
+          text = text_.size() < chars.size() - i + 4 ? Room(chars.size() - i) : text_.data();
         }
         state = state_;
         continue;
