@@ -9,7 +9,8 @@ must be 0; files named by the case must hold exactly the expected bytes, or must
 
 The same table serves every build: `--platform posix` for the native POSIX build and
 `--platform windows` for Pgn2Dots.exe under Wine (for example
-`--program "wine build-win/Pgn2Dots.exe"`). A field that differs by platform holds a
+`--program "wine build-win/Pgn2Dots.exe"`; tests/e2e/run_wine.sh does this in a fresh Wine
+prefix, with the helper hold_open.exe). A field that differs by platform holds a
 `Differs(posix=..., windows=...)`; a case that exists on one platform only says so in
 `platforms`.
 
@@ -26,10 +27,19 @@ import codecs
 import dataclasses
 import os
 import re
+import select
 import shlex
 import subprocess
 import sys
 import tempfile
+import threading
+import time
+if os.name == "posix":
+    import fcntl
+    import pty
+    import struct
+    import termios
+    import tty
 from typing import Any, Dict, List, Optional, Union
 
 CRLF = "\r\n"
@@ -93,7 +103,10 @@ class Case:
 
     args:         the program's arguments. "{cwd}" stands for the run's folder as the platform
                   writes it ("/tmp/x" on POSIX, "Z:\\tmp\\x" under Wine), "{sep}" for its path
-                  separator.
+                  separator, "{drive}" for its drive ("Z:"; Windows only), "{unc}" for its UNC
+                  name without the leading "\\\\" (Windows only; under Wine on the share
+                  "localhost\\root", which run_wine.sh maps to "/"; on Windows on the
+                  administrative share of its drive).
     stdout:       the exact standard output after the banner, lines ended by CR LF, beeps as
                   BEL ("\\a"); "{prog}" stands for the program's own file name, "{cwd}" as above.
     files:        files to create first, in order: name -> text (encoded like the console
@@ -104,10 +117,27 @@ class Case:
     locale:       LC_ALL of the run. On POSIX "C" makes the program write Windows-1252 and a UTF-8
                   locale UTF-8; under Wine the output stays Windows-1252, and a UTF-8 locale only
                   lets Wine read non-ASCII arguments and file names.
-    modes:        name -> permission bits set after the files are created.
-    unprivileged: run as the user "nobody" when the tests run as root, so that permissions count.
+    modes:        name -> permission bits set after the files are created. Under Wine a file
+                  without write bits has the read-only attribute.
+    attributes:   name -> file attributes set after the files are created, as the Windows command
+                  attrib takes them ("+R +H +S"; Windows only).
+    expect_attributes: name -> which of the attributes read-only, hidden and system the file must
+                  have afterwards, as attrib shows them ("" for none, "R", "HS", ...); checked on
+                  Windows only.
+    held_open:    name -> "read" or "write": another process holds the file open for that while
+                  the program runs, sharing reading, writing and deleting (Windows only; needs
+                  the helper hold_open.exe, given with --hold-open).
+    unprivileged: run as the user "nobody" when the tests run as root, so that permissions count
+                  (POSIX; under Wine the prefix belongs to the user who runs the suite, and Wine
+                  checks the read-only attribute itself, also for root).
     stdout_closed: standard output is a pipe whose reading end is already closed; the program
                   must end with exit code 1 and a report on standard error.
+    console_rows: run on a terminal of this many rows and 80 columns (a console window under
+                  Wine) instead of with redirected output: standard input, output and error are
+                  the terminal, and a key of `keys` is typed at each prompt "Taste drücken zum
+                  Fortsetzen...". The output is read as UTF-8 (give a UTF-8 locale) without the
+                  terminal's control sequences and without beeps, which a console sounds
+                  instead of showing them.
     Contents given as a function (no arguments, returning bytes) are made when the case runs,
     so that large inputs and outputs take no memory before.
     """
@@ -122,8 +152,13 @@ class Case:
     locale: str = "C"
     exit_code: int = 0
     modes: Dict[str, int] = dataclasses.field(default_factory=dict)
+    attributes: Dict[str, str] = dataclasses.field(default_factory=dict)
+    expect_attributes: Dict[str, str] = dataclasses.field(default_factory=dict)
+    held_open: Dict[str, str] = dataclasses.field(default_factory=dict)
     unprivileged: bool = False
     stdout_closed: bool = False
+    console_rows: int = 0
+    keys: str = ""
 
 
 # ---------------------------------------------------------------------------------------------
@@ -143,6 +178,16 @@ def help_screen(beep: bool = False) -> str:
         "Beispiel: {prog} Test.pgn Test.txt",
         "",
     )
+
+
+PROMPT = "Taste drücken zum Fortsetzen..."
+
+
+def help_paged(prompts_before: List[int]) -> str:
+    """The help screen on a console, with the key prompt before the given help lines (from 1)."""
+    help_lines = help_screen().splitlines(keepends=True)
+    return "".join((lines(PROMPT) if number in prompts_before else "") + line
+                   for number, line in enumerate(help_lines, start=1))
 
 
 def unknown_switch(switch: str) -> str:
@@ -248,6 +293,13 @@ CASES: List[Case] = [
     Case("help -?", ["-?"], Differs(posix=help_screen(), windows=WRONG_COUNT)),
     Case("help -h", ["-h"], Differs(posix=help_screen(), windows=WRONG_COUNT)),
     Case("help --help", ["--help"], Differs(posix=help_screen(), windows=WRONG_COUNT)),
+    # On a console window the help screen is paged to the window's visible rows.
+    Case("console: help in 17 rows, no prompt", ["/?"], help_paged([]), console_rows=17,
+         locale="C.UTF-8"),
+    Case("console: help in 16 rows, one prompt", ["/?"], help_paged([10]), console_rows=16,
+         keys="\r", locale="C.UTF-8"),
+    Case("console: help in 8 rows, two prompts", ["/h"], help_paged([2, 7]), console_rows=8,
+         keys=" x", locale="C.UTF-8"),
     Case("help with two valid files", ["x.pgn", "y.txt", "/?"], help_screen(),
          files={"x.pgn": PGN}, expect_files={"y.txt": ABSENT}),
     Case("help /h before two valid files", ["/h", "x.pgn", "y.txt"], help_screen(),
@@ -349,6 +401,66 @@ CASES: List[Case] = [
     Case("umlauts in a file name", ["Schäfer.pgn", "Übersicht"],
          show_dateien("Schäfer.pgn", "Übersicht.txt"), files={"Schäfer.pgn": PGN},
          stdout_prefix=True, locale="C.UTF-8"),
+    # A console gets the console's code page, a redirected output the ANSI code page.
+    Case("console: a message with an umlaut", ["x.pgn", "X.PGN"], SAME_NAME,
+         files={"x.pgn": PGN}, console_rows=25, locale="C.UTF-8"),
+    # How the arguments arrive: on Windows the command line is one text, split by the program.
+    Case("names with spaces, converted", ["mein spiel.pgn", "meine liste.txt"],
+         converted("mein spiel.pgn", "meine liste.txt"),
+         files={"mein spiel.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"meine liste.txt": Golden("vereinsturnier")}),
+    Case("a | inside one argument makes two names", ["v.pgn|aus.txt"],
+         converted("v.pgn", "aus.txt"), files={"v.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"aus.txt": Golden("vereinsturnier")}),
+    Case("empty arguments around the names give nothing", ["", "v.pgn", "", "aus.txt", ""],
+         converted("v.pgn", "aus.txt"), files={"v.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"aus.txt": Golden("vereinsturnier")}),
+    Case("a switch inside a quoted name with a space", ["mein spiel.pgn /x", "aus.txt"],
+         unknown_switch("/X"), files={"mein spiel.pgn": PGN}, expect_files={"aus.txt": ABSENT},
+         platforms="windows"),
+    # Path forms.
+    Case("absolute names for both files", ["{cwd}{sep}v.pgn", "{cwd}{sep}aus.txt"],
+         converted("{cwd}{sep}v.pgn", "{cwd}{sep}aus.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"aus.txt": Golden("vereinsturnier")}),
+    Case("both files in a subfolder", Differs(posix=["daten/v.pgn", "daten/aus.txt"],
+                                              windows=["daten\\v.pgn", "daten\\aus.txt"]),
+         Differs(posix=converted("daten/v.pgn", "daten/aus.txt"),
+                 windows=converted("daten\\v.pgn", "daten\\aus.txt")),
+         files={"daten": DIRECTORY, "daten/v.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"daten/aus.txt": Golden("vereinsturnier")}),
+    Case("same name with the drive and no folder", ["x.pgn", "{drive}x.pgn"], SAME_NAME,
+         files={"x.pgn": PGN}, expect_files={"x.pgn": PGN}, platforms="windows"),
+    # Windows drops a trailing full stop from a name; on POSIX it is part of another name.
+    Case("same name with a trailing full stop", ["x.pgn", "x.pgn."],
+         Differs(posix=converted("x.pgn", "x.pgn."), windows=SAME_NAME),
+         files={"x.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"x.pgn": Data("vereinsturnier.pgn"),
+                       "x.pgn.": Differs(posix=Golden("vereinsturnier"), windows=ABSENT)}),
+    Case("same name in other case with umlauts", ["Schäfer.pgn", "SCHÄFER.PGN"], SAME_NAME,
+         files={"Schäfer.pgn": PGN}, expect_files={"Schäfer.pgn": PGN, "SCHÄFER.PGN": ABSENT},
+         locale="C.UTF-8"),
+    Case("output to the NUL device", ["v.pgn", "NUL"], converted("v.pgn", "NUL.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"NUL": ABSENT, "NUL.txt": ABSENT}, platforms="windows"),
+    Case("both files as UNC names", [r"\\{unc}\v.pgn", r"\\{unc}\aus.txt"],
+         converted(r"\\{unc}\v.pgn", r"\\{unc}\aus.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"aus.txt": Golden("vereinsturnier")}, platforms="windows"),
+    Case("same name as a UNC name", ["x.pgn", r"\\{unc}\x.pgn"], SAME_NAME,
+         files={"x.pgn": PGN}, expect_files={"x.pgn": PGN}, platforms="windows"),
+    Case(r"same name as a \\?\UNC\ name", ["x.pgn", r"\\?\UNC\{unc}\x.pgn"], SAME_NAME,
+         files={"x.pgn": PGN}, expect_files={"x.pgn": PGN}, platforms="windows"),
+    Case(r"same name as a \\?\ path", ["x.pgn", r"\\?\{cwd}\x.pgn"], SAME_NAME,
+         files={"x.pgn": PGN}, expect_files={"x.pgn": PGN}, platforms="windows"),
+    Case(r"both files as \\?\ paths", [r"\\?\{cwd}\v.pgn", r"\\?\{cwd}\aus.txt"],
+         converted(r"\\?\{cwd}\v.pgn", r"\\?\{cwd}\aus.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"aus.txt": Golden("vereinsturnier")}, platforms="windows"),
+    Case(r"both files as \\.\ paths", [r"\\.\{cwd}\v.pgn", r"\\.\{cwd}\aus.txt"],
+         converted(r"\\.\{cwd}\v.pgn", r"\\.\{cwd}\aus.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"aus.txt": Golden("vereinsturnier")}, platforms="windows"),
 
     # --- Conversion -------------------------------------------------------------------------
     Case("worked example: comment, variation, two lines of movetext",
@@ -394,7 +506,13 @@ CASES: List[Case] = [
     Case("a read-only output file is replaced", ["v.pgn", "aus.txt"],
          converted("v.pgn", "aus.txt"),
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"}, modes={"aus.txt": 0o444},
-         expect_files={"aus.txt": Golden("vereinsturnier")}, unprivileged=True),
+         expect_files={"aus.txt": Golden("vereinsturnier")}, expect_attributes={"aus.txt": ""},
+         unprivileged=True),
+    Case("a read-only, hidden system file as output is replaced", ["v.pgn", "aus.txt"],
+         converted("v.pgn", "aus.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
+         attributes={"aus.txt": "+R +H +S"}, expect_files={"aus.txt": Golden("vereinsturnier")},
+         expect_attributes={"aus.txt": ""}, platforms="windows"),
     Case("a file ending inside a tag value", ["t.pgn", "t.txt"], converted("t.pgn", "t.txt"),
          files={"t.pgn": TAGS + "1. e4\n[Event \"unfertig"},
          expect_files={"t.txt": b"W (0) - B (0)\r\nE\r\n{$, e/_} \r\n"}),
@@ -428,11 +546,26 @@ CASES: List[Case] = [
          files={"v.pgn": Data("vereinsturnier.pgn"), "zu": DIRECTORY}, modes={"zu": 0o555},
          expect_files={"zu/aus.txt": ABSENT}, unprivileged=True, platforms="posix"),
     Case("output on a full device", ["v.pgn", "voll.txt"], save_failed("v.pgn", "voll.txt"),
-         files={"v.pgn": Data("vereinsturnier.pgn"), "voll.txt": Link("/dev/full", True)},
-         platforms="posix"),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "voll.txt": Link("/dev/full", True)}),
     Case("standard output closed", ["v.pgn", "aus.txt"], "", stdout_closed=True, exit_code=1,
-         files={"v.pgn": Data("vereinsturnier.pgn")}, expect_files={"aus.txt": ABSENT},
-         platforms="posix"),
+         files={"v.pgn": Data("vereinsturnier.pgn")}, expect_files={"aus.txt": ABSENT}),
+    # Another program has the file open. The input is read with other writers shut out; the
+    # output is written with everyone else shut out.
+    Case("input held open for writing by another program", ["v.pgn", "aus.txt"],
+         load_failed("v.pgn", "aus.txt"), files={"v.pgn": Data("vereinsturnier.pgn")},
+         held_open={"v.pgn": "write"}, expect_files={"aus.txt": ABSENT}, platforms="windows"),
+    Case("input held open for reading by another program", ["v.pgn", "aus.txt"],
+         converted("v.pgn", "aus.txt"), files={"v.pgn": Data("vereinsturnier.pgn")},
+         held_open={"v.pgn": "read"}, expect_files={"aus.txt": Golden("vereinsturnier")},
+         platforms="windows"),
+    Case("output held open for writing by another program", ["v.pgn", "aus.txt"],
+         save_failed("v.pgn", "aus.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
+         held_open={"aus.txt": "write"}, expect_files={"aus.txt": "alt"}, platforms="windows"),
+    Case("output held open for reading by another program", ["v.pgn", "aus.txt"],
+         save_failed("v.pgn", "aus.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
+         held_open={"aus.txt": "read"}, expect_files={"aus.txt": "alt"}, platforms="windows"),
 
     # --- Hostile inputs: each ends with the program's own words ------------------------------
     Case("random binary bytes", ["z.pgn", "z.txt"], no_data("z.pgn", "z.txt"),
@@ -494,8 +627,9 @@ def pick(value: Any, platform: str) -> Any:
 
 class Runner:
     def __init__(self, program: List[str], platform: str, data_dir: str, golden_dir: str,
-                 verbose: bool) -> None:
+                 verbose: bool, hold_open: Optional[List[str]] = None) -> None:
         self.program = program
+        self.hold_open_command = hold_open
         self.platform = platform
         self.data_dir = data_dir
         self.golden_dir = golden_dir
@@ -508,11 +642,52 @@ class Runner:
             return "Z:" + folder.replace("/", "\\")  # Wine's drive for the Unix root
         return folder
 
+    def unc_form(self, folder: str) -> str:
+        """The folder as a UNC name without its leading two backslashes."""
+        if os.name == "nt":
+            return "localhost\\" + folder[0] + "$" + folder[2:]
+        return "localhost\\root" + folder.replace("/", "\\")
+
     def substitute(self, text: str, folder: str) -> str:
         sep = "\\" if self.platform == "windows" else "/"
         return (text.replace("{prog}", self.program_name)
                 .replace("{cwd}", self.cwd_form(folder))
+                .replace("{drive}", self.cwd_form(folder)[:2])
+                .replace("{unc}", self.unc_form(folder))
                 .replace("{sep}", sep))
+
+    def native_name(self, name: str) -> str:
+        """A name of the case's table as the platform writes it."""
+        return name.replace("/", "\\") if self.platform == "windows" else name
+
+    def run_windows_tool(self, command: List[str], folder: str) -> str:
+        """Runs a Windows command in the case's folder, under Wine when the program runs so."""
+        if self.platform != "windows":
+            raise ValueError(f"{command[0]} is a Windows command")
+        launcher = self.program[:-1]  # ["wine"] under Wine, nothing on Windows
+        return subprocess.run(launcher + command, cwd=folder, check=True,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              timeout=60).stdout.decode("cp1252", errors="replace")
+
+    def attributes_of(self, name: str, folder: str) -> str:
+        """Which of read-only, hidden and system a file has, as sorted letters ("HRS" at most)."""
+        # "A  SHR       C:\daten\x.txt": the flags stand in front of the full path.
+        shown = self.run_windows_tool(["attrib", self.native_name(name)], folder)
+        flags = re.match(r"(.*?)(?:[A-Za-z]:\\|\\\\)", shown)
+        if not flags:
+            raise RuntimeError(f"cannot read the attributes of {name}: {shown!r}")
+        return "".join(sorted(set(flags.group(1)) & set("RHS")))
+
+    def check_attributes(self, case: Case, folder: str) -> List[str]:
+        if self.platform != "windows":
+            return []
+        problems = []
+        for name, expected in case.expect_attributes.items():
+            got = self.attributes_of(name, folder)
+            if got != "".join(sorted(expected)):
+                problems.append(f"{name}: attributes {got or 'none'} of R, H and S, expected "
+                                f"{expected or 'none'}")
+        return problems
 
     def content_bytes(self, content: Any, encoding: str) -> bytes:
         if callable(content):
@@ -547,10 +722,55 @@ class Runner:
                 os.lchown(path, NOBODY, NOBODY)
         for name, mode in case.modes.items():
             os.chmod(os.path.join(folder, name), mode)
+        for name, flags in case.attributes.items():
+            for flag in flags.split():  # Wine's attrib takes one flag per call
+                self.run_windows_tool(["attrib", flag, self.native_name(name)], folder)
+            wanted = {flag[1:].upper() for flag in flags.split() if flag.startswith("+")}
+            if not wanted <= set(self.attributes_of(name, folder)):
+                raise RuntimeError(f"attrib did not set {flags} on {name}")
+
+    def start_holders(self, case: Case, folder: str) -> List[subprocess.Popen]:
+        """Starts one hold_open.exe per held file and waits until each holds its file.
+
+        A holder keeps its file open until its standard input ends, so closing the pipe (or the
+        end of this script) releases the file.
+        """
+        if case.held_open and not self.hold_open_command:
+            raise ValueError("the case needs the helper hold_open.exe: give --hold-open")
+        holders: List[subprocess.Popen] = []
+        for name, mode in case.held_open.items():
+            holder = subprocess.Popen(
+                self.hold_open_command + [mode, self.native_name(name)], cwd=folder,
+                stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+            holders.append(holder)
+            answer: List[bytes] = []
+            reader = threading.Thread(
+                target=lambda pipe=holder.stdout: answer.append(pipe.readline()))
+            reader.start()
+            reader.join(timeout=60)
+            if not answer or answer[0].strip() != b"ready":
+                self.stop_holders(holders)
+                raise RuntimeError(f"hold_open.exe did not get hold of {name}")
+        return holders
+
+    def stop_holders(self, holders: List[subprocess.Popen]) -> List[str]:
+        problems = []
+        for holder in holders:
+            holder.stdin.close()
+            try:
+                code = holder.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                holder.kill()
+                code = holder.wait()
+            holder.stdout.close()
+            if code != 0:
+                problems.append(f"hold_open.exe ended with exit code {code}")
+        return problems
 
     def as_nobody(self, case: Case) -> bool:
         """Whether the case runs as "nobody", since permissions do not hold for root."""
-        return case.unprivileged and os.name == "posix" and os.geteuid() == 0
+        return (case.unprivileged and self.platform == "posix" and os.name == "posix"
+                and os.geteuid() == 0)
 
     def check_files(self, case: Case, folder: str, encoding: str) -> List[str]:
         problems = []
@@ -595,28 +815,76 @@ class Runner:
             if case.stdout_closed:
                 read_end, stdout_target = os.pipe()
                 os.close(read_end)
+            holders = self.start_holders(case, folder)
+            holder_problems: List[str] = []
             try:
-                result = subprocess.run(command, cwd=folder, env=env,
-                                        stdin=subprocess.DEVNULL, stdout=stdout_target,
-                                        stderr=subprocess.PIPE, timeout=600)
+                if case.console_rows:
+                    result = self.run_on_terminal(case, command, folder, env)
+                else:
+                    result = subprocess.run(command, cwd=folder, env=env,
+                                            stdin=subprocess.DEVNULL, stdout=stdout_target,
+                                            stderr=subprocess.PIPE, timeout=600)
             except subprocess.TimeoutExpired:
                 return ["timed out"]
             finally:
                 if case.stdout_closed:
                     os.close(stdout_target)
-            problems = []
+                holder_problems = self.stop_holders(holders)
+            problems = holder_problems
             if result.returncode != case.exit_code:
                 problems.append(f"exit code {result.returncode}, expected {case.exit_code}")
             if case.stdout_closed:
                 if not result.stderr.strip():
                     problems.append("no report on standard error")
+            elif case.console_rows:
+                problems += self.check_stdout(case, terminal_text(result.stdout), folder)
             else:
                 stdout = decode(result.stdout, encoding)
                 problems += self.check_stdout(case, stdout, folder)
             problems += self.check_files(case, folder, encoding)
+            problems += self.check_attributes(case, folder)
             if problems and result.stderr and not case.stdout_closed:
                 problems.append("stderr: " + decode(result.stderr, encoding).rstrip())
             return problems
+
+    def run_on_terminal(self, case: Case, command: List[str], folder: str,
+                        env: Dict[str, str]) -> subprocess.CompletedProcess:
+        """Runs the program on a new pseudo-terminal and types `keys` at its prompts."""
+        master, terminal = pty.openpty()
+        tty.setraw(terminal)  # no echo and no translation until the program sets its own modes
+        size = struct.pack("HHHH", case.console_rows, 80, 0, 0)
+        fcntl.ioctl(terminal, termios.TIOCSWINSZ, size)
+        try:
+            process = subprocess.Popen(command, cwd=folder, env=env, stdin=terminal,
+                                       stdout=terminal, stderr=terminal)
+        finally:
+            os.close(terminal)
+        output, keys = b"", case.keys
+        prompt = PROMPT.encode("utf-8")
+        deadline = time.monotonic() + 60  # a prompt that never shows up leaves it waiting
+        try:
+            while time.monotonic() < deadline:
+                ready, _, _ = select.select([master], [], [], 0.2)
+                if ready:
+                    try:
+                        chunk = os.read(master, 65536)
+                    except OSError:  # every end of the terminal is closed
+                        break
+                    if not chunk:
+                        break
+                    output += chunk
+                elif process.poll() is not None:
+                    break
+                if keys and output.count(prompt) > len(case.keys) - len(keys):
+                    os.write(master, keys[0].encode("utf-8"))
+                    keys = keys[1:]
+            else:
+                process.kill()
+                raise subprocess.TimeoutExpired(command, 60)
+            returncode = process.wait(timeout=60)
+        finally:
+            os.close(master)
+        return subprocess.CompletedProcess(command, returncode, output, b"")
 
     def check_stdout(self, case: Case, stdout: str, folder: str) -> List[str]:
         banner = BANNER.match(stdout)
@@ -628,6 +896,8 @@ class Runner:
                             f"expected {self.program_name!r}")
         got = stdout[banner.end():]
         want = self.substitute(pick(case.stdout, self.platform), folder)
+        if case.console_rows:
+            want = want.replace(BEEP, "")
         if case.stdout_prefix:
             if not got.startswith(want):
                 problems.append("output does not start as expected\n" +
@@ -635,6 +905,15 @@ class Runner:
         elif got != want:
             problems.append("output differs\n" + describe_difference(want, got))
         return problems
+
+
+def terminal_text(data: bytes) -> str:
+    """What a terminal shows: the text without control sequences (cursor, title) and beeps."""
+    text = data.decode("utf-8", errors="replace")
+    text = re.sub(r"\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)", "", text)  # operating system commands
+    text = re.sub(r"\x1b\[[0-9;?]*[ -/]*[@-~]", "", text)  # control sequences
+    # A terminal that turns LF into CR LF shows CR CR LF just as CR LF.
+    return text.replace(BEEP, "").replace("\r\r\n", CRLF)
 
 
 def show(text: str) -> str:
@@ -668,12 +947,15 @@ def main() -> int:
     parser.add_argument("--platform", required=True, choices=PLATFORMS)
     parser.add_argument("--data", required=True, help="folder of the input files (Data)")
     parser.add_argument("--golden", required=True, help="folder of the expected outputs (Golden)")
+    parser.add_argument("--hold-open", default="",
+                        help="command that runs hold_open.exe (held_open cases, Windows only)")
     parser.add_argument("-k", "--filter", default="", help="run only cases whose name has this")
     parser.add_argument("-v", "--verbose", action="store_true")
     options = parser.parse_args()
 
     runner = Runner(program_command(options.program), options.platform, options.data,
-                    options.golden, options.verbose)
+                    options.golden, options.verbose,
+                    program_command(options.hold_open) if options.hold_open else None)
     names = set()
     passed = failed = 0
     for case in CASES:
@@ -685,15 +967,20 @@ def main() -> int:
         if case.platforms not in ("both", options.platform):
             print(f"skip {case.name} ({case.platforms} only)")
             continue
-        problems = runner.run(case)
+        started = time.monotonic()
+        try:
+            problems = runner.run(case)
+        except (OSError, RuntimeError, ValueError, subprocess.SubprocessError) as error:
+            problems = [f"the case could not be run: {error}"]
+        seconds = f"({time.monotonic() - started:.1f} s)"
         if problems:
             failed += 1
-            print(f"FAIL {case.name}")
+            print(f"FAIL {case.name} {seconds}")
             for problem in problems:
                 print("  " + problem.replace("\n", "\n  "))
         else:
             passed += 1
-            print(f"ok   {case.name}")
+            print(f"ok   {case.name} {seconds}")
         sys.stdout.flush()
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0

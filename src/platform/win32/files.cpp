@@ -116,9 +116,11 @@ void InputFile::Rewind() {
   }
 }
 
+// No sharing: an output file that another program holds open, even only for reading, cannot be
+// replaced, and nobody reads it half-written.
 OutputFile::OutputFile(std::u16string_view name)
-    : handle_(OpenOrThrow(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, "Datei nicht schreibbar")) {}
+    : handle_(OpenOrThrow(name, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                          "Datei nicht schreibbar")) {}
 
 OutputFile::~OutputFile() {
   if (open_) CloseHandle(AsHandle(handle_));
