@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_console.h"
 #include "platform/platform.h"
 #include "support/code_page.h"
 #include "support/kv_konsole.h"
@@ -14,44 +15,19 @@
 namespace pgn2dots::app {
 namespace {
 
-constexpr std::string_view kKey = "<key>";
-constexpr std::string_view kBeep = "<beep>";
+constexpr std::string_view kKey = fakes::FakeConsole::kKey;
+constexpr std::string_view kBeep = fakes::FakeConsole::kBeep;
 constexpr std::string_view kPrompt = "Taste drücken zum Fortsetzen...";
 
-/// A console whose window shows `rows` rows (none when 0 or less) and that records everything
-/// written, every key read and every beep in one transcript, in order.
-class FakeConsole : public platform::StdConsole {
- public:
-  explicit FakeConsole(int rows) : rows_(rows) {}
+using fakes::FakeConsole;
 
-  std::optional<platform::ScreenBufferInfo> ReadScreenBufferInfo() override {
-    if (rows_ <= 0) return std::nullopt;
-    platform::ScreenBufferInfo info;
-    info.buffer_width = 80;
-    info.buffer_height = 9001;
-    info.left = 0;
-    info.right = 79;
-    info.top = 300;  // the window shows part of a taller screen buffer
-    info.bottom = static_cast<std::int16_t>(300 + rows_ - 1);
-    info.max_width = 80;
-    info.max_height = static_cast<std::int16_t>(rows_);
-    return info;
-  }
-  void SetProcessedOutput(bool) override {}
-  void SetProcessedInput(bool) override {}
-  std::uint32_t OutputCodePage() override { return platform::kCodePageUtf8; }
-  void WriteOutput(std::string_view bytes) override { transcript.append(bytes); }
-  char16_t ReadKey() override {
-    transcript.append(kKey);
-    return u'x';
-  }
-  void Beep() override { transcript.append(kBeep); }
-
-  std::string transcript;
-
- private:
-  int rows_;
-};
+/// A console whose window shows `rows` rows (none when 0 or less), writing UTF-8.
+FakeConsole ConsoleWithRows(int rows) {
+  FakeConsole console;
+  console.info = FakeConsole::Window(rows);
+  console.code_page = platform::kCodePageUtf8;
+  return console;
+}
 
 std::string Utf8(std::u16string_view text) {
   std::string out;
@@ -117,7 +93,7 @@ TEST(HelpScreenTest, PromptsWhereTheWindowIsFull) {
   };
   for (const PagingCase& c : cases) {
     SCOPED_TRACE("window rows " + std::to_string(c.rows));
-    FakeConsole console(c.rows);
+    FakeConsole console = ConsoleWithRows(c.rows);
     support::KvKonsole konsole(console);
     ASSERT_FALSE(konsole.NoKonsoleWindow());
     ASSERT_EQ(konsole.WindowHeight(), c.rows);
@@ -129,7 +105,7 @@ TEST(HelpScreenTest, PromptsWhereTheWindowIsFull) {
 }
 
 TEST(HelpScreenTest, WithoutAConsoleWindowNeverPrompts) {
-  FakeConsole console(0);
+  FakeConsole console = ConsoleWithRows(0);
   support::KvKonsole konsole(console);
   ASSERT_TRUE(konsole.NoKonsoleWindow());
   console.transcript.clear();
@@ -140,7 +116,7 @@ TEST(HelpScreenTest, WithoutAConsoleWindowNeverPrompts) {
 TEST(HelpScreenTest, BeepsOnceBeforeTheFirstLineWhenAsked) {
   for (int rows : {0, 25, 9}) {
     SCOPED_TRACE("window rows " + std::to_string(rows));
-    FakeConsole console(rows);
+    FakeConsole console = ConsoleWithRows(rows);
     support::KvKonsole konsole(console);
     const std::set<int> prompts = rows == 9 ? std::set<int>{3, 9} : std::set<int>{};
     console.transcript.clear();
@@ -151,7 +127,7 @@ TEST(HelpScreenTest, BeepsOnceBeforeTheFirstLineWhenAsked) {
 }
 
 TEST(HelpScreenTest, EachCallStartsItsCountAfresh) {
-  FakeConsole console(9);
+  FakeConsole console = ConsoleWithRows(9);
   support::KvKonsole konsole(console);
   const std::string one = ExpectedTranscript(Utf8(konsole.ProgramFileName()), {3, 9}, false);
   console.transcript.clear();
@@ -178,7 +154,7 @@ TEST(HelpPagerTest, CountsEveryLineOfAMultiLineText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.first));
-    FakeConsole console(10);
+    FakeConsole console = ConsoleWithRows(10);
     support::KvKonsole konsole(console);
     console.transcript.clear();
     HelpPager pager(konsole);

@@ -7,38 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "fake_console.h"
 #include "support/errors.h"
 
 namespace pgn2dots::support {
 namespace {
 
-/// A console that records what the module does with it.
-class FakeConsole final : public platform::StdConsole {
- public:
-  std::optional<platform::ScreenBufferInfo> info;
-  std::uint32_t code_page = platform::kCodePage1252;
-  int code_page_queries = 0;
-  std::vector<std::string> writes;
-  bool fail_writes = false;
-  std::optional<bool> processed_output;
-  std::optional<bool> processed_input;
-  char16_t key = 0;
-  int beeps = 0;
-
-  std::optional<platform::ScreenBufferInfo> ReadScreenBufferInfo() override { return info; }
-  void SetProcessedOutput(bool on) override { processed_output = on; }
-  void SetProcessedInput(bool on) override { processed_input = on; }
-  std::uint32_t OutputCodePage() override {
-    ++code_page_queries;
-    return code_page;
-  }
-  void WriteOutput(std::string_view bytes) override {
-    if (fail_writes) throw InOutError("Schreibfehler auf der Standardausgabe: Broken pipe");
-    writes.emplace_back(bytes);
-  }
-  char16_t ReadKey() override { return key; }
-  void Beep() override { ++beeps; }
-};
+using fakes::FakeConsole;
 
 /// Sets an environment variable for the life of the object and removes it afterwards.
 class ScopedEnvironment {

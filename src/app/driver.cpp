@@ -1,5 +1,6 @@
 #include "app/driver.h"
 
+#include <functional>
 #include <new>
 #include <string>
 
@@ -71,15 +72,10 @@ void RunConversion(RunContext& run) {
   }
 }
 
-int RunProgram() {
-  std::unique_ptr<platform::StdConsole> console = platform::OpenStdConsole();
-  support::KvKonsole konsole(*console);
-  ErrorModeGuard error_mode;
+int RunReportingErrors(support::KvKonsole& konsole, const std::function<void()>& body) {
   try {
     try {
-      RunContext run{konsole, {}, {}};
-      InitProgram(run);
-      if (CheckParameter(run)) RunConversion(run);
+      body();
     } catch (const support::Error& error) {
       ReportError(konsole, error.TypeName(), error.what());
     } catch (const std::bad_alloc&) {
@@ -91,6 +87,17 @@ int RunProgram() {
     return 1;
   }
   return 0;
+}
+
+int RunProgram() {
+  std::unique_ptr<platform::StdConsole> console = platform::OpenStdConsole();
+  support::KvKonsole konsole(*console);
+  ErrorModeGuard error_mode;
+  return RunReportingErrors(konsole, [&konsole] {
+    RunContext run{konsole, {}, {}};
+    InitProgram(run);
+    if (CheckParameter(run)) RunConversion(run);
+  });
 }
 
 }  // namespace pgn2dots::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/run_context.h"
 
 namespace pgn2dots::app {
@@ -8,6 +10,11 @@ namespace pgn2dots::app {
 /// the last-resort error report. Returns the process exit code: 0, or 1 when even the error report
 /// cannot be written.
 int RunProgram();
+
+/// Runs `body` and reports an error that escapes it after a beep and an empty line, as
+/// "<type name>: <message>". Returns 0, or 1 when even that report cannot be written (it then
+/// goes to standard error).
+int RunReportingErrors(support::KvKonsole& konsole, const std::function<void()>& body);
 
 /// Prints the banner between two empty lines (the start of every run).
 void InitProgram(RunContext& run);

@@ -1,0 +1,53 @@
+#include "app/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+
+#include "fake_console.h"
+#include "support/errors.h"
+#include "support/kv_konsole.h"
+
+namespace pgn2dots::app {
+namespace {
+
+using fakes::FakeConsole;
+
+TEST(RunReportingErrorsTest, ReportsAnEscapingErrorBehindTheOpenProgressLine) {
+  const struct {
+    const char* name;
+    std::function<void()> fail;
+    std::string report;
+  } cases[] = {
+      {"input/output", [] { throw support::InOutError("Lesefehler: Eingabe-/Ausgabefehler"); },
+       "InOutError: Lesefehler: Eingabe-/Ausgabefehler"},
+      {"memory", [] { throw std::bad_alloc(); }, "OutOfMemoryError: Zu wenig Arbeitsspeicher"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeConsole console;
+    support::KvKonsole konsole(console);
+    const int exit_code = RunReportingErrors(konsole, [&] {
+      konsole.WriteKonsole(u"Daten bearbeiten...");
+      c.fail();
+    });
+    EXPECT_EQ(exit_code, 0);
+    EXPECT_EQ(console.transcript,
+              "Daten bearbeiten..." + std::string(FakeConsole::kBeep) + "\r\n" + c.report + "\r\n");
+  }
+}
+
+TEST(RunReportingErrorsTest, ExitCodeOneOnlyWhenTheReportCannotBeWritten) {
+  FakeConsole console;
+  support::KvKonsole konsole(console);
+  EXPECT_EQ(RunReportingErrors(konsole, [&] { konsole.WriteLnKonsole(u"gut"); }), 0);
+  EXPECT_EQ(console.transcript, "gut\r\n");
+
+  console.fail_writes = true;
+  EXPECT_EQ(RunReportingErrors(konsole, [&] { konsole.WriteLnKonsole(u"weg"); }), 1);
+  EXPECT_EQ(console.beeps, 1);  // the report was begun
+}
+
+}  // namespace
+}  // namespace pgn2dots::app
