@@ -53,41 +53,50 @@ constexpr std::array<std::uint32_t, 128> kMoveChars = [] {
 
 template <typename WordEnd>
 void HalfMove::Read(std::u16string_view chars, WordEnd word_end) {
-  // The innermost loop of a conversion: the state lives in locals while it runs.
+  // The innermost loop of a conversion: what changes with every character lives in locals while
+  // it runs; the rest changes rarely and stays in state_.
   char16_t* text = Room(chars.size());
-  State state = state_;
+  std::size_t length = state_.length;
+  char16_t last_kept = state_.last_kept;
+  char16_t last_written = state_.last_written;
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const char16_t c = chars[i];
     const std::uint32_t entry = c < 128 ? kMoveChars[c] : c;
     const std::uint32_t kind = entry & 0xFFFF0000u;
     if (kind != kOther) [[unlikely]] {
       if (kind == kSpace) {
-        state_ = state;
+        state_.length = length;
+        state_.last_kept = last_kept;
+        state_.last_written = last_written;
         if (!Empty()) {
           word_end();
           // A giant word may have taken the memory along.
           text = text_.size() < chars.size() - i + 4 ? Room(chars.size() - i) : text_.data();
         }
-        state = state_;
+        length = state_.length;
+        last_kept = state_.last_kept;
+        last_written = state_.last_written;
         continue;
       }
-      state.last_written = c;
-      if (kind == kCapture && !state.capture) {
-        state.capture = true;
+      last_written = c;
+      if (kind == kCapture && !state_.capture) {
+        state_.capture = true;
         continue;
       }
-      if (kind == kCheck && !state.check) {
-        state.check = true;
+      if (kind == kCheck && !state_.check) {
+        state_.check = true;
         continue;
       }
-      if (kind == kPromotion && state.equals == std::u16string::npos) state.equals = state.length;
-      if (kind == kDash) state.has_dash = true;
+      if (kind == kPromotion && state_.equals == std::u16string::npos) state_.equals = length;
+      if (kind == kDash) state_.has_dash = true;
     }
-    state.last_written = c;
-    state.last_kept = c;
-    text[state.length++] = static_cast<char16_t>(entry);
+    last_written = c;
+    last_kept = c;
+    text[length++] = static_cast<char16_t>(entry);
   }
-  state_ = state;
+  state_.length = length;
+  state_.last_kept = last_kept;
+  state_.last_written = last_written;
 }
 
 char16_t* HalfMove::Room(std::size_t more) {
