@@ -19,15 +19,11 @@ constexpr std::size_t kWriteBlock = 1 << 20;
 
 namespace {
 
-/// Copies a short text; cheaper than a library call for the few characters of a half-move.
-char16_t* Put(char16_t* out, std::u16string_view text) {
-  for (const char16_t c : text) *out++ = c;
-  return out;
-}
-
 /// A pair number that counts up in decimal digits, written in Braille digit signs.
 class PairNumber {
  public:
+  static constexpr std::size_t kMaxDigits = 20;
+
   void Next() {
     std::size_t at = count_;
     while (at > 0 && digits_[at - 1] == u'9') digits_[--at] = u'0';
@@ -46,41 +42,73 @@ class PairNumber {
   }
 
  private:
-  char16_t digits_[20] = {};
+  char16_t digits_[kMaxDigits] = {};
   std::size_t count_ = 0;
 };
 
 /// Appends "{$, e/ e? ; sf: sc+_} " for the pairs of a game: each pair's number in Braille
-/// digit signs, its half-moves, and single spaces between.
-void AppendMoveLine(const reader::TZug& zug, std::u16string& out) {
-  std::size_t number_length = 1;
-  for (std::size_t pairs = zug.size(); pairs >= 10; pairs /= 10) ++number_length;
-  std::size_t length = 2 + 3;  // "{$" and "_} "
-  for (const reader::ZugPaar& pair : zug) {
-    length += 1 + number_length + 1 + pair.Z1.size() + 1 + pair.Z2.size();
-  }
-  const std::size_t start = out.size();
-  out.resize(start + length);
-  char16_t* text = Put(out.data() + start, u"{$");
+/// digit signs, its half-moves, and single spaces between. Whenever the text grows past `piece`
+/// characters it goes to `hand_on` and `out` starts empty again, so a giant game is never held
+/// twice; a half-move longer than that goes to `hand_on` as it stands.
+template <typename HandOn>
+void AppendMoveLine(const reader::TZug& zug, std::u16string& out, std::size_t piece,
+                    HandOn hand_on) {
+  const auto append_part = [&](std::u16string_view text) {
+    if (text.size() < piece) {
+      out.append(text);
+      return;
+    }
+    hand_on(std::u16string_view(out));
+    out.clear();
+    hand_on(text);
+  };
+  const auto hand_on_full = [&] {
+    if (out.size() >= piece) {
+      hand_on(std::u16string_view(out));
+      out.clear();
+    }
+  };
+  out.append(u"{$");
   PairNumber number;
   for (const reader::ZugPaar& pair : zug) {
-    if (number.size() > 0) *text++ = u' ';
+    const bool first = number.size() == 0;
     number.Next();
-    text = number.WriteTo(text);
-    *text++ = u' ';
-    text = Put(text, pair.Z1);
-    if (!pair.Z2.empty()) {
+    if (pair.Z1.size() < piece && pair.Z2.size() < piece) {
+      // Room for the pair, then written in place: the common case, a few characters.
+      const std::size_t at = out.size();
+      out.resize(at + 3 + number.size() + pair.Z1.size() + pair.Z2.size());
+      char16_t* text = out.data() + at;
+      if (!first) *text++ = u' ';
+      text = number.WriteTo(text);
       *text++ = u' ';
-      text = Put(text, pair.Z2);
+      text = std::copy(pair.Z1.begin(), pair.Z1.end(), text);
+      if (!pair.Z2.empty()) {
+        *text++ = u' ';
+        text = std::copy(pair.Z2.begin(), pair.Z2.end(), text);
+      }
+      out.resize(static_cast<std::size_t>(text - out.data()));
+      hand_on_full();
+      continue;
     }
+    // A pair with a giant half-move: its parts one after the other, the giant one as it stands.
+    if (!first) out.push_back(u' ');
+    char16_t digits[PairNumber::kMaxDigits];
+    out.append(digits, number.WriteTo(digits));
+    out.push_back(u' ');
+    append_part(pair.Z1);
+    if (!pair.Z2.empty()) {
+      out.push_back(u' ');
+      append_part(pair.Z2);
+    }
+    hand_on_full();
   }
-  text = Put(text, u"_} ");
-  out.resize(static_cast<std::size_t>(text - out.data()));
+  out.append(u"_} ");
 }
 
-}  // namespace
-
-void FormatGame(const reader::TDatenRec& game, std::u16string& out) {
+/// FormatGame, handing the text on in pieces as AppendMoveLine does.
+template <typename HandOn>
+void FormatGameInPieces(const reader::TDatenRec& game, std::u16string& out, std::size_t piece,
+                        HandOn hand_on) {
   out.append(game.NameWhite).append(u" (").append(game.WhiteElo).append(u") - ");
   out.append(game.NameBlack).append(u" (").append(game.BlackElo).append(u")");
   if (!game.ECO.empty()) out.append(u" [").append(game.ECO).append(u"]");
@@ -92,8 +120,14 @@ void FormatGame(const reader::TDatenRec& game, std::u16string& out) {
   if (!game.Date.empty()) out.append(u", ").append(game.Date);
   out.append(kLineEnd);
 
-  AppendMoveLine(game.Zug, out);
+  AppendMoveLine(game.Zug, out, piece, hand_on);
   out.append(game.Result).append(kLineEnd);
+}
+
+}  // namespace
+
+void FormatGame(const reader::TDatenRec& game, std::u16string& out) {
+  FormatGameInPieces(game, out, std::u16string::npos, [](std::u16string_view) {});
 }
 
 OutdateiWriter::OutdateiWriter(support::ByteSink& file, std::uint32_t code_page)
@@ -105,17 +139,20 @@ void OutdateiWriter::Add(const reader::TDatenRec& game) {
   text_.clear();
   if (!first_game_) text_.append(kLineEnd);
   first_game_ = false;
-  FormatGame(game, text_);
-  // A giant game is encoded and written in pieces, never split inside a surrogate pair.
-  std::u16string_view rest = text_;
-  while (!rest.empty()) {
-    std::size_t piece = std::min(rest.size(), kWriteBlock);
-    if (piece < rest.size() && rest[piece - 1] >= 0xD800 && rest[piece - 1] <= 0xDBFF) --piece;
-    bytes_.append(platform::EncodeText(code_page_, rest.substr(0, piece)));
-    rest.remove_prefix(piece);
+  const auto encode = [this](std::u16string_view text) { Encode(text); };
+  FormatGameInPieces(game, text_, kWriteBlock, encode);
+  Encode(text_);
+}
+
+void OutdateiWriter::Encode(std::u16string_view text) {
+  // Pieces of a giant game never split a surrogate pair.
+  while (!text.empty()) {
+    std::size_t piece = std::min(text.size(), kWriteBlock);
+    if (piece < text.size() && text[piece - 1] >= 0xD800 && text[piece - 1] <= 0xDBFF) --piece;
+    bytes_.append(platform::EncodeText(code_page_, text.substr(0, piece)));
+    text.remove_prefix(piece);
     if (bytes_.size() >= kWriteBlock) Flush();
   }
-  if (text_.capacity() > kWriteBlock) text_ = std::u16string();
 }
 
 void OutdateiWriter::Flush() {

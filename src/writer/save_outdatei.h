@@ -27,6 +27,9 @@ class OutdateiWriter final : public reader::GameSink {
   void Flush();
 
  private:
+  /// Encodes text into the buffer, writing whenever it is full.
+  void Encode(std::u16string_view text);
+
   support::ByteSink& file_;
   const std::uint32_t code_page_;
   bool first_game_ = true;
