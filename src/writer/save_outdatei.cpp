@@ -15,10 +15,6 @@ namespace {
 constexpr std::u16string_view kLineEnd = u"\r\n";
 constexpr std::size_t kWriteBlock = 1 << 20;
 
-}  // namespace
-
-namespace {
-
 /// A pair number that counts up in decimal digits, written in Braille digit signs.
 class PairNumber {
  public:
