@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "support/kv_braille.h"
+#include "support/unit_scan.h"
 
 namespace pgn2dots::braille {
 
@@ -51,94 +53,68 @@ constexpr std::array<std::uint32_t, 128> kMoveChars = [] {
 
 }  // namespace
 
-template <typename WordEnd>
-void HalfMove::Read(std::u16string_view chars, WordEnd word_end) {
-  // The innermost loop of a conversion: what changes with every character lives in locals while
-  // it runs; the rest changes rarely and stays in state_.
-  char16_t* text = Room(chars.size());
-  std::size_t length = state_.length;
-  char16_t last_kept = state_.last_kept;
-  char16_t last_written = state_.last_written;
-  for (std::size_t i = 0; i < chars.size(); ++i) {
-    const char16_t c = chars[i];
+ConvertedHalfMove ConvertHalfMoveInPlace(char16_t* const text, const std::size_t word_length) {
+  // One step over the word writes what stays, at or behind where it was read.
+  std::size_t length = 0;
+  std::size_t equals = std::u16string::npos;  // where the first "=" stands in what stays
+  char16_t last_kept = 0;
+  bool capture = false;
+  bool check = false;
+  bool has_dash = false;
+  for (std::size_t i = 0; i < word_length; ++i) {
+    const char16_t c = text[i];
     const std::uint32_t entry = c < 128 ? kMoveChars[c] : c;
     const std::uint32_t kind = entry & 0xFFFF0000u;
     if (kind != kOther) [[unlikely]] {
-      if (kind == kSpace) {
-        state_.length = length;
-        state_.last_kept = last_kept;
-        state_.last_written = last_written;
-        if (!Empty()) {
-          word_end();
-          // A giant word may have taken the memory along.
-          text = text_.size() < chars.size() - i + 4 ? Room(chars.size() - i) : text_.data();
-        }
-        length = state_.length;
-        last_kept = state_.last_kept;
-        last_written = state_.last_written;
+      if (kind == kSpace) continue;
+      if (kind == kCapture && !capture) {
+        capture = true;
         continue;
       }
-      last_written = c;
-      if (kind == kCapture && !state_.capture) {
-        state_.capture = true;
+      if (kind == kCheck && !check) {
+        check = true;
         continue;
       }
-      if (kind == kCheck && !state_.check) {
-        state_.check = true;
-        continue;
-      }
-      if (kind == kPromotion && state_.equals == std::u16string::npos) state_.equals = length;
-      if (kind == kDash) state_.has_dash = true;
+      if (kind == kPromotion && equals == std::u16string::npos) equals = length;
+      if (kind == kDash) has_dash = true;
     }
-    last_written = c;
     last_kept = c;
     text[length++] = static_cast<char16_t>(entry);
   }
-  state_.length = length;
-  state_.last_kept = last_kept;
-  state_.last_written = last_written;
-}
-
-char16_t* HalfMove::Room(std::size_t more) {
-  // Room for the characters, and for the sign and the promotion that Finish may add.
-  const std::size_t room = state_.length + more + 4;
-  if (room > text_.size()) [[unlikely]]
-    text_.resize(std::max(room, 2 * text_.size()));
-  return text_.data();
-}
-
-void HalfMove::Finish(std::u16string& out) {
-  char16_t* const text = text_.data();
-  std::size_t length = state_.length;
-  const bool capture = state_.capture;
-  const bool check = state_.check;
-  const char16_t move_sign = capture ? (check ? u'_' : u'<') : (check ? u'>' : 0);
 
   // "e8=Q!": the promoted piece is taken from the last character, and "=Q" goes.
-  const std::size_t equals = state_.equals;
   const bool promotion = equals != std::u16string::npos;
   char16_t promotion_piece = 0;
-  if (promotion) {
+  if (promotion) [[unlikely]] {
     const std::size_t erased = equals + 1 < length ? 2 : 1;
-    if (erased == 2) promotion_piece = PieceToBraille(state_.last_kept);
+    if (erased == 2) promotion_piece = PieceToBraille(last_kept);
     std::copy(text + equals + erased, text + length, text + equals);
     length -= erased;
   }
 
   const bool castles = (length == 3 || length == 5) && text[0] == u'O' && text[1] == u'-' &&
                        text[2] == u'O' && (length == 3 || (text[3] == u'-' && text[4] == u'O'));
-  if (castles) {
-    out.assign(length == 3 ? 2 : 3, u'j');
-    Discard();
-    return;
+  if (castles) [[unlikely]] {
+    length = length == 3 ? 2 : 3;
+    std::fill(text, text + length, u'j');
+    return {length, has_dash};
   }
 
   if (length > 0) text[0] = PieceToBraille(text[0]);
-  // The sign stands before the last two characters (normally the target square).
-  if (move_sign != 0) {
-    const std::size_t at = length > 2 ? length - 2 : 0;
-    std::copy_backward(text + at, text + length, text + length + 1);
-    text[at] = move_sign;
+  // The sign stands before the last two characters (normally the target square). There is room:
+  // the "x" or "+" it stands for went.
+  if (capture || check) {
+    const char16_t move_sign = capture ? (check ? u'_' : u'<') : u'>';
+    if (length >= 2) {
+      text[length] = text[length - 1];
+      text[length - 1] = text[length - 2];
+      text[length - 2] = move_sign;
+    } else if (length == 1) {
+      text[1] = text[0];
+      text[0] = move_sign;
+    } else {
+      text[0] = move_sign;
+    }
     ++length;
   }
   if (promotion) {
@@ -146,44 +122,55 @@ void HalfMove::Finish(std::u16string& out) {
     // A lone "=" names no piece: the promotion sign stands alone.
     if (promotion_piece != 0) text[length++] = promotion_piece;
   }
-  if (text_.size() > kGiantWord) {
-    // A giant word hands its memory over instead of being copied.
-    text_.resize(length);
-    out.swap(text_);
-    text_.assign(kInitialRoom, u'\0');
-  } else {
-    out.assign(text, length);
-  }
-  Discard();
-}
-
-void HalfMove::Shrink() {
-  if (text_.size() > kGiantWord) text_.assign(kInitialRoom, u'\0');
+  return {length, has_dash};
 }
 
 void ConvertHalfMove(std::u16string_view word, std::u16string& out) {
-  HalfMove half_move;
-  half_move.Read(word, [] {});
-  half_move.Finish(out);
+  out.assign(word);
+  out.resize(ConvertHalfMoveInPlace(out.data(), out.size()).length);
 }
 
 void MoveListBuilder::Text(std::u16string_view chars) {
-  word_.Read(chars, [this] { EndWord(); });
+  const char16_t* p = chars.data();
+  const char16_t* const end = p + chars.size();
+  while (p < end) {
+    if (*p == u' ') {
+      EndWord();
+      ++p;
+      continue;
+    }
+    // The word, or as much of it as this piece holds, goes behind the zug's last half-move.
+    const char16_t* const word_end = support::FindStop<false, u' '>(p, end);
+    const std::size_t count = static_cast<std::size_t>(word_end - p);
+    char16_t* const room = zug_.Room(count);
+    if (count <= 8 && end - p >= 8) {
+      std::memcpy(room, p, 8 * sizeof(char16_t));  // a fixed amount: no call for a short word
+    } else {
+      std::copy(p, word_end, room);
+    }
+    zug_.SetLength(zug_.Length() + count);
+    p = word_end;
+  }
 }
 
 void MoveListBuilder::EndWord() {
-  if (word_.Empty()) return;
-  last_has_dash_ = word_.HasDash();
+  const std::size_t start = zug_.HalfMovesEnd();
+  const std::size_t length = zug_.Length() - start;
+  if (length == 0) return;
+  char16_t* const word = zug_.Text() + start;
   last_was_converted_ = false;
-  if (word_.LastWritten() == u'.') {  // "12." and "1..." are move numbers
-    word_.Discard();
+  if (word[length - 1] == u'.') {  // "12." and "1..." are move numbers
+    last_has_dash_ = std::find(word, word + length, u'-') != word + length;
+    zug_.SetLength(start);
     return;
   }
+  const ConvertedHalfMove half_move = ConvertHalfMoveInPlace(word, length);
+  last_has_dash_ = half_move.has_dash;
+  zug_.SetLength(start + half_move.length);
   if (white_to_move_) {
-    zug_.emplace_back();
-    word_.Finish(zug_.back().Z1);
+    zug_.AddWhite();
   } else {
-    word_.Finish(zug_.back().Z2);
+    zug_.AddBlack();
   }
   white_to_move_ = !white_to_move_;
   last_was_converted_ = true;
@@ -191,16 +178,8 @@ void MoveListBuilder::EndWord() {
 
 void MoveListBuilder::End() {
   EndWord();
-  word_.Shrink();
   // Only the last word is tested for a result: "1-0", but also a final "O-O".
-  if (last_has_dash_ && last_was_converted_) {
-    white_to_move_ = !white_to_move_;
-    if (white_to_move_) {
-      zug_.pop_back();
-    } else {
-      zug_.back().Z2.clear();
-    }
-  }
+  if (last_has_dash_ && last_was_converted_) zug_.RemoveLastHalfMove();
   white_to_move_ = true;
   last_was_converted_ = false;
   last_has_dash_ = false;

@@ -34,9 +34,16 @@ std::uint32_t SetErrorMode(std::uint32_t mode);
 /// otherwise 1252.
 std::uint32_t AnsiCodePage();
 
-/// UTF-16 text as bytes of a code page, no byte-order mark; characters the code page lacks become
-/// its best-fit or default character (WideCharToMultiByte without flags).
-std::string EncodeText(std::uint32_t code_page, std::u16string_view text);
+/// Appends UTF-16 text as bytes of a code page, no byte-order mark; characters the code page lacks
+/// become its best-fit or default character (WideCharToMultiByte without flags).
+void AppendEncodedText(std::uint32_t code_page, std::u16string_view text, std::string& bytes);
+
+/// UTF-16 text as bytes of a code page, as AppendEncodedText writes them.
+inline std::string EncodeText(std::uint32_t code_page, std::u16string_view text) {
+  std::string bytes;
+  AppendEncodedText(code_page, text, bytes);
+  return bytes;
+}
 
 /// The UTF-16 code unit of each byte of a single-byte code page (1252 on POSIX; on Windows the
 /// table of any single-byte ANSI code page). Not used for 65001, which the reader decodes itself.

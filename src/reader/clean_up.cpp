@@ -1,9 +1,9 @@
 #include "reader/clean_up.h"
 
 #include <algorithm>
-#include <array>
 
 #include "support/kv_utils.h"
+#include "support/unit_scan.h"
 
 namespace pgn2dots::reader {
 
@@ -19,19 +19,15 @@ constexpr bool IsParenthesis(char16_t c) { return c == u'(' || c == u')'; }
 
 namespace {
 
-/// Characters that need no pass's attention: neither a brace, parenthesis, quotation mark, "*"
-/// nor "#", nor a line break or another blank than the space.
-constexpr std::array<bool, 128> kPlainOrSpace = [] {
-  std::array<bool, 128> plain{};
-  for (int c = u' '; c < 128; ++c) plain[c] = true;
-  for (const char16_t c : u"{}()\"*#") plain[c] = false;
-  return plain;
-}();
+/// The next unit a pass must look at: a brace, parenthesis, quotation mark, "*", "#", a line
+/// break or another blank than the space.
+const char16_t* FindSpecial(const char16_t* p, const char16_t* end) {
+  return support::FindStop<true, u'{', u'}', u'(', u')', u'"', u'*', u'#'>(p, end);
+}
 
-constexpr bool IsPlainOrSpace(char16_t c) { return c >= 128 || kPlainOrSpace[c]; }
-
-constexpr bool IsBraceOrParenthesis(char16_t c) {
-  return c == u'{' || c == u'}' || c == u'(' || c == u')';
+/// Inside a group only braces and parentheses change anything.
+const char16_t* FindBraceOrParenthesis(const char16_t* p, const char16_t* end) {
+  return support::FindStop<false, u'{', u'}', u'(', u')'>(p, end);
 }
 
 }  // namespace
@@ -42,18 +38,17 @@ void CleanUp::Feed(std::u16string_view units, std::uint64_t first_index) {
   const char16_t* p = begin;
   while (p < end) {
     if (brace_ == BraceMode::kInComment) {
-      p = std::find(p, end, u'}');
+      p = support::FindStop<false, u'}'>(p, end);
       if (p == end) return;
       brace_ = BraceMode::kOutside;
       ++p;
       continue;
     }
     if (depth_ > 0 && !groups_ended_) {
-      // Inside a group only braces and parentheses change anything.
-      p = std::find_if(p, end, IsBraceOrParenthesis);
+      p = FindBraceOrParenthesis(p, end);
       if (p == end) return;
     } else if (star_ == StarState::kNone) {
-      const char16_t* run_end = std::find_if_not(p, end, IsPlainOrSpace);
+      const char16_t* run_end = FindSpecial(p, end);
       if (run_end > p) {
         AppendRun(p, run_end);
         p = run_end;

@@ -1,6 +1,60 @@
 #include "reader/game_record.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace pgn2dots::reader {
+
+TZug::TZug(std::initializer_list<ZugPaar> pairs) {
+  for (const ZugPaar& pair : pairs) push_back(pair);
+}
+
+void TZug::push_back(const ZugPaar& pair) {
+  std::copy(pair.Z1.begin(), pair.Z1.end(), Room(pair.Z1.size()));
+  length_ += pair.Z1.size();
+  AddWhite();
+  std::copy(pair.Z2.begin(), pair.Z2.end(), Room(pair.Z2.size()));
+  length_ += pair.Z2.size();
+  AddBlack();
+}
+
+void TZug::clear() {
+  pairs_.clear();
+  length_ = 0;
+  if (text_.size() > kGiantText) std::u16string().swap(text_);
+}
+
+void TZug::swap(TZug& other) noexcept {
+  text_.swap(other.text_);
+  std::swap(length_, other.length_);
+  pairs_.swap(other.pairs_);
+}
+
+bool TZug::operator==(const TZug& other) const {
+  if (size() != other.size()) return false;
+  for (std::size_t i = 0; i < size(); ++i) {
+    if (Z1(i) != other.Z1(i) || Z2(i) != other.Z2(i)) return false;
+  }
+  return true;
+}
+
+char16_t* TZug::Room(std::size_t more) {
+  const std::size_t needed = length_ + more + kSpare;
+  if (needed > text_.size()) [[unlikely]]
+    text_.resize(needed);  // grows geometrically
+  return text_.data() + length_;
+}
+
+void TZug::RemoveLastHalfMove() {
+  PairEnds& last = pairs_.back();
+  if (last.black_end != last.white_end) {
+    last.black_end = last.white_end;
+    length_ = last.white_end;
+  } else {
+    pairs_.pop_back();
+    length_ = HalfMovesEnd();
+  }
+}
 
 void TDatenRec::Clear() {
   for (std::u16string* field : {&Event, &Site, &Date, &Round, &NameWhite, &NameBlack, &Result, &ECO,
@@ -15,8 +69,8 @@ bool StoreGame(TDatenRec& current, TZug& current_zug, GameSink& daten) {
       current_zug.empty()) {
     return false;
   }
-  if (current.WhiteElo.empty()) current.WhiteElo = u"0";
-  if (current.BlackElo.empty()) current.BlackElo = u"0";
+  if (current.WhiteElo.empty()) current.WhiteElo.push_back(u'0');
+  if (current.BlackElo.empty()) current.BlackElo.push_back(u'0');
   current.Zug.swap(current_zug);
   daten.Add(current);
   current.Clear();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pgn2dots::reader {
@@ -14,7 +17,73 @@ struct ZugPaar {
 };
 
 /// The moves of one game, pair by pair; a pair's number is its position, counted from 1.
-using TZug = std::vector<ZugPaar>;
+///
+/// The half-moves stand one after the other in one text, so that a game's moves cost no memory
+/// and no copying of their own each: a half-move is built in place at the end of the text
+/// (`Room`, then `AddWhite` or `AddBlack`).
+class TZug {
+ public:
+  TZug() = default;
+  TZug(std::initializer_list<ZugPaar> pairs);
+
+  /// Number of pairs.
+  std::size_t size() const { return pairs_.size(); }
+  bool empty() const { return pairs_.empty(); }
+  /// White's half-move of the pair at `index` (counted from 0).
+  std::u16string_view Z1(std::size_t index) const {
+    return Between(index == 0 ? 0 : pairs_[index - 1].black_end, pairs_[index].white_end);
+  }
+  /// Black's half-move of the pair at `index`; empty when the moves ended after white's.
+  std::u16string_view Z2(std::size_t index) const {
+    return Between(pairs_[index].white_end, pairs_[index].black_end);
+  }
+  /// A copy of the pair at `index`.
+  ZugPaar operator[](std::size_t index) const {
+    return {std::u16string(Z1(index)), std::u16string(Z2(index))};
+  }
+  void push_back(const ZugPaar& pair);
+  /// Drops every pair, keeping the memory for the next game (unless a giant game took much).
+  void clear();
+  void swap(TZug& other) noexcept;
+  bool operator==(const TZug& other) const;
+
+  /// Room for `more` characters behind what the text holds (and a few to spare, which readers
+  /// of a half-move may read but never use); the address changes as the text grows.
+  char16_t* Room(std::size_t more);
+  /// The characters of the text, for building a half-move in place.
+  char16_t* Text() { return text_.data(); }
+  /// Characters of the text in use (half-moves and what is being built behind them).
+  std::size_t Length() const { return length_; }
+  /// Sets the characters in use: what was written into the room, or back to an earlier length.
+  void SetLength(std::size_t length) { length_ = length; }
+  /// Where the next half-move begins: the end of the last one.
+  std::size_t HalfMovesEnd() const { return pairs_.empty() ? 0 : pairs_.back().black_end; }
+  /// The characters from HalfMovesEnd() to Length() become white's half-move of a new pair.
+  void AddWhite() { pairs_.push_back({length_, length_}); }
+  /// The characters from HalfMovesEnd() to Length() become black's half-move of the last pair.
+  void AddBlack() { pairs_.back().black_end = length_; }
+  /// Withdraws the last half-move: black's of the last pair if it has one, else the whole pair.
+  void RemoveLastHalfMove();
+
+ private:
+  /// Characters kept spare behind the room, so that short copies may move a fixed amount.
+  static constexpr std::size_t kSpare = 8;
+  /// A text larger than this is given back when the game is done.
+  static constexpr std::size_t kGiantText = 1 << 20;
+
+  struct PairEnds {
+    std::size_t white_end;  // end of white's half-move in the text
+    std::size_t black_end;  // end of black's: the same as white_end when there is none
+  };
+
+  std::u16string_view Between(std::size_t begin, std::size_t end) const {
+    return std::u16string_view(text_.data() + begin, end - begin);
+  }
+
+  std::u16string text_;  // used up to length_; its size is the room
+  std::size_t length_ = 0;
+  std::vector<PairEnds> pairs_;
+};
 
 /// One game: ten header texts in their final form and its move pairs.
 struct TDatenRec {

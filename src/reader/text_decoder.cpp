@@ -1,7 +1,8 @@
 #include "reader/text_decoder.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "support/unit_scan.h"
 
 namespace pgn2dots::reader {
 
@@ -109,31 +110,16 @@ class TextDecoder::Output {
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  /// Copies units up to the first line break, U+0000 or other control below "\r" (`decode` maps
-  /// a byte to its unit, 0xFFFF where it needs more care); returns the index where it stopped.
-  /// Both decodings keep the ASCII characters from U+000E upwards as they are, which allows eight
-  /// bytes at a time.
-  template <typename Decode>
-  std::size_t PutPlain(const unsigned char* data, std::size_t i, std::size_t size, Decode decode) {
-    char16_t* out = out_;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    constexpr std::uint64_t kBelowPlain = 0x0E0E0E0E0E0E0E0Eu;
-    for (; i + 8 <= size; i += 8) {
-      std::uint64_t eight;
-      std::memcpy(&eight, data + i, 8);
-      // A byte of 0x80 or more, or below 0x0E, sets a high bit here (borrows only add more).
-      if (((eight | (eight - kBelowPlain)) & kHighBits) != 0) break;
-      for (std::size_t k = 0; k < 8; ++k) out[k] = data[i + k];
-      out += 8;
+  /// Copies bytes that stand for themselves: the ASCII characters from U+000E upwards (both
+  /// decodings keep them as they are) and line feeds not right after a CR. Returns the index
+  /// where it stopped.
+  std::size_t PutPlain(const unsigned char* data, std::size_t i, std::size_t size) {
+    const std::size_t plain = support::WidenPlainBytes(data + i, size - i, out_, after_cr_);
+    if (plain > 0) {
+      out_ += plain;
+      after_cr_ = false;
     }
-    for (; i < size; ++i) {
-      const char16_t c = decode(data[i]);
-      if (c <= u'\r' || c == 0xFFFF) break;
-      *out++ = c;
-    }
-    if (out != out_) after_cr_ = false;
-    out_ = out;
-    return i;
+    return i + plain;
   }
 
   /// False once the text has ended.
@@ -183,9 +169,8 @@ void TextDecoder::DecodeBlock(std::string_view bytes) {
   switch (detected_.encoding) {
     case TextEncoding::kSingleByte: {
       const std::array<char16_t, 256>& table = ansi_.table;
-      const auto decode = [&table](unsigned char b) { return table[b]; };
-      for (std::size_t i = out.PutPlain(data, 0, size, decode); i < size;
-           i = out.PutPlain(data, i + 1, size, decode)) {
+      for (std::size_t i = out.PutPlain(data, 0, size); i < size;
+           i = out.PutPlain(data, i + 1, size)) {
         if (!out.Put(table[data[i]])) break;
       }
       return;
@@ -218,10 +203,9 @@ void TextDecoder::DecodeBlock(std::string_view bytes) {
 void TextDecoder::DecodeUtf8(const unsigned char* data, std::size_t size, Output& out) {
   // Byte by byte, so that a sequence may span two blocks. A byte that cannot continue the
   // sequence ends it as one U+FFFD and is then read afresh.
-  const auto ascii = [](unsigned char b) { return b < 0x80 ? char16_t{b} : char16_t{0xFFFF}; };
   for (std::size_t i = 0; i < size; ++i) {
     if (needed_ == 0) {
-      i = out.PutPlain(data, i, size, ascii);
+      i = out.PutPlain(data, i, size);
       if (i == size) return;
     }
     const unsigned char b = data[i];

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "support/unit_scan.h"
+
 namespace pgn2dots::support {
 
 namespace {
@@ -133,25 +135,27 @@ void AppendWindows1252(std::u16string_view text, std::string& out) {
   const EncodeTable& table = Windows1252EncodeTable();
   const std::size_t start = out.size();
   out.resize(start + text.size());
-  char* bytes = out.data() + start;
+  char* const bytes = out.data() + start;
   std::size_t i = 0;
-  // ASCII, the bulk of any output, four characters at a time.
-  for (; i + 4 <= text.size(); i += 4) {
-    std::uint64_t four;
-    std::memcpy(&four, text.data() + i, 8);
-    if ((four & 0xFF80FF80FF80FF80u) == 0) {
-      for (std::size_t k = 0; k < 4; ++k) bytes[k] = static_cast<char>(text[i + k]);
-    } else {
-      for (std::size_t k = 0; k < 4; ++k) bytes[k] = static_cast<char>(table[text[i + k]]);
-    }
-    bytes += 4;
+  while (i < text.size()) {
+    // ASCII, the bulk of any output, eight characters at a time.
+    i += NarrowAsciiUnits(text.data() + i, text.size() - i, bytes + i);
+    for (; i < text.size() && text[i] >= 0x80; ++i) bytes[i] = static_cast<char>(table[text[i]]);
   }
-  for (; i < text.size(); ++i) *bytes++ = static_cast<char>(table[text[i]]);
 }
 
 void AppendUtf8(std::u16string_view text, std::string& out) {
-  out.reserve(out.size() + text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  // A unit gives at most three bytes (a surrogate pair four for its two).
+  const std::size_t start = out.size();
+  out.resize(start + 3 * text.size());
+  char* bytes = out.data() + start;
+  const auto put = [&bytes](std::uint32_t byte) { *bytes++ = static_cast<char>(byte); };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t ascii = NarrowAsciiUnits(text.data() + i, text.size() - i, bytes);
+    bytes += ascii;
+    i += ascii;
+    if (i == text.size()) break;
     char32_t code = text[i];
     if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
       code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
@@ -159,22 +163,20 @@ void AppendUtf8(std::u16string_view text, std::string& out) {
     } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
       code = 0xFFFD;
     }
-    if (code < 0x80) {
-      out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    ++i;
+    if (code < 0x800) {
+      put(0xC0 | (code >> 6));
     } else if (code < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+      put(0xE0 | (code >> 12));
+      put(0x80 | ((code >> 6) & 0x3F));
     } else {
-      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+      put(0xF0 | (code >> 18));
+      put(0x80 | ((code >> 12) & 0x3F));
+      put(0x80 | ((code >> 6) & 0x3F));
     }
+    put(0x80 | (code & 0x3F));
   }
+  out.resize(static_cast<std::size_t>(bytes - out.data()));
 }
 
 std::u16string DecodeUtf8(std::string_view bytes) {

@@ -1,6 +1,7 @@
 #include "writer/save_outdatei.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/platform.h"
 #include "reader/game_stream.h"
@@ -42,6 +43,17 @@ class PairNumber {
   std::size_t count_ = 0;
 };
 
+/// Copies a short text with one fixed-size move where both sides have room to spare behind it
+/// (a half-move, whose zug keeps characters spare behind its text).
+char16_t* CopyHalfMove(std::u16string_view text, char16_t* out) {
+  if (text.size() <= 8) {
+    std::memcpy(out, text.data(), 8 * sizeof(char16_t));
+  } else {
+    std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
+  }
+  return out + text.size();
+}
+
 /// Appends "{$, e/ e? ; sf: sc+_} " for the pairs of a game: each pair's number in Braille
 /// digit signs, its half-moves, and single spaces between. Whenever the text grows past `piece`
 /// characters it goes to `hand_on` and `out` starts empty again, so a giant game is never held
@@ -49,56 +61,67 @@ class PairNumber {
 template <typename HandOn>
 void AppendMoveLine(const reader::TZug& zug, std::u16string& out, std::size_t piece,
                     HandOn hand_on) {
+  // `out` is written in place up to `used`; its size is the room, with 8 characters to spare.
+  constexpr std::size_t kSpare = 8;
+  std::size_t used = out.size();
+  const auto room = [&](std::size_t more) {
+    if (used + more + kSpare > out.size())
+      out.resize(std::max(used + more + kSpare, 2 * out.size()));
+    return out.data() + used;
+  };
+  const auto hand_on_used = [&] {
+    hand_on(std::u16string_view(out.data(), used));
+    used = 0;
+  };
+  const auto append = [&](std::u16string_view text) {
+    std::copy(text.begin(), text.end(), room(text.size()));
+    used += text.size();
+  };
   const auto append_part = [&](std::u16string_view text) {
     if (text.size() < piece) {
-      out.append(text);
+      append(text);
       return;
     }
-    hand_on(std::u16string_view(out));
-    out.clear();
+    hand_on_used();
     hand_on(text);
   };
-  const auto hand_on_full = [&] {
-    if (out.size() >= piece) {
-      hand_on(std::u16string_view(out));
-      out.clear();
-    }
-  };
-  out.append(u"{$");
+  append(u"{$");
   PairNumber number;
-  for (const reader::ZugPaar& pair : zug) {
+  for (std::size_t i = 0; i < zug.size(); ++i) {
+    const std::u16string_view white = zug.Z1(i);
+    const std::u16string_view black = zug.Z2(i);
     const bool first = number.size() == 0;
     number.Next();
-    if (pair.Z1.size() < piece && pair.Z2.size() < piece) {
-      // Room for the pair, then written in place: the common case, a few characters.
-      const std::size_t at = out.size();
-      out.resize(at + 3 + number.size() + pair.Z1.size() + pair.Z2.size());
-      char16_t* text = out.data() + at;
+    if (white.size() < piece && black.size() < piece) {
+      // The common case, a few characters: written in place.
+      char16_t* const start = room(3 + number.size() + white.size() + black.size());
+      char16_t* text = start;
       if (!first) *text++ = u' ';
       text = number.WriteTo(text);
       *text++ = u' ';
-      text = std::copy(pair.Z1.begin(), pair.Z1.end(), text);
-      if (!pair.Z2.empty()) {
+      text = CopyHalfMove(white, text);
+      if (!black.empty()) {
         *text++ = u' ';
-        text = std::copy(pair.Z2.begin(), pair.Z2.end(), text);
+        text = CopyHalfMove(black, text);
       }
-      out.resize(static_cast<std::size_t>(text - out.data()));
-      hand_on_full();
-      continue;
+      used += static_cast<std::size_t>(text - start);
+    } else {
+      // A pair with a giant half-move: its parts one after the other, the giant one as it stands.
+      if (!first) append(u" ");
+      char16_t digits[PairNumber::kMaxDigits];
+      append(
+          std::u16string_view(digits, static_cast<std::size_t>(number.WriteTo(digits) - digits)));
+      append(u" ");
+      append_part(white);
+      if (!black.empty()) {
+        append(u" ");
+        append_part(black);
+      }
     }
-    // A pair with a giant half-move: its parts one after the other, the giant one as it stands.
-    if (!first) out.push_back(u' ');
-    char16_t digits[PairNumber::kMaxDigits];
-    out.append(digits, number.WriteTo(digits));
-    out.push_back(u' ');
-    append_part(pair.Z1);
-    if (!pair.Z2.empty()) {
-      out.push_back(u' ');
-      append_part(pair.Z2);
-    }
-    hand_on_full();
+    if (used >= piece) hand_on_used();
   }
-  out.append(u"_} ");
+  append(u"_} ");
+  out.resize(used);
 }
 
 /// FormatGame, handing the text on in pieces as AppendMoveLine does.
@@ -145,7 +168,7 @@ void OutdateiWriter::Encode(std::u16string_view text) {
   while (!text.empty()) {
     std::size_t piece = std::min(text.size(), kWriteBlock);
     if (piece < text.size() && text[piece - 1] >= 0xD800 && text[piece - 1] <= 0xDBFF) --piece;
-    bytes_.append(platform::EncodeText(code_page_, text.substr(0, piece)));
+    platform::AppendEncodedText(code_page_, text.substr(0, piece), bytes_);
     text.remove_prefix(piece);
     if (bytes_.size() >= kWriteBlock) Flush();
   }

@@ -24,8 +24,9 @@ class CountingSink final : public reader::GameSink {
         game.WhiteElo.empty() || game.BlackElo.empty() || game.Zug.empty()) {
       __builtin_trap();
     }
-    for (const reader::ZugPaar& pair : game.Zug) {
-      if (pair.Z1.empty() || pair.Z1.find(u'\0') != std::u16string::npos) __builtin_trap();
+    for (std::size_t i = 0; i < game.Zug.size(); ++i) {
+      const std::u16string_view white = game.Zug.Z1(i);
+      if (white.empty() || white.find(u'\0') != std::u16string_view::npos) __builtin_trap();
     }
     ++games;
   }

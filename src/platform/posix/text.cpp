@@ -52,14 +52,12 @@ bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 std::uint32_t AnsiCodePage() { return Locale().ansi_code_page; }
 
-std::string EncodeText(std::uint32_t code_page, std::u16string_view text) {
-  std::string bytes;
+void AppendEncodedText(std::uint32_t code_page, std::u16string_view text, std::string& bytes) {
   if (code_page == kCodePageUtf8) {
     support::AppendUtf8(text, bytes);
   } else {
     support::AppendWindows1252(text, bytes);
   }
-  return bytes;
 }
 
 std::array<char16_t, 256> SingleByteTable(std::uint32_t /*code_page*/) {

@@ -20,8 +20,7 @@ const wchar_t* AsWide(const char16_t* text) { return reinterpret_cast<const wcha
 
 std::uint32_t AnsiCodePage() { return GetACP(); }
 
-std::string EncodeText(std::uint32_t code_page, std::u16string_view text) {
-  std::string bytes;
+void AppendEncodedText(std::uint32_t code_page, std::u16string_view text, std::string& bytes) {
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t count = std::min(text.size() - start, kEncodeChunk);
@@ -39,7 +38,6 @@ std::string EncodeText(std::uint32_t code_page, std::u16string_view text) {
                         nullptr);
     start += count;
   }
-  return bytes;
 }
 
 std::array<char16_t, 256> SingleByteTable(std::uint32_t code_page) {

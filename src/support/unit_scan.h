@@ -1,0 +1,97 @@
+#pragma once
+
+// Scans over text and bytes, eight or sixteen at a time where the processor allows (SSE2, which
+// every x86-64 processor has), one at a time elsewhere. The results are the same either way.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace pgn2dots::support {
+
+/// The first unit in [p, end) that is one of `kStops`, or, with `kControls`, below U+0020;
+/// `end` when there is none.
+template <bool kControls, char16_t... kStops>
+inline const char16_t* FindStop(const char16_t* p, const char16_t* end) {
+#if defined(__SSE2__)
+  // Units compare as signed 16-bit numbers; flipping the top bit makes the order unsigned.
+  const __m128i top_bit = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i first_plain = _mm_set1_epi16(static_cast<short>(0x8000 + 0x20));
+  for (; end - p >= 8; p += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hits = _mm_setzero_si128();
+    if constexpr (kControls) {
+      hits = _mm_cmplt_epi16(_mm_xor_si128(units, top_bit), first_plain);
+    }
+    ((hits =
+          _mm_or_si128(hits, _mm_cmpeq_epi16(units, _mm_set1_epi16(static_cast<short>(kStops))))),
+     ...);
+    const int mask = _mm_movemask_epi8(hits);
+    if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask)) / 2;
+  }
+#endif
+  for (; p < end; ++p) {
+    const char16_t c = *p;
+    if ((kControls && c < u' ') || ((c == kStops) || ...)) return p;
+  }
+  return end;
+}
+
+/// Copies bytes from U+000E to U+007F as units, and line feeds as well unless
+/// `line_feed_first_stops` and the first byte is one; stops at any other byte. Returns how many
+/// bytes were copied to `out`, which has room for `size` units.
+inline std::size_t WidenPlainBytes(const unsigned char* bytes, std::size_t size, char16_t* out,
+                                   bool line_feed_first_stops) {
+  std::size_t i = 0;
+  if (line_feed_first_stops && size > 0 && bytes[0] == '\n') return 0;
+#if defined(__SSE2__)
+  const __m128i first_plain = _mm_set1_epi8(0x0E);
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= size; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    // Bytes from 0x80 on are negative here, so they count as below U+000E too.
+    const __m128i stops =
+        _mm_andnot_si128(_mm_cmpeq_epi8(chunk, line_feed), _mm_cmplt_epi8(chunk, first_plain));
+    const int mask = _mm_movemask_epi8(stops);
+    if (mask != 0) {
+      const std::size_t plain =
+          static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+      for (std::size_t k = 0; k < plain; ++k) out[i + k] = bytes[i + k];
+      return i + plain;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(chunk, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(chunk, zero));
+  }
+#endif
+  for (; i < size; ++i) {
+    const unsigned char b = bytes[i];
+    if ((b < 0x0E && b != '\n') || b >= 0x80) break;
+    out[i] = b;
+  }
+  return i;
+}
+
+/// Copies units below U+0080 as bytes; stops at any other. Returns how many were copied to
+/// `out`, which has room for `size` bytes.
+inline std::size_t NarrowAsciiUnits(const char16_t* units, std::size_t size, char* out) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i ascii_max = _mm_set1_epi16(0x7F);
+  for (; i + 8 <= size; i += 8) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+    // A unit from U+8000 on is negative, so test the top nine bits directly.
+    const __m128i high = _mm_andnot_si128(ascii_max, chunk);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) break;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(chunk, chunk));
+  }
+#endif
+  for (; i < size && units[i] < 0x80; ++i) out[i] = static_cast<char>(units[i]);
+  return i;
+}
+
+}  // namespace pgn2dots::support
