@@ -53,7 +53,20 @@ constexpr std::array<std::uint32_t, 128> kMoveChars = [] {
 
 }  // namespace
 
-ConvertedHalfMove ConvertHalfMoveInPlace(char16_t* const text, const std::size_t word_length) {
+namespace {
+
+/// What converting a word gave.
+struct ConvertedHalfMove {
+  std::size_t length;  // of the half-move, never more than the word's
+  bool has_dash;       // the word held a "-" (a result such as "1-0")
+};
+
+/// Converts the SAN word `word`, its `word_length` characters, into its Braille half-move at
+/// `text`, which may be the word itself: the first "x" and the first "+" go and give the sign
+/// before the last two characters, digits become Braille digit signs, "=Q" the promotion sign
+/// and the piece, "O-O" "jj", and a piece letter at the start its Braille sign.
+ConvertedHalfMove ConvertWord(const char16_t* const word, const std::size_t word_length,
+                              char16_t* const text) {
   // One step over the word writes what stays, at or behind where it was read.
   std::size_t length = 0;
   std::size_t equals = std::u16string::npos;  // where the first "=" stands in what stays
@@ -62,7 +75,7 @@ ConvertedHalfMove ConvertHalfMoveInPlace(char16_t* const text, const std::size_t
   bool check = false;
   bool has_dash = false;
   for (std::size_t i = 0; i < word_length; ++i) {
-    const char16_t c = text[i];
+    const char16_t c = word[i];
     const std::uint32_t entry = c < 128 ? kMoveChars[c] : c;
     const std::uint32_t kind = entry & 0xFFFF0000u;
     if (kind != kOther) [[unlikely]] {
@@ -125,9 +138,11 @@ ConvertedHalfMove ConvertHalfMoveInPlace(char16_t* const text, const std::size_t
   return {length, has_dash};
 }
 
+}  // namespace
+
 void ConvertHalfMove(std::u16string_view word, std::u16string& out) {
   out.assign(word);
-  out.resize(ConvertHalfMoveInPlace(out.data(), out.size()).length);
+  out.resize(ConvertWord(out.data(), out.size(), out.data()).length);
 }
 
 void MoveListBuilder::Text(std::u16string_view chars) {
@@ -139,9 +154,16 @@ void MoveListBuilder::Text(std::u16string_view chars) {
       ++p;
       continue;
     }
-    // The word, or as much of it as this piece holds, goes behind the zug's last half-move.
     const char16_t* const word_end = support::FindStop<false, u' '>(p, end);
     const std::size_t count = static_cast<std::size_t>(word_end - p);
+    if (word_end < end && zug_.Length() == zug_.HalfMovesEnd()) {
+      // A whole word: converted straight into the zug, and the space behind it is done with.
+      AddHalfMove(p, count, zug_.Room(count));
+      p = word_end + 1;
+      continue;
+    }
+    // A word that began in an earlier piece or may go on in the next: it waits behind the
+    // zug's last half-move until it ends.
     char16_t* const room = zug_.Room(count);
     if (count <= 8 && end - p >= 8) {
       std::memcpy(room, p, 8 * sizeof(char16_t));  // a fixed amount: no call for a short word
@@ -158,15 +180,19 @@ void MoveListBuilder::EndWord() {
   const std::size_t length = zug_.Length() - start;
   if (length == 0) return;
   char16_t* const word = zug_.Text() + start;
+  AddHalfMove(word, length, word);
+}
+
+inline void MoveListBuilder::AddHalfMove(const char16_t* word, std::size_t length, char16_t* to) {
   last_was_converted_ = false;
   if (word[length - 1] == u'.') {  // "12." and "1..." are move numbers
-    last_has_dash_ = std::find(word, word + length, u'-') != word + length;
-    zug_.SetLength(start);
+    // Never a result: whether it holds a "-" does not matter.
+    zug_.SetLength(zug_.HalfMovesEnd());
     return;
   }
-  const ConvertedHalfMove half_move = ConvertHalfMoveInPlace(word, length);
+  const ConvertedHalfMove half_move = ConvertWord(word, length, to);
   last_has_dash_ = half_move.has_dash;
-  zug_.SetLength(start + half_move.length);
+  zug_.SetLength(zug_.HalfMovesEnd() + half_move.length);
   if (white_to_move_) {
     zug_.AddWhite();
   } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -11,36 +12,22 @@ namespace pgn2dots::braille {
 
 /// The Braille sign of a SAN piece letter (B, K, N, Q, R); every other character stays.
 constexpr char16_t PieceToBraille(char16_t c) {
-  switch (c) {
-    case u'B':
-      return u'l';
-    case u'K':
-      return u'k';
-    case u'N':
-      return u's';
-    case u'Q':
-      return u'n';
-    case u'R':
-      return u't';
-    default:
-      return c;
-  }
+  // A table, not a switch: the first letter of every half-move passes here.
+  constexpr std::array<char16_t, 128> kSigns = [] {
+    std::array<char16_t, 128> signs{};
+    for (char16_t letter = 0; letter < 128; ++letter) signs[letter] = letter;
+    signs[u'B'] = u'l';
+    signs[u'K'] = u'k';
+    signs[u'N'] = u's';
+    signs[u'Q'] = u'n';
+    signs[u'R'] = u't';
+    return signs;
+  }();
+  return c < 128 ? kSigns[c] : c;
 }
 
 /// The text with each digit 1 to 9 replaced by its Braille digit sign; "0" stays.
 std::u16string DigitsToBraille(std::u16string_view text);
-
-/// A half-move converted in place.
-struct ConvertedHalfMove {
-  std::size_t length;  // of the half-move, never more than the word's
-  bool has_dash;       // the word held a "-" (a result such as "1-0")
-};
-
-/// Converts the SAN word in `text`, its `length` characters, into its Braille half-move in place:
-/// the first "x" and the first "+" go and give the sign before the last two characters, digits
-/// become Braille digit signs, "=Q" the promotion sign and the piece, "O-O" "jj", and a piece
-/// letter at the start its Braille sign.
-ConvertedHalfMove ConvertHalfMoveInPlace(char16_t* text, std::size_t length);
 
 /// Converts one SAN word into its Braille half-move ("exd5" -> "e<d?", "O-O" -> "jj"),
 /// replacing the contents of `out`.
@@ -61,8 +48,12 @@ class MoveListBuilder {
   void End();
 
  private:
-  // The word being read stands in the zug's text behind its last half-move, and is converted
-  // there when it ends.
+  /// Converts a word (`length` characters, never a space) into a half-move at `to`, which is at
+  /// the end of the zug's half-moves and may be the word itself; a move number is dropped.
+  void AddHalfMove(const char16_t* word, std::size_t length, char16_t* to);
+
+  // A word that spans pieces stands in the zug's text behind its last half-move, and is
+  // converted there when it ends.
   reader::TZug& zug_;
   bool white_to_move_ = true;
   bool last_was_converted_ = false;

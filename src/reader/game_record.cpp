@@ -38,11 +38,8 @@ bool TZug::operator==(const TZug& other) const {
   return true;
 }
 
-char16_t* TZug::Room(std::size_t more) {
-  const std::size_t needed = length_ + more + kSpare;
-  if (needed > text_.size()) [[unlikely]]
-    text_.resize(needed);  // grows geometrically
-  return text_.data() + length_;
+void TZug::Grow(std::size_t more) {
+  text_.resize(length_ + more + kSpare);  // the string grows geometrically
 }
 
 void TZug::RemoveLastHalfMove() {

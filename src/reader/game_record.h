@@ -49,7 +49,11 @@ class TZug {
 
   /// Room for `more` characters behind what the text holds (and a few to spare, which readers
   /// of a half-move may read but never use); the address changes as the text grows.
-  char16_t* Room(std::size_t more);
+  char16_t* Room(std::size_t more) {
+    if (length_ + more + kSpare > text_.size()) [[unlikely]]
+      Grow(more);
+    return text_.data() + length_;
+  }
   /// The characters of the text, for building a half-move in place.
   char16_t* Text() { return text_.data(); }
   /// Characters of the text in use (half-moves and what is being built behind them).
@@ -76,6 +80,7 @@ class TZug {
     std::size_t black_end;  // end of black's: the same as white_end when there is none
   };
 
+  void Grow(std::size_t more);
   std::u16string_view Between(std::size_t begin, std::size_t end) const {
     return std::u16string_view(text_.data() + begin, end - begin);
   }
