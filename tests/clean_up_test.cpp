@@ -62,6 +62,8 @@ TEST(CleanUpTest, RemovesCommentsGroupsStarsAndHashes) {
       {u"\"#*\" \"**\" \"*\"*\"", u"\"\" \"\" ?\"\n"},
       {u"a\"", u"a\"\n"},
       {u"a\"*", u"a\"\n"},
+      // What comments and groups leave decides: "\"*\"" may stand apart in the file.
+      {u"a \"{x}*\" b \"(y)*\" c \"\"*\"", u"a ? b ? c \"?\n"},
       // A "{" or "(" left open keeps everything behind it, also what the other would remove.
       {u"( a { b", u"( a { b\n"},
       {u"{ a ( b", u"{ a ( b\n"},

@@ -25,6 +25,20 @@ const char16_t* FindSpecial(const char16_t* p, const char16_t* end) {
   return support::FindStop<true, u'{', u'}', u'(', u')', u'"', u'*', u'#'>(p, end);
 }
 
+constexpr bool IsSpecial(char16_t c) {
+  return c < u' ' || c == u'{' || c == u'}' || c == u'(' || c == u')' || c == u'"' || c == u'*' ||
+         c == u'#';
+}
+
+/// The end of a run of characters that the passes leave as they are: up to the next special
+/// unit, but a quotation mark before a plain character goes with the run, since only "\"*\""
+/// changes anything ("[Event \"Open\"]" is one run).
+const char16_t* FindRunEnd(const char16_t* p, const char16_t* end) {
+  p = FindSpecial(p, end);
+  while (end - p >= 2 && *p == u'"' && !IsSpecial(p[1])) p = FindSpecial(p + 2, end);
+  return p;
+}
+
 /// Inside a group only braces and parentheses change anything.
 const char16_t* FindBraceOrParenthesis(const char16_t* p, const char16_t* end) {
   return support::FindStop<false, u'{', u'}', u'(', u')'>(p, end);
@@ -48,7 +62,7 @@ void CleanUp::Feed(std::u16string_view units, std::uint64_t first_index) {
       p = FindBraceOrParenthesis(p, end);
       if (p == end) return;
     } else if (star_ == StarState::kNone) {
-      const char16_t* run_end = FindSpecial(p, end);
+      const char16_t* run_end = FindRunEnd(p, end);
       if (run_end > p) {
         AppendRun(p, run_end);
         p = run_end;
