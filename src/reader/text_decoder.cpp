@@ -171,6 +171,13 @@ void TextDecoder::DecodeBlock(std::string_view bytes) {
       const std::array<char16_t, 256>& table = ansi_.table;
       for (std::size_t i = out.PutPlain(data, 0, size); i < size;
            i = out.PutPlain(data, i + 1, size)) {
+        if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') {
+          // CR LF, the line end of most files, in one step.
+          out.Put(u'\r');
+          out.Put(u'\n');
+          ++i;
+          continue;
+        }
         if (!out.Put(table[data[i]])) break;
       }
       return;

@@ -43,7 +43,7 @@ inline const char16_t* FindStop(const char16_t* p, const char16_t* end) {
 
 /// Copies bytes from U+000E to U+007F as units, and line feeds as well unless
 /// `line_feed_first_stops` and the first byte is one; stops at any other byte. Returns how many
-/// bytes were copied to `out`, which has room for `size` units.
+/// bytes were copied to `out`, which has room for `size` units; it may be written behind them.
 inline std::size_t WidenPlainBytes(const unsigned char* bytes, std::size_t size, char16_t* out,
                                    bool line_feed_first_stops) {
   std::size_t i = 0;
@@ -57,15 +57,12 @@ inline std::size_t WidenPlainBytes(const unsigned char* bytes, std::size_t size,
     // Bytes from 0x80 on are negative here, so they count as below U+000E too.
     const __m128i stops =
         _mm_andnot_si128(_mm_cmpeq_epi8(chunk, line_feed), _mm_cmplt_epi8(chunk, first_plain));
-    const int mask = _mm_movemask_epi8(stops);
-    if (mask != 0) {
-      const std::size_t plain =
-          static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
-      for (std::size_t k = 0; k < plain; ++k) out[i + k] = bytes[i + k];
-      return i + plain;
-    }
+    // All sixteen are written; those from the first stop on are written over later.
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(chunk, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(chunk, zero));
+    const int mask = _mm_movemask_epi8(stops);
+    if (mask != 0)
+      return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
   }
 #endif
   for (; i < size; ++i) {
