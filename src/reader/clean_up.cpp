@@ -104,6 +104,19 @@ void CleanUp::HoldBlanks(char16_t c, std::uint64_t count) {
 }
 
 void CleanUp::ReleaseBlanks() {
+  if (pending_blanks_.empty()) return;
+  // A few spaces, as between a move and a comment, go on as they are.
+  static constexpr std::u16string_view kSpaces = u"                                ";
+  if (pending_blanks_.size() == 1 && pending_blanks_[0].c == u' ' &&
+      pending_blanks_[0].count <= kSpaces.size()) {
+    if (!line_.empty()) {
+      sink_.Text(line_);
+      line_.clear();
+    }
+    sink_.Text(kSpaces.substr(0, static_cast<std::size_t>(pending_blanks_[0].count)));
+    pending_blanks_.clear();
+    return;
+  }
   for (BlankRun& run : pending_blanks_) {
     while (run.count > 0) {
       const std::uint64_t piece = std::min<std::uint64_t>(run.count, kLinePiece);
