@@ -19,23 +19,32 @@ constexpr bool IsParenthesis(char16_t c) { return c == u'(' || c == u')'; }
 
 namespace {
 
-/// The next unit a pass must look at: a brace, parenthesis, quotation mark, "*", "#", a line
-/// break or another blank than the space.
+/// The next unit a pass must look at: a quotation mark, "*", "#", a line break or another blank
+/// than the space, and the braces and parentheses while their passes still look at them.
+template <bool kBracesEnded, bool kGroupsEnded>
 const char16_t* FindSpecial(const char16_t* p, const char16_t* end) {
-  return support::FindStop<true, u'{', u'}', u'(', u')', u'"', u'*', u'#'>(p, end);
-}
-
-constexpr bool IsSpecial(char16_t c) {
-  return c < u' ' || c == u'{' || c == u'}' || c == u'(' || c == u')' || c == u'"' || c == u'*' ||
-         c == u'#';
+  using support::FindStop;
+  if constexpr (kBracesEnded && kGroupsEnded) {
+    return FindStop<true, u'"', u'*', u'#'>(p, end);
+  } else if constexpr (kBracesEnded) {
+    return FindStop<true, u'(', u')', u'"', u'*', u'#'>(p, end);
+  } else if constexpr (kGroupsEnded) {
+    return FindStop<true, u'{', u'}', u'"', u'*', u'#'>(p, end);
+  } else {
+    return FindStop<true, u'{', u'}', u'(', u')', u'"', u'*', u'#'>(p, end);
+  }
 }
 
 /// The end of a run of characters that the passes leave as they are: up to the next special
 /// unit, but a quotation mark before a plain character goes with the run, since only "\"*\""
 /// changes anything ("[Event \"Open\"]" is one run).
+template <bool kBracesEnded, bool kGroupsEnded>
 const char16_t* FindRunEnd(const char16_t* p, const char16_t* end) {
-  p = FindSpecial(p, end);
-  while (end - p >= 2 && *p == u'"' && !IsSpecial(p[1])) p = FindSpecial(p + 2, end);
+  p = FindSpecial<kBracesEnded, kGroupsEnded>(p, end);
+  while (end - p >= 2 && *p == u'"' &&
+         FindSpecial<kBracesEnded, kGroupsEnded>(p + 1, p + 2) == p + 2) {
+    p = FindSpecial<kBracesEnded, kGroupsEnded>(p + 2, end);
+  }
   return p;
 }
 
@@ -61,8 +70,20 @@ void CleanUp::Feed(std::u16string_view units, std::uint64_t first_index) {
     if (depth_ > 0 && !groups_ended_) {
       p = FindBraceOrParenthesis(p, end);
       if (p == end) return;
+      if (*p == u'(') {
+        // A run of "(" only deepens the group: counted in one go.
+        const char16_t* const run_end = std::find_if(p, end, [](char16_t c) { return c != u'('; });
+        depth_ += static_cast<std::uint64_t>(run_end - p);
+        p = run_end;
+        continue;
+      }
     } else if (star_ == StarState::kNone) {
-      const char16_t* run_end = FindRunEnd(p, end);
+      const bool braces_ended = brace_ == BraceMode::kEnded;
+      const char16_t* const run_end =
+          braces_ended
+              ? (groups_ended_ ? FindRunEnd<true, true>(p, end) : FindRunEnd<true, false>(p, end))
+              : (groups_ended_ ? FindRunEnd<false, true>(p, end)
+                               : FindRunEnd<false, false>(p, end));
       if (run_end > p) {
         AppendRun(p, run_end);
         p = run_end;
