@@ -64,6 +64,9 @@ TEST(CleanUpTest, RemovesCommentsGroupsStarsAndHashes) {
       {u"a\"*", u"a\"\n"},
       // What comments and groups leave decides: "\"*\"" may stand apart in the file.
       {u"a \"{x}*\" b \"(y)*\" c \"\"*\"", u"a ? b ? c \"?\n"},
+      {u"1. e4 ((a) (b (c))) e5 ((((x) y)) z) d4", u"1. e4  e5  d4\n"},
+      // Once a pass has ended, its characters are plain to the passes behind it.
+      {u"e4 } \"{*\" (a) \"*\"", u"e4 } \"{\"  ?\n"},
       // A "{" or "(" left open keeps everything behind it, also what the other would remove.
       {u"( a { b", u"( a { b\n"},
       {u"{ a ( b", u"{ a ( b\n"},
