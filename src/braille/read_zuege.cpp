@@ -35,7 +35,7 @@ enum MoveChar : std::uint32_t {
   kCheck = 2 << 16,
   kPromotion = 3 << 16,
   kDash = 4 << 16,
-  kSpace = 5 << 16,  // ends the word
+  kSpace = 5 << 16,  // separates words: never part of one
 };
 
 /// For each ASCII character its MoveChar and, in the low half, how it is written: digits 1 to 9
@@ -50,10 +50,6 @@ constexpr std::array<std::uint32_t, 128> kMoveChars = [] {
   chars[u' '] |= kSpace;
   return chars;
 }();
-
-}  // namespace
-
-namespace {
 
 /// What converting a word gave.
 struct ConvertedHalfMove {
