@@ -44,6 +44,8 @@ struct Case {
 TEST(CleanUpTest, RemovesCommentsGroupsStarsAndHashes) {
   const Case cases[] = {
       {u"e4 {good move} e5", u"e4  e5\n"},
+      // Spaces before a comment stay only when something written follows it on the line.
+      {u"e4 {a} \ne5 {b} *\nd4 {c}  #x\nf4 {d} g4", u"e4\ne5\nd4   x\nf4  g4\n"},
       {u"{a {b} c} e4", u"c} e4\n"},  // braces do not nest
       {u"e4 } e5 {x} d5", u"e4 } e5 {x} d5\n"},
       {u"{a} } {b}", u"} {b}\n"},

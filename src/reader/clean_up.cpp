@@ -48,6 +48,18 @@ const char16_t* FindRunEnd(const char16_t* p, const char16_t* end) {
   return p;
 }
 
+/// For a "{" at `open`: the end of its comment when the comment closes before `end` and a
+/// character that goes on as it is follows it on its line after spaces; else nullptr.
+template <bool kGroupsEnded>
+const char16_t* ClosedCommentBeforeText(const char16_t* open, const char16_t* end) {
+  const char16_t* const close = support::FindStop<false, u'}'>(open + 1, end);
+  if (close == end) return nullptr;
+  const char16_t* next = close + 1;
+  while (next < end && *next == u' ') ++next;
+  if (next == end || FindSpecial<false, kGroupsEnded>(next, next + 1) != next + 1) return nullptr;
+  return close + 1;
+}
+
 /// Inside a group only braces and parentheses change anything.
 const char16_t* FindBraceOrParenthesis(const char16_t* p, const char16_t* end) {
   return support::FindStop<false, u'{', u'}', u'(', u')'>(p, end);
@@ -85,8 +97,16 @@ void CleanUp::Feed(std::u16string_view units, std::uint64_t first_index) {
               : (groups_ended_ ? FindRunEnd<false, true>(p, end)
                                : FindRunEnd<false, false>(p, end));
       if (run_end > p) {
-        AppendRun(p, run_end);
-        p = run_end;
+        // "e4 {good} e5": when the comment closes in this block and the line goes on behind it,
+        // the spaces before it stay for sure, and the comment is passed over at once.
+        const char16_t* comment_end = nullptr;
+        if (!braces_ended && run_end < end && *run_end == u'{' && run_end[-1] == u' ' &&
+            open_brace_ != first_index + static_cast<std::uint64_t>(run_end - begin)) {
+          comment_end = groups_ended_ ? ClosedCommentBeforeText<true>(run_end, end)
+                                      : ClosedCommentBeforeText<false>(run_end, end);
+        }
+        AppendRun(p, run_end, comment_end != nullptr);
+        p = comment_end != nullptr ? comment_end : run_end;
         continue;
       }
     }
@@ -95,7 +115,7 @@ void CleanUp::Feed(std::u16string_view units, std::uint64_t first_index) {
   }
 }
 
-void CleanUp::AppendRun(const char16_t* begin, const char16_t* end) {
+void CleanUp::AppendRun(const char16_t* begin, const char16_t* end, bool spaces_stay) {
   if (!line_started_) {
     begin = std::find_if(begin, end, [](char16_t c) { return c != u' '; });
     if (begin == end) return;
@@ -104,6 +124,7 @@ void CleanUp::AppendRun(const char16_t* begin, const char16_t* end) {
   const char16_t* words_end = end;
   while (words_end > begin && words_end[-1] == u' ') --words_end;
   if (words_end > begin) {
+    if (spaces_stay) words_end = end;
     // The run goes to the line as it stands in the decoded text, behind what waits before it.
     ReleaseBlanks();
     if (!line_.empty()) {

@@ -42,7 +42,9 @@ class CleanUp {
   enum class BraceMode : std::uint8_t { kOutside, kInComment, kEnded };
   enum class StarState : std::uint8_t { kNone, kQuote, kQuoteStar };
 
-  void AppendRun(const char16_t* begin, const char16_t* end);
+  /// Hands on a run of characters that no pass changes; spaces at its end wait, unless
+  /// `spaces_stay` (something written follows them on the line).
+  void AppendRun(const char16_t* begin, const char16_t* end, bool spaces_stay);
   void HoldBlanks(char16_t c, std::uint64_t count);
   void ReleaseBlanks();
   void HandOnFullPiece();
