@@ -99,6 +99,25 @@ TEST(ReadZuegeTest, WholeMovetexts) {
     reader::TZug zug;
     ReadZuege(c.movetext, zug);
     EXPECT_EQ(zug, c.pairs);
+    // Words split over pieces give the same pairs; counting only gives as many, left empty.
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{3}}) {
+      for (const bool keep_half_moves : {true, false}) {
+        reader::TZug pieces;
+        MoveListBuilder builder(pieces, keep_half_moves);
+        for (std::size_t at = 0; at < c.movetext.size(); at += piece) {
+          builder.Text(c.movetext.substr(at, piece));
+        }
+        builder.End();
+        if (keep_half_moves) {
+          EXPECT_EQ(pieces, c.pairs);
+          continue;
+        }
+        ASSERT_EQ(pieces.size(), c.pairs.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+          EXPECT_TRUE(pieces.Z1(i).empty() && pieces.Z2(i).empty());
+        }
+      }
+    }
   }
 }
 

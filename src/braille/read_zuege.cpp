@@ -142,6 +142,10 @@ void ConvertHalfMove(std::u16string_view word, std::u16string& out) {
 }
 
 void MoveListBuilder::Text(std::u16string_view chars) {
+  if (!keep_half_moves_) {
+    CountText(chars);
+    return;
+  }
   const char16_t* p = chars.data();
   const char16_t* const end = p + chars.size();
   while (p < end) {
@@ -171,7 +175,34 @@ void MoveListBuilder::Text(std::u16string_view chars) {
   }
 }
 
+void MoveListBuilder::CountText(std::u16string_view chars) {
+  const char16_t* p = chars.data();
+  const char16_t* const end = p + chars.size();
+  while (p < end) {
+    if (*p == u' ') {
+      EndWord();
+      ++p;
+      continue;
+    }
+    // Only what decides the pairs: whether the word ends in "." and whether it holds a "-".
+    const char16_t* const word_end = support::FindStop<false, u' '>(p, end);
+    counted_word_ = true;
+    counted_last_ = word_end[-1];
+    counted_dash_ = counted_dash_ || std::find(p, word_end, u'-') != word_end;
+    p = word_end;
+  }
+}
+
 void MoveListBuilder::EndWord() {
+  if (!keep_half_moves_) {
+    if (!counted_word_) return;
+    counted_word_ = false;
+    const bool has_dash = counted_dash_;
+    counted_dash_ = false;
+    last_was_converted_ = false;
+    if (counted_last_ != u'.') AddPairHalf(has_dash);  // "12." is a move number
+    return;
+  }
   const std::size_t start = zug_.HalfMovesEnd();
   const std::size_t length = zug_.Length() - start;
   if (length == 0) return;
@@ -187,21 +218,31 @@ inline void MoveListBuilder::AddHalfMove(const char16_t* word, std::size_t lengt
     return;
   }
   const ConvertedHalfMove half_move = ConvertWord(word, length, to);
-  last_has_dash_ = half_move.has_dash;
   zug_.SetLength(zug_.HalfMovesEnd() + half_move.length);
+  AddPairHalf(half_move.has_dash);
+}
+
+inline void MoveListBuilder::AddPairHalf(bool has_dash) {
   if (white_to_move_) {
     zug_.AddWhite();
   } else {
     zug_.AddBlack();
   }
   white_to_move_ = !white_to_move_;
+  last_has_dash_ = has_dash;
   last_was_converted_ = true;
 }
 
 void MoveListBuilder::End() {
   EndWord();
   // Only the last word is tested for a result: "1-0", but also a final "O-O".
-  if (last_has_dash_ && last_was_converted_) zug_.RemoveLastHalfMove();
+  if (last_has_dash_ && last_was_converted_) {
+    if (white_to_move_) {
+      zug_.RemoveBlack();
+    } else {
+      zug_.RemoveLastPair();
+    }
+  }
   white_to_move_ = true;
   last_was_converted_ = false;
   last_has_dash_ = false;

@@ -38,8 +38,11 @@ void ConvertHalfMove(std::u16string_view word, std::u16string& out);
 /// dropped when it holds a "-" (the result).
 class MoveListBuilder {
  public:
-  /// Appends to `zug`; each block of movetext begins with white's half-move.
-  explicit MoveListBuilder(reader::TZug& zug) : zug_(zug) {}
+  /// Appends to `zug`; each block of movetext begins with white's half-move. Without
+  /// `keep_half_moves` the pairs are only counted, their half-moves left empty: enough to know
+  /// whether a game is stored, in no memory for a giant word.
+  explicit MoveListBuilder(reader::TZug& zug, bool keep_half_moves = true)
+      : zug_(zug), keep_half_moves_(keep_half_moves) {}
   /// Reads more of the movetext.
   void Text(std::u16string_view chars);
   /// Ends the current word, as a space does (the end of a line of movetext).
@@ -51,10 +54,19 @@ class MoveListBuilder {
   /// Converts a word (`length` characters, never a space) into a half-move at `to`, which is at
   /// the end of the zug's half-moves and may be the word itself; a move number is dropped.
   void AddHalfMove(const char16_t* word, std::size_t length, char16_t* to);
+  /// Text when half-moves are only counted.
+  void CountText(std::u16string_view chars);
+  /// The half-move that ends at the zug's length goes to white or black.
+  void AddPairHalf(bool has_dash);
 
   // A word that spans pieces stands in the zug's text behind its last half-move, and is
   // converted there when it ends.
   reader::TZug& zug_;
+  const bool keep_half_moves_;
+  // The word being counted, when half-moves are only counted.
+  bool counted_word_ = false;
+  char16_t counted_last_ = 0;
+  bool counted_dash_ = false;
   bool white_to_move_ = true;
   bool last_was_converted_ = false;
   bool last_has_dash_ = false;

@@ -21,7 +21,7 @@ void TZug::push_back(const ZugPaar& pair) {
 void TZug::clear() {
   pairs_.clear();
   length_ = 0;
-  if (text_.size() > kGiantText) std::u16string().swap(text_);
+  if (text_.size() > kGiantText) text_.Release();
 }
 
 void TZug::swap(TZug& other) noexcept {
@@ -38,20 +38,7 @@ bool TZug::operator==(const TZug& other) const {
   return true;
 }
 
-void TZug::Grow(std::size_t more) {
-  text_.resize(length_ + more + kSpare);  // the string grows geometrically
-}
-
-void TZug::RemoveLastHalfMove() {
-  PairEnds& last = pairs_.back();
-  if (last.black_end != last.white_end) {
-    last.black_end = last.white_end;
-    length_ = last.white_end;
-  } else {
-    pairs_.pop_back();
-    length_ = HalfMovesEnd();
-  }
-}
+void TZug::Grow(std::size_t more) { text_.Grow(length_ + more + kSpare); }
 
 void TDatenRec::Clear() {
   for (std::u16string* field : {&Event, &Site, &Date, &Round, &NameWhite, &NameBlack, &Result, &ECO,

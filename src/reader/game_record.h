@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/unit_buffer.h"
+
 namespace pgn2dots::reader {
 
 /// One move pair in Braille form: white's half-move and black's (empty when the moves ended
@@ -66,8 +68,16 @@ class TZug {
   void AddWhite() { pairs_.push_back({length_, length_}); }
   /// The characters from HalfMovesEnd() to Length() become black's half-move of the last pair.
   void AddBlack() { pairs_.back().black_end = length_; }
-  /// Withdraws the last half-move: black's of the last pair if it has one, else the whole pair.
-  void RemoveLastHalfMove();
+  /// Withdraws black's half-move of the last pair.
+  void RemoveBlack() {
+    pairs_.back().black_end = pairs_.back().white_end;
+    length_ = pairs_.back().white_end;
+  }
+  /// Withdraws the last pair.
+  void RemoveLastPair() {
+    pairs_.pop_back();
+    length_ = HalfMovesEnd();
+  }
 
  private:
   /// Characters kept spare behind the room, so that short copies may move a fixed amount.
@@ -85,7 +95,7 @@ class TZug {
     return std::u16string_view(text_.data() + begin, end - begin);
   }
 
-  std::u16string text_;  // used up to length_; its size is the room
+  support::UnitBuffer text_;  // used up to length_; its size is the room
   std::size_t length_ = 0;
   std::vector<PairEnds> pairs_;
 };
@@ -121,6 +131,9 @@ class GameSink {
   virtual void Add(const TDatenRec& game) = 0;
   /// True when the sink needs no further games (the reading may stop early).
   virtual bool Satisfied() const { return false; }
+  /// False when the sink only needs to know that a game is stored: its move pairs may then
+  /// come with empty half-moves.
+  virtual bool KeepsHalfMoves() const { return true; }
 };
 
 /// A sink that keeps every game.

@@ -4,7 +4,8 @@
 
 namespace pgn2dots::reader {
 
-GameReader::GameReader(GameSink& daten) : daten_(daten), tags_(current_), moves_(current_zug_) {}
+GameReader::GameReader(GameSink& daten)
+    : daten_(daten), tags_(current_), moves_(current_zug_, daten.KeepsHalfMoves()) {}
 
 void GameReader::ReadTag(std::u16string_view line) {
   tags_.Begin();
@@ -74,6 +75,7 @@ class FirstGameProbe final : public GameSink {
  public:
   void Add(const TDatenRec&) override { found = true; }
   bool Satisfied() const override { return found; }
+  bool KeepsHalfMoves() const override { return false; }
   bool found = false;
 };
 
