@@ -141,56 +141,63 @@ void ConvertHalfMove(std::u16string_view word, std::u16string& out) {
   out.resize(ConvertWord(out.data(), out.size(), out.data()).length);
 }
 
-void MoveListBuilder::Text(std::u16string_view chars) {
-  if (!keep_half_moves_) {
-    CountText(chars);
-    return;
-  }
+namespace {
+
+/// Splits a piece of movetext at its spaces: `space()` for each space, and `word(begin, end)` for
+/// each run of other characters (a word, or the part of one that this piece holds), which returns
+/// where to go on.
+template <typename Space, typename Word>
+void SplitAtSpaces(std::u16string_view chars, Space space, Word word) {
   const char16_t* p = chars.data();
   const char16_t* const end = p + chars.size();
   while (p < end) {
     if (*p == u' ') {
-      EndWord();
+      space();
       ++p;
       continue;
     }
-    const char16_t* const word_end = support::FindStop<false, u' '>(p, end);
-    const std::size_t count = static_cast<std::size_t>(word_end - p);
-    if (word_end < end && zug_.Length() == zug_.HalfMovesEnd()) {
-      // A whole word: converted straight into the zug, and the space behind it is done with.
-      AddHalfMove(p, count, zug_.Room(count));
-      p = word_end + 1;
-      continue;
-    }
-    // A word that began in an earlier piece or may go on in the next: it waits behind the
-    // zug's last half-move until it ends.
-    char16_t* const room = zug_.Room(count);
-    if (count <= 8 && end - p >= 8) {
-      std::memcpy(room, p, 8 * sizeof(char16_t));  // a fixed amount: no call for a short word
-    } else {
-      std::copy(p, word_end, room);
-    }
-    zug_.SetLength(zug_.Length() + count);
-    p = word_end;
+    p = word(p, support::FindStop<false, u' '>(p, end));
   }
 }
 
-void MoveListBuilder::CountText(std::u16string_view chars) {
-  const char16_t* p = chars.data();
-  const char16_t* const end = p + chars.size();
-  while (p < end) {
-    if (*p == u' ') {
-      EndWord();
-      ++p;
-      continue;
-    }
-    // Only what decides the pairs: whether the word ends in "." and whether it holds a "-".
-    const char16_t* const word_end = support::FindStop<false, u' '>(p, end);
-    counted_word_ = true;
-    counted_last_ = word_end[-1];
-    counted_dash_ = counted_dash_ || std::find(p, word_end, u'-') != word_end;
-    p = word_end;
+}  // namespace
+
+void MoveListBuilder::Text(std::u16string_view chars) {
+  const char16_t* const end = chars.data() + chars.size();
+  if (!keep_half_moves_) {
+    SplitAtSpaces(
+        chars, [this] { EndWord(); },
+        [this](const char16_t* begin, const char16_t* word_end) {
+          // Only what decides the pairs: whether the word ends in "." and holds a "-".
+          counted_word_ = true;
+          counted_last_ = word_end[-1];
+          counted_dash_ = counted_dash_ || std::find(begin, word_end, u'-') != word_end;
+          return word_end;
+        });
+    return;
   }
+  SplitAtSpaces(
+      chars, [this] { EndWord(); },
+      [this, end](const char16_t* begin, const char16_t* word_end) {
+        const std::size_t count = static_cast<std::size_t>(word_end - begin);
+        if (word_end < end && zug_.Length() == zug_.HalfMovesEnd()) {
+          // A whole word: converted straight into the zug, and the space behind it
+          // is done with.
+          AddHalfMove(begin, count, zug_.Room(count));
+          return word_end + 1;
+        }
+        // A word that began in an earlier piece or may go on in the next: it waits
+        // behind the zug's last half-move until it ends.
+        char16_t* const room = zug_.Room(count);
+        if (count <= 8 && end - begin >= 8) {
+          // A fixed amount: no call for a short word.
+          std::memcpy(room, begin, 8 * sizeof(char16_t));
+        } else {
+          std::copy(begin, word_end, room);
+        }
+        zug_.SetLength(zug_.Length() + count);
+        return word_end;
+      });
 }
 
 void MoveListBuilder::EndWord() {

@@ -54,8 +54,6 @@ class MoveListBuilder {
   /// Converts a word (`length` characters, never a space) into a half-move at `to`, which is at
   /// the end of the zug's half-moves and may be the word itself; a move number is dropped.
   void AddHalfMove(const char16_t* word, std::size_t length, char16_t* to);
-  /// Text when half-moves are only counted.
-  void CountText(std::u16string_view chars);
   /// The half-move that ends at the zug's length goes to white or black.
   void AddPairHalf(bool has_dash);
 
