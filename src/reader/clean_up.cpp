@@ -145,8 +145,7 @@ void CleanUp::HoldBlanks(char16_t c, std::uint64_t count) {
   }
 }
 
-void CleanUp::ReleaseBlanks() {
-  if (pending_blanks_.empty()) return;
+void CleanUp::ReleaseHeldBlanks() {
   // A few spaces, as between a move and a comment, go on as they are.
   static constexpr std::u16string_view kSpaces = u"                                ";
   if (pending_blanks_.size() == 1 && pending_blanks_[0].c == u' ' &&

@@ -46,7 +46,11 @@ class CleanUp {
   /// `spaces_stay` (something written follows them on the line).
   void AppendRun(const char16_t* begin, const char16_t* end, bool spaces_stay);
   void HoldBlanks(char16_t c, std::uint64_t count);
-  void ReleaseBlanks();
+  /// The held blanks go on: a character follows them on the line.
+  void ReleaseBlanks() {
+    if (!pending_blanks_.empty()) ReleaseHeldBlanks();
+  }
+  void ReleaseHeldBlanks();
   void HandOnFullPiece();
   void FeedOne(char16_t c, std::uint64_t index);
   void PutUncommented(char16_t c, std::uint64_t index);
