@@ -16,7 +16,10 @@ class UnitBuffer {
   UnitBuffer& operator=(const UnitBuffer& other);
   UnitBuffer(UnitBuffer&& other) noexcept { swap(other); }
   UnitBuffer& operator=(UnitBuffer&& other) noexcept {
-    UnitBuffer(std::move(other)).swap(*this);
+    if (this != &other) {
+      Release();
+      swap(other);
+    }
     return *this;
   }
   ~UnitBuffer();
