@@ -4,36 +4,16 @@
 
 #include <string>
 
+#include "clean_in_pieces.h"
+
 namespace pgn2dots::reader {
 namespace {
 
-/// Collects the cleaned lines, each followed by "\n".
-class LineCollector final : public LineSink {
- public:
-  void Text(std::u16string_view chars) override {
-    EXPECT_FALSE(chars.empty());
-    text.append(chars);
-  }
-  void EndLine() override { text.push_back(u'\n'); }
-  std::u16string text;
-};
-
-/// Cleans a text given with "\n" line breaks, in pieces of `piece` units, reading it again from
-/// wherever the clean-up asks to.
+/// The cleaned lines of a text fed in pieces of `piece` units; never an empty piece.
 std::u16string Clean(std::u16string_view text, std::size_t piece) {
-  LineCollector sink;
-  CleanUp clean_up(sink);
-  std::size_t from = 0;
-  for (;;) {
-    for (std::size_t at = from; at < text.size(); at += piece) {
-      clean_up.Feed(text.substr(at, piece), at);
-    }
-    const auto again = clean_up.Rewind();
-    if (!again) break;
-    from = static_cast<std::size_t>(*again);
-  }
-  clean_up.Finish();
-  return sink.text;
+  const fakes::CleanedText cleaned = fakes::CleanInPieces(text, piece);
+  EXPECT_EQ(cleaned.empty_pieces, 0u);
+  return cleaned.lines;
 }
 
 struct Case {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "../clean_in_pieces.h"
 #include "braille/read_zuege.h"
-#include "reader/clean_up.h"
 #include "reader/game_record.h"
 #include "reader/game_stream.h"
 #include "reader/load_indatei.h"
@@ -39,17 +39,6 @@ class CountingSink final : public reader::GameSink {
   std::size_t games = 0;
 };
 
-/// Collects the cleaned lines, each followed by "\n".
-class LineCollector final : public reader::LineSink {
- public:
-  void Text(std::u16string_view chars) override {
-    if (chars.empty()) __builtin_trap();
-    text.append(chars);
-  }
-  void EndLine() override { text.push_back(u'\n'); }
-  std::u16string text;
-};
-
 /// The whole decoded text, as the reader sees it.
 std::u16string Decode(support::ByteSource& source, const reader::AnsiDecoding& ansi) {
   source.Rewind();
@@ -62,21 +51,11 @@ std::u16string Decode(support::ByteSource& source, const reader::AnsiDecoding& a
   return text;
 }
 
-/// The cleaned lines of a text fed in pieces of `piece` units, read again where asked to.
+/// The cleaned lines of a text fed in pieces of `piece` units; never an empty piece.
 std::u16string Clean(std::u16string_view text, std::size_t piece) {
-  LineCollector lines;
-  reader::CleanUp clean_up(lines);
-  std::size_t from = 0;
-  for (;;) {
-    for (std::size_t at = from; at < text.size(); at += piece) {
-      clean_up.Feed(text.substr(at, piece), at);
-    }
-    const auto again = clean_up.Rewind();
-    if (!again) break;
-    from = static_cast<std::size_t>(*again);
-  }
-  clean_up.Finish();
-  return lines.text;
+  const fakes::CleanedText cleaned = fakes::CleanInPieces(text, piece);
+  if (cleaned.empty_pieces != 0) __builtin_trap();
+  return cleaned.lines;
 }
 
 /// The move pairs of cleaned lines taken as one movetext, fed in pieces of `piece` units.
