@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "braille/word_shape.h"
 #include "support/kv_braille.h"
 #include "support/unit_scan.h"
 
@@ -51,27 +52,46 @@ constexpr std::array<std::uint32_t, 128> kMoveChars = [] {
   return chars;
 }();
 
-/// What converting a word gave.
+/// What converting a move gave.
 struct ConvertedHalfMove {
-  std::size_t length;  // of the half-move, never more than the word's
-  bool has_dash;       // the word held a "-" (a result such as "1-0")
+  std::size_t length;  // of the half-move: at most one more than the move's
+  bool has_dash;       // the move held a "-" (a result such as "1-0", or castling)
+  bool castles;
 };
 
-/// Converts the SAN word `word`, its `word_length` characters, into its Braille half-move at
-/// `text`, which may be the word itself: the first "x" and the first "+" go and give the sign
-/// before the last two characters, digits become Braille digit signs, "=Q" the promotion sign
-/// and the piece, "O-O" "jj", and a piece letter at the start its Braille sign.
-ConvertedHalfMove ConvertWord(const char16_t* const word, const std::size_t word_length,
+constexpr bool IsFileLetter(char16_t c) { return c >= u'a' && c <= u'h'; }
+
+/// A pawn's promotion written without "=" ("e8Q", "bxa8N+"): a file, optionally "x" and a
+/// second file, the rank 1 or 8, then Q, R, B or N, and at most a "+".
+bool IsBarePromotion(const char16_t* move, std::size_t length) {
+  if (length > 0 && move[length - 1] == u'+') --length;
+  if (length != 3 && length != 5) return false;
+  const char16_t piece = move[length - 1];
+  const char16_t rank = move[length - 2];
+  if (piece != u'Q' && piece != u'R' && piece != u'B' && piece != u'N') return false;
+  if ((rank != u'1' && rank != u'8') || !IsFileLetter(move[0])) return false;
+  return length == 3 || (move[1] == u'x' && IsFileLetter(move[2]));
+}
+
+/// Converts the SAN move `move`, its `move_length` characters, into its Braille half-move at
+/// `text`, which may be the move itself or stand before it, and has room for one character more:
+/// the first "x" and the first "+" go and give the sign before the last two characters, digits
+/// become Braille digit signs, "=Q" the promotion sign and the piece, "O-O" and "0-0" "jj",
+/// and a piece letter at the start its Braille sign.
+ConvertedHalfMove ConvertMove(const char16_t* const move, const std::size_t move_length,
                               char16_t* const text) {
-  // One step over the word writes what stays, at or behind where it was read.
+  // "a8Q+" reads as "a8=Q+"; it is the only way the half-move grows beyond the move.
+  const bool bare_promotion =
+      move_length >= 3 && move_length <= 6 && IsBarePromotion(move, move_length);
+  // One step over the move writes what stays, at or behind where it was read.
   std::size_t length = 0;
   std::size_t equals = std::u16string::npos;  // where the first "=" stands in what stays
   char16_t last_kept = 0;
   bool capture = false;
   bool check = false;
   bool has_dash = false;
-  for (std::size_t i = 0; i < word_length; ++i) {
-    const char16_t c = word[i];
+  for (std::size_t i = 0; i < move_length; ++i) {
+    const char16_t c = move[i];
     const std::uint32_t entry = c < 128 ? kMoveChars[c] : c;
     const std::uint32_t kind = entry & 0xFFFF0000u;
     if (kind != kOther) [[unlikely]] {
@@ -91,22 +111,27 @@ ConvertedHalfMove ConvertWord(const char16_t* const word, const std::size_t word
     text[length++] = static_cast<char16_t>(entry);
   }
 
-  // "e8=Q!": the promoted piece is taken from the last character, and "=Q" goes.
-  const bool promotion = equals != std::u16string::npos;
+  // "e8=Q": the promoted piece is taken from the last character, and "=Q" goes.
+  bool promotion = equals != std::u16string::npos;
   char16_t promotion_piece = 0;
   if (promotion) [[unlikely]] {
     const std::size_t erased = equals + 1 < length ? 2 : 1;
     if (erased == 2) promotion_piece = PieceToBraille(last_kept);
     std::copy(text + equals + erased, text + length, text + equals);
     length -= erased;
+  } else if (bare_promotion) [[unlikely]] {
+    promotion = true;
+    promotion_piece = PieceToBraille(text[--length]);
   }
 
-  const bool castles = (length == 3 || length == 5) && text[0] == u'O' && text[1] == u'-' &&
-                       text[2] == u'O' && (length == 3 || (text[3] == u'-' && text[4] == u'O'));
+  const char16_t castle = length > 0 ? text[0] : 0;
+  const bool castles = (length == 3 || length == 5) && (castle == u'O' || castle == u'0') &&
+                       text[1] == u'-' && text[2] == castle &&
+                       (length == 3 || (text[3] == u'-' && text[4] == castle));
   if (castles) [[unlikely]] {
     length = length == 3 ? 2 : 3;
     std::fill(text, text + length, u'j');
-    return {length, has_dash};
+    return {length, has_dash, true};
   }
 
   if (length > 0) text[0] = PieceToBraille(text[0]);
@@ -131,14 +156,60 @@ ConvertedHalfMove ConvertWord(const char16_t* const word, const std::size_t word
     // A lone "=" names no piece: the promotion sign stands alone.
     if (promotion_piece != 0) text[length++] = promotion_piece;
   }
-  return {length, has_dash};
+  return {length, has_dash, false};
+}
+
+/// What a word of movetext gave.
+struct ConvertedWord {
+  WordKind kind;
+  std::size_t length;  // of what it gave: the half-move, or the signs of an annotation
+  bool is_result;      // a move that is the game's result ("1-0")
+};
+
+/// Converts a word of movetext at `text`, which may be the word itself and has room for one
+/// character more: a move becomes its half-move, with a glued move number dropped and the
+/// annotation signs behind it set aside and put back at its end ("12.Nf3+!" -> "s>f:!"); an
+/// annotation becomes its signs ("$1" -> "!"); a move number gives nothing.
+ConvertedWord ConvertWord(const char16_t* const word, const std::size_t length,
+                          char16_t* const text) {
+  if (word[length - 1] == u'.') return {WordKind::kMoveNumber, 0, false};
+  std::size_t prefix = 0;
+  std::size_t signs = 0;
+  // Moves begin with a letter and seldom end in a sign: only other words need a closer look.
+  if (word[0] < u'A' || IsAnnotationSign(word[length - 1])) [[unlikely]] {
+    WordShape shape;
+    shape.Add(word, word + length);
+    prefix = shape.Prefix();
+    if (shape.Kind() == WordKind::kAnnotation) {
+      const std::u16string_view annotation =
+          shape.IsNag() ? NagSigns(shape.NagValue())
+                        : std::u16string_view(word + prefix, length - prefix);
+      std::memmove(text, annotation.data(), annotation.size() * sizeof(char16_t));
+      return {WordKind::kAnnotation, annotation.size(), false};
+    }
+    signs = shape.TrailingSigns();
+  }
+  const std::size_t move_length = length - prefix - signs;
+  const char16_t* signs_at = word + prefix + move_length;
+  if (signs > 0 && text == word) {
+    // The half-move may come out one longer than the move ("a8Q!"): the signs make way.
+    std::memmove(text + prefix + move_length + 1, signs_at, signs * sizeof(char16_t));
+    signs_at = text + prefix + move_length + 1;
+  }
+  const ConvertedHalfMove half_move = ConvertMove(word + prefix, move_length, text);
+  std::memmove(text + half_move.length, signs_at, signs * sizeof(char16_t));
+  return {WordKind::kMove, half_move.length + signs, half_move.has_dash && !half_move.castles};
 }
 
 }  // namespace
 
 void ConvertHalfMove(std::u16string_view word, std::u16string& out) {
-  out.assign(word);
-  out.resize(ConvertWord(out.data(), out.size(), out.data()).length);
+  if (word.empty()) {
+    out.clear();
+    return;
+  }
+  out.resize(word.size() + 1);
+  out.resize(ConvertWord(word.data(), word.size(), out.data()).length);
 }
 
 namespace {
@@ -168,10 +239,7 @@ void MoveListBuilder::Text(std::u16string_view chars) {
     SplitAtSpaces(
         chars, [this] { EndWord(); },
         [this](const char16_t* begin, const char16_t* word_end) {
-          // Only what decides the pairs: whether the word ends in "." and holds a "-".
-          counted_word_ = true;
-          counted_last_ = word_end[-1];
-          counted_dash_ = counted_dash_ || std::find(begin, word_end, u'-') != word_end;
+          counted_word_.Add(begin, word_end);
           return word_end;
         });
     return;
@@ -183,7 +251,7 @@ void MoveListBuilder::Text(std::u16string_view chars) {
         if (word_end < end && zug_.Length() == zug_.HalfMovesEnd()) {
           // A whole word: converted straight into the zug, and the space behind it
           // is done with.
-          AddHalfMove(begin, count, zug_.Room(count));
+          AddWord(begin, count, zug_.Room(count + 1));
           return word_end + 1;
         }
         // A word that began in an earlier piece or may go on in the next: it waits
@@ -202,48 +270,69 @@ void MoveListBuilder::Text(std::u16string_view chars) {
 
 void MoveListBuilder::EndWord() {
   if (!keep_half_moves_) {
-    if (!counted_word_) return;
-    counted_word_ = false;
-    const bool has_dash = counted_dash_;
-    counted_dash_ = false;
-    last_was_converted_ = false;
-    if (counted_last_ != u'.') AddPairHalf(has_dash);  // "12." is a move number
+    if (counted_word_.empty()) return;
+    switch (counted_word_.Kind()) {
+      case WordKind::kMoveNumber:
+        last_was_converted_ = false;
+        break;
+      case WordKind::kAnnotation:
+        break;
+      case WordKind::kMove:
+        AddPairHalf(counted_word_.IsResult());
+        break;
+    }
+    counted_word_.Clear();
     return;
   }
   const std::size_t start = zug_.HalfMovesEnd();
   const std::size_t length = zug_.Length() - start;
   if (length == 0) return;
+  zug_.Room(1);  // a half-move may be one longer than its word
   char16_t* const word = zug_.Text() + start;
-  AddHalfMove(word, length, word);
+  AddWord(word, length, word);
 }
 
-inline void MoveListBuilder::AddHalfMove(const char16_t* word, std::size_t length, char16_t* to) {
-  last_was_converted_ = false;
-  if (word[length - 1] == u'.') {  // "12." and "1..." are move numbers
-    // Never a result: whether it holds a "-" does not matter.
-    zug_.SetLength(zug_.HalfMovesEnd());
-    return;
+inline void MoveListBuilder::AddWord(const char16_t* word, std::size_t length, char16_t* to) {
+  const std::size_t start = zug_.HalfMovesEnd();
+  const ConvertedWord converted = ConvertWord(word, length, to);
+  switch (converted.kind) {
+    case WordKind::kMoveNumber:
+      // "12." and "1..." are never a result, whatever they hold, and end the words that are.
+      last_was_converted_ = false;
+      zug_.SetLength(start);
+      return;
+    case WordKind::kAnnotation:
+      // "$1", "!?": the signs join the half-move before them; before the first they go.
+      if (!block_has_half_move_) {
+        zug_.SetLength(start);
+        return;
+      }
+      zug_.SetLength(start + converted.length);
+      zug_.ExtendLastHalfMove();
+      return;
+    case WordKind::kMove:
+      zug_.SetLength(start + converted.length);
+      AddPairHalf(converted.is_result);
+      return;
   }
-  const ConvertedHalfMove half_move = ConvertWord(word, length, to);
-  zug_.SetLength(zug_.HalfMovesEnd() + half_move.length);
-  AddPairHalf(half_move.has_dash);
 }
 
-inline void MoveListBuilder::AddPairHalf(bool has_dash) {
+inline void MoveListBuilder::AddPairHalf(bool is_result) {
   if (white_to_move_) {
     zug_.AddWhite();
   } else {
     zug_.AddBlack();
   }
   white_to_move_ = !white_to_move_;
-  last_has_dash_ = has_dash;
+  block_has_half_move_ = true;
+  last_is_result_ = is_result;
   last_was_converted_ = true;
 }
 
 void MoveListBuilder::End() {
   EndWord();
-  // Only the last word is tested for a result: "1-0", but also a final "O-O".
-  if (last_has_dash_ && last_was_converted_) {
+  // Only the last move is tested for a result ("1-0"); annotations behind it go with it.
+  if (last_is_result_ && last_was_converted_) {
     if (white_to_move_) {
       zug_.RemoveBlack();
     } else {
@@ -251,8 +340,9 @@ void MoveListBuilder::End() {
     }
   }
   white_to_move_ = true;
+  block_has_half_move_ = false;
   last_was_converted_ = false;
-  last_has_dash_ = false;
+  last_is_result_ = false;
 }
 
 void ReadZuege(std::u16string_view movetext, reader::TZug& zug) {

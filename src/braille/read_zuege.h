@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "braille/word_shape.h"
 #include "reader/game_record.h"
 
 namespace pgn2dots::braille {
@@ -29,13 +30,14 @@ constexpr char16_t PieceToBraille(char16_t c) {
 /// The text with each digit 1 to 9 replaced by its Braille digit sign; "0" stays.
 std::u16string DigitsToBraille(std::u16string_view text);
 
-/// Converts one SAN word into its Braille half-move ("exd5" -> "e<d?", "O-O" -> "jj"),
-/// replacing the contents of `out`.
+/// Converts one word of movetext into what it adds to the moves, replacing the contents of `out`:
+/// a SAN move its Braille half-move ("exd5" -> "e<d?", "12.O-O!" -> "jj!"), an annotation the
+/// signs it appends to the half-move before it ("$1" -> "!"), a move number nothing.
 void ConvertHalfMove(std::u16string_view word, std::u16string& out);
 
 /// Turns a game's movetext, read in pieces, into move pairs. Words are separated by spaces (a tab
-/// belongs to the word); move numbers (words ending in ".") are skipped, and the last word is
-/// dropped when it holds a "-" (the result).
+/// belongs to the word); move numbers (words ending in ".") are skipped, annotations ("$1", "!?")
+/// join the half-move before them, and the last move is dropped when it is the result.
 class MoveListBuilder {
  public:
   /// Appends to `zug`; each block of movetext begins with white's half-move. Without
@@ -51,23 +53,22 @@ class MoveListBuilder {
   void End();
 
  private:
-  /// Converts a word (`length` characters, never a space) into a half-move at `to`, which is at
-  /// the end of the zug's half-moves and may be the word itself; a move number is dropped.
-  void AddHalfMove(const char16_t* word, std::size_t length, char16_t* to);
+  /// Converts a word (`length` characters, never a space) at `to`, which is at the end of the
+  /// zug's half-moves, has room for one character more and may be the word itself.
+  void AddWord(const char16_t* word, std::size_t length, char16_t* to);
   /// The half-move that ends at the zug's length goes to white or black.
-  void AddPairHalf(bool has_dash);
+  void AddPairHalf(bool is_result);
 
   // A word that spans pieces stands in the zug's text behind its last half-move, and is
   // converted there when it ends.
   reader::TZug& zug_;
   const bool keep_half_moves_;
-  // The word being counted, when half-moves are only counted.
-  bool counted_word_ = false;
-  char16_t counted_last_ = 0;
-  bool counted_dash_ = false;
+  // The word being read, when half-moves are only counted.
+  WordShape counted_word_;
   bool white_to_move_ = true;
+  bool block_has_half_move_ = false;
   bool last_was_converted_ = false;
-  bool last_has_dash_ = false;
+  bool last_is_result_ = false;
 };
 
 /// Converts a game's whole movetext (words separated by spaces) and appends its pairs to `zug`.

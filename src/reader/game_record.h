@@ -68,6 +68,12 @@ class TZug {
   void AddWhite() { pairs_.push_back({length_, length_}); }
   /// The characters from HalfMovesEnd() to Length() become black's half-move of the last pair.
   void AddBlack() { pairs_.back().black_end = length_; }
+  /// The characters from HalfMovesEnd() to Length() join the last half-move, white's or black's.
+  void ExtendLastHalfMove() {
+    PairEnds& last = pairs_.back();
+    if (last.black_end == last.white_end) last.white_end = length_;
+    last.black_end = length_;
+  }
   /// Withdraws black's half-move of the last pair.
   void RemoveBlack() {
     pairs_.back().black_end = pairs_.back().white_end;
