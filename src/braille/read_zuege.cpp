@@ -61,16 +61,8 @@ struct ConvertedHalfMove {
 
 constexpr bool IsFileLetter(char16_t c) { return c >= u'a' && c <= u'h'; }
 
-/// A pawn's promotion written without "=" ("e8Q", "bxa8N+"): a file, optionally "x" and a
-/// second file, the rank 1 or 8, then Q, R, B or N, and at most a "+".
-bool IsBarePromotion(const char16_t* move, std::size_t length) {
-  if (length > 0 && move[length - 1] == u'+') --length;
-  if (length != 3 && length != 5) return false;
-  const char16_t piece = move[length - 1];
-  const char16_t rank = move[length - 2];
-  if (piece != u'Q' && piece != u'R' && piece != u'B' && piece != u'N') return false;
-  if ((rank != u'1' && rank != u'8') || !IsFileLetter(move[0])) return false;
-  return length == 3 || (move[1] == u'x' && IsFileLetter(move[2]));
+constexpr bool IsPromotionLetter(char16_t c) {
+  return c == u'Q' || c == u'R' || c == u'B' || c == u'N';
 }
 
 /// Converts the SAN move `move`, its `move_length` characters, into its Braille half-move at
@@ -80,9 +72,6 @@ bool IsBarePromotion(const char16_t* move, std::size_t length) {
 /// and a piece letter at the start its Braille sign.
 ConvertedHalfMove ConvertMove(const char16_t* const move, const std::size_t move_length,
                               char16_t* const text) {
-  // "a8Q+" reads as "a8=Q+"; it is the only way the half-move grows beyond the move.
-  const bool bare_promotion =
-      move_length >= 3 && move_length <= 6 && IsBarePromotion(move, move_length);
   // One step over the move writes what stays, at or behind where it was read.
   std::size_t length = 0;
   std::size_t equals = std::u16string::npos;  // where the first "=" stands in what stays
@@ -90,6 +79,8 @@ ConvertedHalfMove ConvertMove(const char16_t* const move, const std::size_t move
   bool capture = false;
   bool check = false;
   bool has_dash = false;
+  std::size_t capture_at = 0;  // where the first "x" and "+" stood in the move
+  std::size_t check_at = 0;
   for (std::size_t i = 0; i < move_length; ++i) {
     const char16_t c = move[i];
     const std::uint32_t entry = c < 128 ? kMoveChars[c] : c;
@@ -98,10 +89,12 @@ ConvertedHalfMove ConvertMove(const char16_t* const move, const std::size_t move
       if (kind == kSpace) continue;
       if (kind == kCapture && !capture) {
         capture = true;
+        capture_at = i;
         continue;
       }
       if (kind == kCheck && !check) {
         check = true;
+        check_at = i;
         continue;
       }
       if (kind == kPromotion && equals == std::u16string::npos) equals = length;
@@ -119,9 +112,21 @@ ConvertedHalfMove ConvertMove(const char16_t* const move, const std::size_t move
     if (erased == 2) promotion_piece = PieceToBraille(last_kept);
     std::copy(text + equals + erased, text + length, text + equals);
     length -= erased;
-  } else if (bare_promotion) [[unlikely]] {
-    promotion = true;
-    promotion_piece = PieceToBraille(text[--length]);
+  } else if (IsPromotionLetter(last_kept)) [[unlikely]] {
+    // A pawn's promotion written without "=" ("e8Q", "bxa8N+") reads as if "=" stood before
+    // the piece: a file, optionally "x" and a second file, the rank 1 or 8, the piece, and at
+    // most a "+". It is the only way the half-move grows beyond the move.
+    const std::size_t files = length - 2;  // at least one when the test gets that far
+    const bool bare_promotion = (length == 3 || length == 4) && IsFileLetter(text[0]) &&
+                                IsFileLetter(text[files - 1]) &&
+                                (text[files] == support::BrailleDigit(u'1') ||
+                                 text[files] == support::BrailleDigit(u'8')) &&
+                                capture == (files == 2) && (!capture || capture_at == 1) &&
+                                (!check || check_at == move_length - 1);
+    if (bare_promotion) {
+      promotion = true;
+      promotion_piece = PieceToBraille(text[--length]);
+    }
   }
 
   const char16_t castle = length > 0 ? text[0] : 0;
@@ -161,9 +166,9 @@ ConvertedHalfMove ConvertMove(const char16_t* const move, const std::size_t move
 
 /// What a word of movetext gave.
 struct ConvertedWord {
-  WordKind kind;
   std::size_t length;  // of what it gave: the half-move, or the signs of an annotation
-  bool is_result;      // a move that is the game's result ("1-0")
+  WordKind kind;
+  bool is_result;  // a move that is the game's result ("1-0")
 };
 
 /// Converts a word of movetext at `text`, which may be the word itself and has room for one
@@ -172,11 +177,19 @@ struct ConvertedWord {
 /// annotation becomes its signs ("$1" -> "!"); a move number gives nothing.
 ConvertedWord ConvertWord(const char16_t* const word, const std::size_t length,
                           char16_t* const text) {
-  if (word[length - 1] == u'.') return {WordKind::kMoveNumber, 0, false};
+  if (word[length - 1] == u'.') return {0, WordKind::kMoveNumber, false};
   std::size_t prefix = 0;
   std::size_t signs = 0;
-  // Moves begin with a letter and seldom end in a sign: only other words need a closer look.
-  if (word[0] < u'A' || IsAnnotationSign(word[length - 1])) [[unlikely]] {
+  // Moves begin with a letter and seldom end in a sign; many collections glue the move number to
+  // white's move ("12.Nf3"), which is dropped at once. Only other words need a closer look.
+  const bool ends_in_sign = IsAnnotationSign(word[length - 1]);
+  if (word[0] < u'A' && !ends_in_sign) {
+    while (prefix < length && word[prefix] >= u'0' && word[prefix] <= u'9') ++prefix;
+    const std::size_t digits = prefix;
+    while (prefix < length && word[prefix] == u'.') ++prefix;
+    if (prefix == digits || word[prefix] < u'A') prefix = 0;  // not "12.Nf3"
+  }
+  if ((word[0] < u'A' && prefix == 0) || ends_in_sign) [[unlikely]] {
     WordShape shape;
     shape.Add(word, word + length);
     prefix = shape.Prefix();
@@ -185,7 +198,7 @@ ConvertedWord ConvertWord(const char16_t* const word, const std::size_t length,
           shape.IsNag() ? NagSigns(shape.NagValue())
                         : std::u16string_view(word + prefix, length - prefix);
       std::memmove(text, annotation.data(), annotation.size() * sizeof(char16_t));
-      return {WordKind::kAnnotation, annotation.size(), false};
+      return {annotation.size(), WordKind::kAnnotation, false};
     }
     signs = shape.TrailingSigns();
   }
@@ -197,8 +210,10 @@ ConvertedWord ConvertWord(const char16_t* const word, const std::size_t length,
     signs_at = text + prefix + move_length + 1;
   }
   const ConvertedHalfMove half_move = ConvertMove(word + prefix, move_length, text);
-  std::memmove(text + half_move.length, signs_at, signs * sizeof(char16_t));
-  return {WordKind::kMove, half_move.length + signs, half_move.has_dash && !half_move.castles};
+  if (signs > 0) [[unlikely]] {
+    std::memmove(text + half_move.length, signs_at, signs * sizeof(char16_t));
+  }
+  return {half_move.length + signs, WordKind::kMove, half_move.has_dash && !half_move.castles};
 }
 
 }  // namespace
@@ -294,7 +309,10 @@ void MoveListBuilder::EndWord() {
 
 inline void MoveListBuilder::AddWord(const char16_t* word, std::size_t length, char16_t* to) {
   const std::size_t start = zug_.HalfMovesEnd();
-  const ConvertedWord converted = ConvertWord(word, length, to);
+  // Every other word of most movetexts is a move number: no call for it.
+  const ConvertedWord converted = word[length - 1] == u'.'
+                                      ? ConvertedWord{0, WordKind::kMoveNumber, false}
+                                      : ConvertWord(word, length, to);
   switch (converted.kind) {
     case WordKind::kMoveNumber:
       // "12." and "1..." are never a result, whatever they hold, and end the words that are.

@@ -11,20 +11,23 @@
 
 namespace pgn2dots::braille {
 
+/// For each ASCII character its Braille sign as a piece letter (B, K, N, Q, R), else itself. A
+/// table at namespace scope: built once, never on the stack of a call.
+inline constexpr std::array<char16_t, 128> kPieceSigns = [] {
+  std::array<char16_t, 128> signs{};
+  for (char16_t letter = 0; letter < 128; ++letter) signs[letter] = letter;
+  signs[u'B'] = u'l';
+  signs[u'K'] = u'k';
+  signs[u'N'] = u's';
+  signs[u'Q'] = u'n';
+  signs[u'R'] = u't';
+  return signs;
+}();
+
 /// The Braille sign of a SAN piece letter (B, K, N, Q, R); every other character stays.
 constexpr char16_t PieceToBraille(char16_t c) {
   // A table, not a switch: the first letter of every half-move passes here.
-  constexpr std::array<char16_t, 128> kSigns = [] {
-    std::array<char16_t, 128> signs{};
-    for (char16_t letter = 0; letter < 128; ++letter) signs[letter] = letter;
-    signs[u'B'] = u'l';
-    signs[u'K'] = u'k';
-    signs[u'N'] = u's';
-    signs[u'Q'] = u'n';
-    signs[u'R'] = u't';
-    return signs;
-  }();
-  return c < 128 ? kSigns[c] : c;
+  return c < 128 ? kPieceSigns[c] : c;
 }
 
 /// The text with each digit 1 to 9 replaced by its Braille digit sign; "0" stays.

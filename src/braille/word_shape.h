@@ -8,7 +8,7 @@
 namespace pgn2dots::braille {
 
 /// What a word of movetext is to the move list.
-enum class WordKind {
+enum class WordKind : std::uint8_t {
   kMoveNumber,  // ends in "." ("12.", "1...", "e.p."): skipped
   kAnnotation,  // a NAG ("$1") or only "!" and "?": joins the previous half-move
   kMove,        // takes a half-move's place

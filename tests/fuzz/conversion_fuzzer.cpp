@@ -1,7 +1,9 @@
 // Feeds any bytes through the whole conversion as the program runs it: load check, the pass that
 // decides whether there are games, and the pass that writes them. Checks besides that the
 // clean-up and the move list come out the same when they get the text whole or a unit at a time
-// (their shortcuts look ahead only within what they are given).
+// (their shortcuts look ahead only within what they are given), and that the move list holds as
+// many half-moves as a plain account of its words gives.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -75,6 +77,54 @@ reader::TZug Moves(std::u16string_view lines, std::size_t piece, bool keep_half_
   return zug;
 }
 
+/// How many half-moves a movetext gives, worked out word by word on plain strings: a plain
+/// account of the word rules, to catch a word lost or doubled by the builder's shortcuts.
+std::size_t ExpectedHalfMoves(std::u16string_view lines) {
+  const auto is_digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+  const auto is_sign = [](char16_t c) { return c == u'!' || c == u'?'; };
+  std::size_t half_moves = 0;
+  bool last_was_move = false;
+  bool last_is_result = false;
+  std::size_t at = 0;
+  while (at < lines.size()) {
+    const std::size_t end = std::min(lines.find_first_of(u" \n", at), lines.size());
+    std::u16string word(lines.substr(at, end - at));
+    at = end + 1;
+    if (word.empty()) continue;
+    if (word.back() == u'.') {
+      last_was_move = false;
+      continue;
+    }
+    std::size_t digits = 0;
+    while (digits < word.size() && is_digit(word[digits])) ++digits;
+    std::size_t dots = digits;
+    while (dots < word.size() && word[dots] == u'.') ++dots;
+    if (dots > digits) word.erase(0, dots);
+    const bool nag =
+        word.size() > 1 && word[0] == u'$' && std::all_of(word.begin() + 1, word.end(), is_digit);
+    if (nag || std::all_of(word.begin(), word.end(), is_sign)) continue;
+    ++half_moves;
+    while (is_sign(word.back())) word.pop_back();
+    const bool has_dash = word.find(u'-') != std::u16string::npos;
+    for (const char16_t gone : {u'x', u'+'}) {
+      const std::size_t where = word.find(gone);
+      if (where != std::u16string::npos) word.erase(where, 1);
+    }
+    const std::size_t equals = word.find(u'=');
+    if (equals != std::u16string::npos) word.erase(equals, 2);
+    const bool castles = word == u"O-O" || word == u"O-O-O" || word == u"0-0" || word == u"0-0-0";
+    last_was_move = true;
+    last_is_result = has_dash && !castles;
+  }
+  return half_moves - (last_was_move && last_is_result ? 1 : 0);
+}
+
+std::size_t HalfMoves(const reader::TZug& zug) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < zug.size(); ++i) count += 1 + (zug.Z2(i).empty() ? 0 : 1);
+  return count;
+}
+
 void CheckPiecesAgree(support::ByteSource& source, const reader::AnsiDecoding& ansi) {
   const std::u16string text = Decode(source, ansi);
   const std::u16string lines = Clean(text, text.size() + 1);
@@ -82,6 +132,8 @@ void CheckPiecesAgree(support::ByteSource& source, const reader::AnsiDecoding& a
   const reader::TZug moves = Moves(lines, lines.size() + 1, true);
   if (Moves(lines, 1, true) != moves) __builtin_trap();
   if (Moves(lines, lines.size() + 1, false).size() != moves.size()) __builtin_trap();
+  if (Moves(lines, 1, false).size() != moves.size()) __builtin_trap();
+  if (HalfMoves(moves) != ExpectedHalfMoves(lines)) __builtin_trap();
 }
 
 }  // namespace
