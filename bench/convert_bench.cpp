@@ -25,11 +25,17 @@ const std::string& Corpus(CorpusKind kind) {
   static const std::string database = GenerateCorpus(CorpusKind::kDatabase, kCorpusBytes);
   static const std::string online = GenerateCorpus(CorpusKind::kOnline, kCorpusBytes);
   static const std::string archive = GenerateCorpus(CorpusKind::kArchive, kCorpusBytes);
+  static const std::string collection = GenerateCorpus(CorpusKind::kCollection, kCorpusBytes);
+  static const std::string online_export = GenerateCorpus(CorpusKind::kExport, kCorpusBytes);
   switch (kind) {
     case CorpusKind::kOnline:
       return online;
     case CorpusKind::kArchive:
       return archive;
+    case CorpusKind::kCollection:
+      return collection;
+    case CorpusKind::kExport:
+      return online_export;
     default:
       return database;
   }
@@ -67,6 +73,8 @@ void BM_ReadGames(benchmark::State& state, CorpusKind kind) {
 BENCHMARK_CAPTURE(BM_ReadGames, database, CorpusKind::kDatabase)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadGames, online, CorpusKind::kOnline)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadGames, archive, CorpusKind::kArchive)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadGames, collection, CorpusKind::kCollection)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadGames, export, CorpusKind::kExport)->Unit(benchmark::kMillisecond);
 
 /// Bytes to UTF-16 text alone, by the Windows-1252 table.
 void BM_TextDecoder(benchmark::State& state) {

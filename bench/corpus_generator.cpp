@@ -67,6 +67,50 @@ constexpr std::array<std::string_view, 16> kNags = {"$1",  "$2",  "$3",  "$4",  
                                                     "$18", "$19", "$36", "$132"};
 constexpr std::array<std::string_view, 6> kAnnotations = {"!", "?", "!?", "?!", "!!", "??"};
 
+// Player and opening collections and older archives, in Windows-1252 bytes as well.
+constexpr auto kCollectionSurnames = std::to_array<std::string_view>(
+    {"M\374ller",  "Gro\337mann",   "Sch\366nfeld", "B\344cker",  "K\374hn",
+     "D\366ring",  "Wei\337",       "J\344ger",     "Mu\361oz",   "Nu\361ez",
+     "Pe\361a",    "Ord\363\361ez", "Ib\341\361ez", "Jim\351nez", "Fern\341ndez",
+     "Garc\355a",  "Lef\350vre",    "Br\350s",      "H\351bert",  "C\364t\351",
+     "M\351nard",  "Desch\352nes",  "S\366derberg", "\326berg",   "Str\366m",
+     "Sj\366gren", "J\370rgensen",  "\305berg",     "L\366fgren", "Larsen",
+     "Rossi",      "Bianchi",       "Horvath",      "Jansen",     "de Vries",
+     "Smith",      "Novak",         "Petrov",       "\334nal",    "Sch\374\337ler"});
+constexpr auto kCollectionFirstNames = std::to_array<std::string_view>(
+    {"J\374rgen", "G\374nter",    "Bj\366rn",     "J\366rg",  "Ren\351",
+     "Jos\351",   "Ir\350ne",     "H\351l\350ne", "No\353l",  "Jes\372s",
+     "I\361aki",  "Nu\361o",      "Mar\355a",     "S\370ren", "Fr\351d\351ric",
+     "Andr\351s", "J\351r\364me", "Fran\347ois",  "\305sa",   "Hans-J\374rgen",
+     "Peter",     "Carlos",       "Lars",         "Anna",     "Miguel",
+     "Erik"});
+constexpr auto kCollectionEvents = std::to_array<std::string_view>({
+    "Torneo Internacional",
+    "Campeonato de Espa\361a",
+    "Championnat de France",
+    "Open de Gen\350ve",
+    "Zonenturnier",
+    "Deutsche Meisterschaft",
+    "Schweizer Einzelmeisterschaft",
+    "Nordisk Mesterskab",
+    "Troph\351e de Cannes",
+    "Memorial Jos\351 Ra\372l",
+    "Olympiade",
+    "Fernschach-Weltmeisterschaft",
+    "Open Internacional de A Coru\361a",
+    "Coupe de Qu\351bec",
+    "M\374nchner Stadtmeisterschaft",
+    "Match",
+});
+constexpr auto kCollectionSites = std::to_array<std::string_view>(
+    {"Gen\350ve SUI", "A Coru\361a ESP", "M\341laga ESP", "Besan\347on FRA", "G\366teborg SWE",
+     "K\370benhavn DEN", "Z\374rich SUI", "M\374nchen GER", "Li\350ge BEL", "Reykjav\355k ISL",
+     "Troms\370 NOR", "Le\363n ESP", "Saint-\311tienne FRA", "Montr\351al CAN", "D\374sseldorf GER",
+     "?"});
+constexpr auto kCollectionNags = std::to_array<std::string_view>(
+    {"$1", "$2", "$3", "$4", "$5", "$6", "$10", "$14", "$15", "$16", "$17", "$18", "$19", "$146"});
+constexpr auto kCollectionSigns = std::to_array<std::string_view>({"!", "?", "!?", "?!", "!!"});
+
 // Online-server exports.
 constexpr std::array<std::string_view, 18> kUserParts = {
     "chess",      "Knight", "pawn",        "rook",    "Bishop", "queen",
@@ -85,6 +129,28 @@ constexpr std::array<std::string_view, 12> kOpenings = {
     "Indian Defense",
     "Van't Kruijs Opening",
     "Scotch Game"};
+
+// A server's export with players' real names, in UTF-8 as it stands.
+constexpr auto kExportSurnames = std::to_array<std::string_view>(
+    {"Wójcik",    "Kowalczyk", "Wiśniewski",   "Łukasiewicz", "Yılmaz", "Doğan",    "Şahin",
+     "Çelik",     "Иванов",    "Смирнов",      "Кузнецов",    "Попова", "Петрова",  "Dvořák",
+     "Novotná",   "Černý",     "Müller",       "Lefèvre",     "Núñez",  "Sørensen", "Gvozdenović",
+     "Kovačević", "Nguyễn",    "Παπαδόπουλος", "Jóhannsson",  "Szabó",  "Tóth",     "Smith"});
+constexpr auto kExportFirstNames = std::to_array<std::string_view>(
+    {"Łukasz", "Małgorzata", "Paweł",   "Zoé",  "Ömer",     "Ayşe",   "Çağrı",  "Gülşen", "Сергей",
+     "Анна",   "Дмитрий",    "Ольга",   "Jiří", "Kateřina", "Jürgen", "Hélène", "José",   "Søren",
+     "Đorđe",  "Thị Hà",     "Γιώργος", "Ádám", "Zsófia",   "Björn",  "David",  "Emma"});
+constexpr auto kExportEvents = std::to_array<std::string_view>({
+    "Titled Arena",
+    "Mistrzostwa Polski w Szachach Błyskawicznych",
+    "Türkiye Blitz Şampiyonası",
+    "Кубок России по блицу",
+    "Šachový festival Praha",
+    "Open de Montréal Blitz",
+});
+constexpr auto kExportNags = std::to_array<std::string_view>({"$1", "$2", "$4", "$6"});
+constexpr auto kExportSigns = std::to_array<std::string_view>({"?!", "?!", "?", "?", "!"});
+
 struct TimeControl {
   std::string_view event;
   std::string_view tag;
@@ -160,6 +226,7 @@ class GameWriter {
   GameWriter(CorpusKind kind, BlockWriter& out) : kind_(kind), out_(out), random_(SeedFor(kind)) {
     switch (kind) {
       case CorpusKind::kDatabase:
+      case CorpusKind::kCollection:
         line_break_ = "\r\n";
         break;
       case CorpusKind::kOneLine:
@@ -169,22 +236,32 @@ class GameWriter {
         line_break_ = "\n";
         break;
     }
-    wrap_column_ = kind == CorpusKind::kOnline ? 0 : 80;
+    wrap_column_ = kind == CorpusKind::kOnline || kind == CorpusKind::kExport ? 0 : 80;
   }
 
   void WriteGame() {
     const LegalGame& game = GamePool()[random_.Below(kPoolGames)];
     const Result result = GameResult(game.ending);
-    if (kind_ == CorpusKind::kOnline) {
-      WriteOnlineTags(result);
-    } else {
-      WriteDatabaseTags(result);
-    }
-    EndLine();
-    if (kind_ == CorpusKind::kOnline) {
-      WriteOnlineMoves(game);
-    } else {
-      WriteMoves(game);
+    switch (kind_) {
+      case CorpusKind::kOnline:
+      case CorpusKind::kExport:
+        WriteOnlineTags(result);
+        EndLine();
+        WriteOnlineMoves(game);
+        break;
+      case CorpusKind::kCollection: {
+        // A few games are given from black's first move, after the position it is played in.
+        const bool from_black = random_.Chance(3);
+        WriteCollectionTags(result, from_black ? game.fen_after_first_move : std::string_view());
+        EndLine();
+        WriteCollectionMoves(game, from_black);
+        break;
+      }
+      default:
+        WriteDatabaseTags(result);
+        EndLine();
+        WriteMoves(game);
+        break;
     }
     Word(ResultText(result));
     EndLine();
@@ -243,11 +320,13 @@ class GameWriter {
   }
 
   /// "Müller, Hans" into `value_`.
-  void PlayerName() {
+  template <std::size_t S, std::size_t F>
+  void PlayerName(const std::array<std::string_view, S>& surnames,
+                  const std::array<std::string_view, F>& first_names) {
     value_.clear();
-    value_ += random_.Pick(kSurnames);
+    value_ += random_.Pick(surnames);
     value_ += ", ";
-    value_ += random_.Pick(kFirstNames);
+    value_ += random_.Pick(first_names);
   }
 
   void Elo(std::string_view name, std::uint32_t low, std::uint32_t high) {
@@ -293,9 +372,9 @@ class GameWriter {
       }
     }
     Tag("Round", value_);
-    PlayerName();
+    PlayerName(kSurnames, kFirstNames);
     Tag("White", value_);
-    PlayerName();
+    PlayerName(kSurnames, kFirstNames);
     Tag("Black", value_);
     Tag("Result", ResultText(result));
     if (kind_ == CorpusKind::kArchive || random_.Chance(92)) {
@@ -308,10 +387,55 @@ class GameWriter {
     Tag("ECO", value_);
   }
 
+  /// "Müller, H." or "Müller, Hans-Jürgen" into `value_`: old archives often give initials.
+  void CollectionPlayerName() {
+    PlayerName(kCollectionSurnames, kCollectionFirstNames);
+    if (random_.Chance(20)) {
+      value_.resize(value_.find(", ") + 3);
+      value_ += '.';
+    }
+  }
+
+  /// The seven-tag roster, the opening code and the ratings (missing in some games); a game given
+  /// from black's first move also gets the position it starts from.
+  void WriteCollectionTags(Result result, std::string_view fen) {
+    Tag("Event", random_.Pick(kCollectionEvents));
+    Tag("Site", random_.Pick(kCollectionSites));
+    Date("Date", 1950, 2023);
+    value_.clear();
+    if (random_.Chance(10)) {
+      value_ += '?';
+    } else {
+      AppendNumber(value_, random_.Between(1, 13));
+    }
+    Tag("Round", value_);
+    CollectionPlayerName();
+    Tag("White", value_);
+    CollectionPlayerName();
+    Tag("Black", value_);
+    Tag("Result", ResultText(result));
+    value_.clear();
+    value_ += static_cast<char>('A' + random_.Below(5));
+    AppendNumber(value_, random_.Below(100), 2);
+    Tag("ECO", value_);
+    if (random_.Chance(85)) {
+      Elo("WhiteElo", 2000, 2850);
+      Elo("BlackElo", 2000, 2850);
+    }
+    if (!fen.empty()) {
+      Tag("SetUp", "1");
+      Tag("FEN", fen);
+    }
+  }
+
   /// The tags of an online-server export, with the time control the clocks run on.
   void WriteOnlineTags(Result result) {
     time_control_ = &kTimeControls[random_.Below(kTimeControls.size())];
-    Tag("Event", time_control_->event);
+    if (kind_ == CorpusKind::kExport && random_.Chance(30)) {
+      Tag("Event", random_.Pick(kExportEvents));
+    } else {
+      Tag("Event", time_control_->event);
+    }
     value_.clear();
     value_ += "https://lichess.org/";
     for (int i = 0; i < 8; ++i) {
@@ -320,9 +444,9 @@ class GameWriter {
     Tag("Site", value_);
     Date("Date", 2013, 2024);
     Tag("Round", "-");
-    UserName();
+    OnlinePlayerName();
     Tag("White", value_);
-    UserName();
+    OnlinePlayerName();
     Tag("Black", value_);
     Tag("Result", ResultText(result));
     Date("UTCDate", 2013, 2024);
@@ -344,6 +468,15 @@ class GameWriter {
     Tag("Opening", random_.Pick(kOpenings));
     Tag("TimeControl", time_control_->tag);
     Tag("Termination", random_.Chance(80) ? "Normal" : "Time forfeit");
+  }
+
+  /// A user name, or in an export the player's real name, into `value_`.
+  void OnlinePlayerName() {
+    if (kind_ == CorpusKind::kExport) {
+      PlayerName(kExportSurnames, kExportFirstNames);
+    } else {
+      UserName();
+    }
   }
 
   /// "knight_rider77", "ZugzwangFan", "blitz-tal1999" into `value_`.
@@ -453,8 +586,42 @@ class GameWriter {
     }
   }
 
+  /// "1.e4 e5 2.Nf3! {Besser war} 2...Nc6 $14 3.Bb5": the main line, the number glued to the move;
+  /// a game from black's first move leaves out white's and begins "1...e5".
+  void WriteCollectionMoves(const LegalGame& game, bool from_black) {
+    int depth = 0;
+    bool skip = from_black;
+    bool number_needed = from_black;  // black's move after a comment gets "12...Nf6" too
+    for (const MoveToken& token : game.tokens) {
+      if (token.kind != MoveToken::Kind::kMove) {
+        depth += token.kind == MoveToken::Kind::kOpen ? 1 : -1;
+        continue;
+      }
+      if (depth > 0) continue;
+      if (skip) {
+        skip = false;
+        continue;
+      }
+      word_.clear();
+      if (token.white || number_needed) {
+        AppendNumber(word_, token.number);
+        word_ += token.white ? "." : "...";
+      }
+      number_needed = false;
+      word_ += token.San();
+      if (random_.Chance(5)) word_ += random_.Pick(kCollectionSigns);
+      Word(word_);
+      if (random_.Chance(4)) Word(random_.Pick(kCollectionNags));
+      if (random_.Chance(3)) {
+        Comment();
+        number_needed = true;
+      }
+    }
+  }
+
   /// "1. e4 { [%clk 0:03:00] } 1... e5 { [%clk 0:02:58] }": main line only, the number before
-  /// every half-move and the mover's clock after it.
+  /// every half-move and the mover's clock after it. An export marks a few moves with "?!", "?"
+  /// or "!" and a NAG: "14... Qxd5?! $2 { [%clk 0:01:12] }".
   void WriteOnlineMoves(const LegalGame& game) {
     std::uint32_t clocks[2] = {time_control_->base_seconds, time_control_->base_seconds};
     int depth = 0;
@@ -465,7 +632,15 @@ class GameWriter {
       }
       if (depth > 0) continue;
       MoveNumber(token.number, token.white);
-      Word(token.San());
+      if (kind_ == CorpusKind::kExport) {
+        word_.clear();
+        word_ += token.San();
+        if (random_.Chance(4)) word_ += random_.Pick(kExportSigns);
+        Word(word_);
+        if (random_.Chance(2)) Word(random_.Pick(kExportNags));
+      } else {
+        Word(token.San());
+      }
       ClockComment(clocks[token.white ? 0 : 1]);
     }
   }
@@ -504,10 +679,12 @@ class StringSink final : public CorpusSink {
 }  // namespace
 
 bool ParseCorpusKind(std::string_view name, CorpusKind& kind) {
-  static constexpr std::array<std::pair<std::string_view, CorpusKind>, 7> kNames = {{
+  static constexpr std::array<std::pair<std::string_view, CorpusKind>, 9> kNames = {{
       {"database", CorpusKind::kDatabase},
       {"online", CorpusKind::kOnline},
       {"archive", CorpusKind::kArchive},
+      {"collection", CorpusKind::kCollection},
+      {"export", CorpusKind::kExport},
       {"oneline", CorpusKind::kOneLine},
       {"parens", CorpusKind::kParens},
       {"braces", CorpusKind::kBraces},
@@ -528,6 +705,8 @@ void GenerateCorpus(CorpusKind kind, std::uint64_t bytes, CorpusSink& sink) {
     case CorpusKind::kDatabase:
     case CorpusKind::kOnline:
     case CorpusKind::kArchive:
+    case CorpusKind::kCollection:
+    case CorpusKind::kExport:
     case CorpusKind::kOneLine: {
       GameWriter games(kind, out);
       do {

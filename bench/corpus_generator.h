@@ -17,12 +17,15 @@ enum class CorpusKind {
   kParens,    // a tag block, then nothing but "("
   kBraces,    // nothing but "{"
   kClosers,   // nothing but "}"
+  // Added after the others, so that their seeds and bytes stay as they were.
+  kCollection,  // a player or opening collection: glued move numbers, NAGs, signs, 1252, CR LF
+  kExport,      // online-server export in UTF-8 with clock comments, some signs and NAGs, LF
 };
 
 /// Sizes are counted in units of 2^20 bytes.
 inline constexpr std::uint64_t kMegabyte = 1 << 20;
 
-/// The kind of a name ("database", "online", ...); false for an unknown name.
+/// The kind of a name ("database", "collection", ...); false for an unknown name.
 bool ParseCorpusKind(std::string_view name, CorpusKind& kind);
 
 /// Receives the corpus in blocks as it is generated.

@@ -1,6 +1,7 @@
 #include "legal_games.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "random.h"
 
@@ -88,6 +89,9 @@ class Position {
   void Make(const Move& move) {
     const std::int8_t piece = board_[move.from];
     const int sign = piece > 0 ? 1 : -1;
+    const bool capture = board_[move.to] != kEmpty || (move.flags & kEnPassant);
+    halfmove_clock_ = std::abs(piece) == kPawn || capture ? 0 : halfmove_clock_ + 1;
+    if (sign < 0) ++fullmove_number_;
     board_[move.to] =
         move.promotion != kEmpty ? static_cast<std::int8_t>(sign * move.promotion) : piece;
     board_[move.from] = kEmpty;
@@ -110,6 +114,44 @@ class Position {
     }
     en_passant_ = (move.flags & kDoublePush) ? (move.from + move.to) / 2 : -1;
     white_to_move_ = !white_to_move_;
+  }
+
+  /// The position in FEN: "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1".
+  std::string Fen() const {
+    std::string fen;
+    for (int rank = 7; rank >= 0; --rank) {
+      int empty = 0;
+      for (int file = 0; file < 8; ++file) {
+        const int piece = At(file, rank);
+        if (piece == kEmpty) {
+          ++empty;
+          continue;
+        }
+        if (empty > 0) fen += static_cast<char>('0' + empty);
+        empty = 0;
+        const char letter = kPieceLetters[std::abs(piece)];
+        fen += piece > 0 ? letter : static_cast<char>(letter - 'A' + 'a');
+      }
+      if (empty > 0) fen += static_cast<char>('0' + empty);
+      if (rank > 0) fen += '/';
+    }
+    fen += white_to_move_ ? " w " : " b ";
+    const std::size_t rights = fen.size();
+    for (int i = 0; i < 4; ++i) {
+      if (castling_ & (1 << i)) fen += "KQkq"[i];
+    }
+    if (fen.size() == rights) fen += '-';
+    fen += ' ';
+    if (en_passant_ < 0) {
+      fen += '-';
+    } else {
+      PutSquare(en_passant_, [&fen](char c) { fen += c; });
+    }
+    fen += ' ';
+    fen += std::to_string(halfmove_clock_);
+    fen += ' ';
+    fen += std::to_string(fullmove_number_);
+    return fen;
   }
 
   void LegalMoves(MoveList& legal) const {
@@ -298,6 +340,8 @@ class Position {
   bool white_to_move_ = true;
   std::uint8_t castling_ = 15;  // 1 white short, 2 white long, 4 black short, 8 black long
   int en_passant_ = -1;         // the square a pawn passed over with its double step
+  int halfmove_clock_ = 0;      // half-moves since the last capture or pawn move
+  int fullmove_number_ = 1;     // the number of the move white plays next or has just played
 };
 
 /// Plays random legal games and side lines into tokens.
@@ -308,7 +352,7 @@ class GamePlayer {
   LegalGame Play() {
     LegalGame game;
     const int plies = static_cast<int>(2 * random_.Between(20, 80) - random_.Below(2));
-    tokens_ = &game.tokens;
+    game_ = &game;
     game.ending = Line(Position::Start(), 1, plies, 0, nullptr);
     return game;
   }
@@ -330,9 +374,10 @@ class GamePlayer {
       token.white = position.WhiteToMove();
       token.number = static_cast<std::uint16_t>(number);
       position.AppendSan(move, legal, token);
-      tokens_->push_back(token);
+      game_->tokens.push_back(token);
       const Position before = position;
       position.Make(move);
+      if (depth == 0 && ply == 0) game_->fen_after_first_move = position.Fen();
       if (ply > 0 && depth < 3 && random_.Chance(depth == 0 ? 4 : 12)) {
         SideLine(before, number, depth, move);
       }
@@ -346,14 +391,14 @@ class GamePlayer {
 
   /// "(12... Nf6 13. Bd3)": another move from the position before `played`, and a few after it.
   void SideLine(const Position& before, int number, int depth, const Move& played) {
-    const std::size_t start = tokens_->size();
-    tokens_->push_back(MoveToken{.kind = MoveToken::Kind::kOpen});
+    const std::size_t start = game_->tokens.size();
+    game_->tokens.push_back(MoveToken{.kind = MoveToken::Kind::kOpen});
     Line(before, number, static_cast<int>(random_.Between(1, 10)), depth + 1, &played);
-    if (tokens_->size() == start + 1) {
-      tokens_->pop_back();  // there was no other move
+    if (game_->tokens.size() == start + 1) {
+      game_->tokens.pop_back();  // there was no other move
       return;
     }
-    tokens_->push_back(MoveToken{.kind = MoveToken::Kind::kClose});
+    game_->tokens.push_back(MoveToken{.kind = MoveToken::Kind::kClose});
   }
 
   static void Remove(MoveList& list, const Move& move) {
@@ -367,7 +412,7 @@ class GamePlayer {
   }
 
   Random random_;
-  std::vector<MoveToken>* tokens_ = nullptr;
+  LegalGame* game_ = nullptr;  // the game being played
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,8 @@ enum class Ending : std::uint8_t { kOpen, kWhiteMated, kBlackMated, kStalemate }
 struct LegalGame {
   std::vector<MoveToken> tokens;
   Ending ending = Ending::kOpen;
+  /// The position after white's first half-move in FEN, for a game given from black's first move.
+  std::string fen_after_first_move;
 };
 
 /// Plays `count` random legal games from the initial position; the same seed gives the same games.
