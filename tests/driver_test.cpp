@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include "fake_console.h"
@@ -23,6 +24,8 @@ TEST(RunReportingErrorsTest, ReportsAnEscapingErrorBehindTheOpenProgressLine) {
       {"input/output", [] { throw support::InOutError("Lesefehler: Eingabe-/Ausgabefehler"); },
        "InOutError: Lesefehler: Eingabe-/Ausgabefehler"},
       {"memory", [] { throw std::bad_alloc(); }, "OutOfMemoryError: Zu wenig Arbeitsspeicher"},
+      // Any other error as well: it is no sign of a lost console.
+      {"other", [] { throw std::length_error("zu lang"); }, "std::length_error: zu lang"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

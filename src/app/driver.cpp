@@ -1,8 +1,14 @@
 #include "app/driver.h"
 
+#include <cstdlib>
 #include <functional>
 #include <new>
 #include <string>
+#include <typeinfo>
+
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#endif
 
 #include "app/check_parameter.h"
 #include "reader/load_indatei.h"
@@ -38,6 +44,21 @@ void ReportError(support::KvKonsole& konsole, const char* type_name, const char*
   konsole.WriteLnKonsole(u"");
   // Error messages of the program and the platform are UTF-8.
   konsole.WriteLnKonsole(support::DecodeUtf8(type_name) + u": " + support::DecodeUtf8(message));
+}
+
+/// The readable name of an error's type, as the compiler spells it in the source.
+std::string TypeNameOf(const std::exception& error) {
+  const char* const mangled = typeid(error).name();
+#if __has_include(<cxxabi.h>)
+  int status = 0;
+  char* const demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  if (status == 0 && demangled != nullptr) {
+    std::string name(demangled);
+    std::free(demangled);
+    return name;
+  }
+#endif
+  return mangled;
 }
 
 }  // namespace
@@ -80,6 +101,10 @@ int RunReportingErrors(support::KvKonsole& konsole, const std::function<void()>&
       ReportError(konsole, error.TypeName(), error.what());
     } catch (const std::bad_alloc&) {
       ReportError(konsole, "OutOfMemoryError", "Zu wenig Arbeitsspeicher");
+    } catch (const std::exception& error) {
+      // Any other error is reported the same way, under the name of its type
+      // ("std::length_error: basic_string::_M_create").
+      ReportError(konsole, TypeNameOf(error).c_str(), error.what());
     }
   } catch (const std::exception& error) {
     // Even the report could not be written: standard output is gone.
