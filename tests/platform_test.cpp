@@ -235,6 +235,11 @@ TEST(PlatformTextTest, EncodesInTheGivenCodePage) {
   EXPECT_EQ(SingleByteTable(kCodePage1252)[0x80], u'€');
 }
 
+TEST(PlatformTextTest, PosixReadsInputThatIsNotUtf8AsWindows1252WhateverTheLocale) {
+  if (PathSeparators() != u"/") GTEST_SKIP() << "POSIX backend only";
+  EXPECT_EQ(InputCodePage(), kCodePage1252) << "with the ANSI code page " << AnsiCodePage();
+}
+
 TEST(PlatformProcessTest, ErrorModeReturnsThePreviousMode) {
   const std::uint32_t before = SetErrorMode(kFailCriticalErrors);
   EXPECT_EQ(SetErrorMode(kFailCriticalErrors), kFailCriticalErrors);

@@ -197,7 +197,7 @@ ConvertedWord ConvertWord(const char16_t* const word, const std::size_t length,
       const std::u16string_view annotation =
           shape.IsNag() ? NagSigns(shape.NagValue())
                         : std::u16string_view(word + prefix, length - prefix);
-      std::memmove(text, annotation.data(), annotation.size() * sizeof(char16_t));
+      std::copy(annotation.begin(), annotation.end(), text);  // never later in the text
       return {annotation.size(), WordKind::kAnnotation, false};
     }
     signs = shape.TrailingSigns();

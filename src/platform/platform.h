@@ -34,6 +34,11 @@ std::uint32_t SetErrorMode(std::uint32_t mode);
 /// otherwise 1252.
 std::uint32_t AnsiCodePage();
 
+/// The code page of an input file that has no byte-order mark and is not valid UTF-8: the ANSI
+/// code page on Windows; 1252 on POSIX whatever the locale, as such files are in practice
+/// Windows-1252 archives.
+std::uint32_t InputCodePage();
+
 /// Appends UTF-16 text as bytes of a code page, no byte-order mark; characters the code page lacks
 /// become its best-fit or default character (WideCharToMultiByte without flags).
 void AppendEncodedText(std::uint32_t code_page, std::u16string_view text, std::string& bytes);

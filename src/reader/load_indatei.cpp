@@ -1,6 +1,9 @@
 #include "reader/load_indatei.h"
 
+#include <algorithm>
 #include <new>
+#include <span>
+#include <vector>
 
 #include "platform/platform.h"
 #include "support/errors.h"
@@ -8,9 +11,55 @@
 
 namespace pgn2dots::reader {
 
+namespace {
+
+constexpr std::size_t kCheckBlockBytes = 1 << 16;
+
+/// What one read of a whole source found.
+struct SourceCheck {
+  bool decodable = true;
+  bool unmarked_utf8 = false;  // no mark, and valid UTF-8 throughout
+};
+
+SourceCheck CheckSource(support::ByteSource& source, const AnsiDecoding& ansi) {
+  source.Rewind();
+  std::vector<char> block(kCheckBlockBytes);
+  // The mark needs up to three bytes, whatever the first read gave.
+  std::size_t count = 0;
+  while (count < 3) {
+    const std::size_t more = source.Read(std::span<char>(block).subspan(count));
+    if (more == 0) break;
+    count += more;
+  }
+  const DetectedEncoding detected = DetectEncoding(std::string_view(block.data(), count), ansi);
+  // A file without a mark that is read in UTF-8 anyway takes any bytes.
+  if (detected.mark_length == 0 && detected.encoding == TextEncoding::kUtf8) return {};
+  const bool utf16 =
+      detected.encoding == TextEncoding::kUtf16Le || detected.encoding == TextEncoding::kUtf16Be;
+  const std::size_t skip = std::min(detected.mark_length, count);
+  std::string_view bytes(block.data() + skip, count - skip);
+  std::uint64_t after_mark = 0;
+  Utf8Validator utf8;
+  for (;;) {
+    if (utf16) {
+      after_mark += bytes.size();
+    } else if (!utf8.Feed(bytes)) {
+      break;
+    }
+    count = source.Read(block);
+    if (count == 0) break;
+    bytes = std::string_view(block.data(), count);
+  }
+  if (utf16) return {.decodable = after_mark != 1};  // nothing at all can be made of one byte
+  if (detected.mark_length > 0) return {.decodable = utf8.Valid()};
+  return {.decodable = true, .unmarked_utf8 = utf8.Valid()};
+}
+
+}  // namespace
+
 AnsiDecoding SystemAnsiDecoding() {
   AnsiDecoding ansi;
-  const std::uint32_t code_page = platform::AnsiCodePage();
+  const std::uint32_t code_page = platform::InputCodePage();
   ansi.utf8 = code_page == platform::kCodePageUtf8;
   if (!ansi.utf8) ansi.table = platform::SingleByteTable(code_page);
   // Every ANSI code page keeps ASCII as it is; the decoder copies it eight bytes at a time.
@@ -18,24 +67,10 @@ AnsiDecoding SystemAnsiDecoding() {
   return ansi;
 }
 
-bool IsDecodable(support::ByteSource& source, const AnsiDecoding& ansi) {
-  source.Rewind();
-  TextDecoder decoder(source, ansi, /*stop_at_nul=*/false);
-  std::uint64_t first_index = 0;
-  while (!decoder.Next(first_index).empty()) {
-    // A UTF-8 file without a mark is read in the ANSI code page and takes any bytes.
-    if (decoder.Encoding().mark_length == 0) return true;
-  }
-  switch (decoder.Encoding().encoding) {
-    case TextEncoding::kUtf8:
-      return decoder.Encoding().mark_length == 0 || decoder.InvalidSequences() == 0;
-    case TextEncoding::kUtf16Le:
-    case TextEncoding::kUtf16Be:
-      return decoder.BytesAfterMark() != 1;  // nothing at all can be made of one byte
-    case TextEncoding::kSingleByte:
-      return true;
-  }
-  return true;
+bool SettleDecoding(support::ByteSource& source, AnsiDecoding& ansi) {
+  const SourceCheck check = CheckSource(source, ansi);
+  if (check.unmarked_utf8) ansi.utf8 = true;
+  return check.decodable;
 }
 
 bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, InListe& in_liste) {
@@ -44,7 +79,7 @@ bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, InLis
   try {
     in_liste.ansi = SystemAnsiDecoding();
     in_liste.source = std::make_unique<platform::InputFile>(indatei);
-    loaded = IsDecodable(*in_liste.source, in_liste.ansi);
+    loaded = SettleDecoding(*in_liste.source, in_liste.ansi);
   } catch (const support::InOutError&) {
     loaded = false;
   } catch (const std::bad_alloc&) {

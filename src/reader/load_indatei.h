@@ -10,18 +10,21 @@
 namespace pgn2dots::reader {
 
 /// The loaded input of a run: the opened file, read again by each pass over its games, and how
-/// its text is decoded.
+/// its text is decoded (settled once, when it is loaded, so that every pass reads the same text).
 struct InListe {
   std::unique_ptr<support::ByteSource> source;
   AnsiDecoding ansi;
 };
 
-/// The ANSI decoding of this system: UTF-8 for code page 65001, else the code page's table.
+/// How this system reads a file without a byte-order mark that is not valid UTF-8: in UTF-8 where
+/// the code page for such input is 65001, else by that code page's table.
 AnsiDecoding SystemAnsiDecoding();
 
-/// Checks that a source can be decoded: a UTF-8 file with a mark must be valid UTF-8 throughout,
-/// and a UTF-16 mark must be followed by more than a single byte.
-bool IsDecodable(support::ByteSource& source, const AnsiDecoding& ansi);
+/// Checks that a source can be decoded (a UTF-8 file with a mark must be valid UTF-8 throughout,
+/// and a UTF-16 mark must be followed by more than a single byte) in one read of the whole
+/// source, and settles how a file without a mark is read: in UTF-8 when all its bytes are valid
+/// UTF-8, otherwise as `ansi` says.
+bool SettleDecoding(support::ByteSource& source, AnsiDecoding& ansi);
 
 /// Opens the input file and checks that it can be decoded. Prints "Lade ..." and "OK.", or
 /// "Fehler!" and why, after a beep.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "support/code_page.h"
 #include "support/unit_scan.h"
 
 namespace pgn2dots::reader {
@@ -10,6 +11,8 @@ namespace {
 
 constexpr std::size_t kBlockBytes = 1 << 16;
 constexpr char16_t kReplacement = 0xFFFD;
+constexpr char16_t kByteOrderMark = 0xFEFF;
+constexpr unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
 
 bool StartsWith(std::string_view head, std::string_view mark) { return head.starts_with(mark); }
 
@@ -22,23 +25,25 @@ DetectedEncoding DetectEncoding(std::string_view head, const AnsiDecoding& ansi)
   return {ansi.utf8 ? TextEncoding::kUtf8 : TextEncoding::kSingleByte, 0};
 }
 
-TextDecoder::TextDecoder(support::ByteSource& source, const AnsiDecoding& ansi, bool stop_at_nul)
-    : source_(source), ansi_(ansi), stop_at_nul_(stop_at_nul) {
+TextDecoder::TextDecoder(support::ByteSource& source, const AnsiDecoding& ansi)
+    : source_(source), ansi_(ansi) {
   bytes_.resize(kBlockBytes);
-  // A byte gives at most one unit; a four-byte UTF-8 sequence gives two.
+  // A byte gives at most one unit, and the start of a block up to two more: a four-byte UTF-8
+  // sequence begun in the last block ends as a surrogate pair, a U+FFFD stands for a sequence
+  // that the block's first byte cuts short, or two bytes held back as the start of a UTF-8 mark
+  // turn out to be text.
   units_ = std::make_unique<char16_t[]>(kBlockBytes + 2);
 }
 
 void TextDecoder::Restart() {
   source_.Rewind();
   produced_ = 0;
-  invalid_sequences_ = 0;
-  bytes_after_mark_ = 0;
   started_ = false;
   ended_ = false;
   after_cr_ = false;
   needed_ = 0;
   pending_byte_ = -1;
+  held_mark_ = 0;
 }
 
 void TextDecoder::SeekUnit(std::uint64_t index) {
@@ -51,20 +56,14 @@ std::u16string_view TextDecoder::Next(std::uint64_t& first_index) {
     units_size_ = 0;
     if (ended_) return {};
     if (!FillBytes()) {
-      // End of the source: an unfinished UTF-8 sequence is one invalid sequence; an odd last
-      // byte of UTF-16 is ignored.
-      if (needed_ > 0) {
-        needed_ = 0;
-        ++invalid_sequences_;
-        units_[units_size_++] = kReplacement;
-        after_cr_ = false;
-      }
+      DecodeEnd();
       ended_ = true;
       if (units_size_ == 0) return {};
     }
+    // A block may give no text at all: a mark dropped, or bytes held for the next block.
     const std::uint64_t begin = produced_;
     produced_ += units_size_;
-    if (produced_ <= skip_until_) continue;
+    if (units_size_ == 0 || produced_ <= skip_until_) continue;
     const std::size_t offset =
         skip_until_ > begin ? static_cast<std::size_t>(skip_until_ - begin) : 0;
     first_index = begin + offset;
@@ -84,19 +83,17 @@ bool TextDecoder::FillBytes() {
     }
     detected_ = DetectEncoding(std::string_view(bytes_.data(), count), ansi_);
     const std::size_t skip = std::min(detected_.mark_length, count);
-    bytes_after_mark_ += count - skip;
     if (count == 0) return false;
     DecodeBlock(std::string_view(bytes_.data() + skip, count - skip));
     return true;
   }
   if (count == 0) return false;
-  bytes_after_mark_ += count;
   DecodeBlock(std::string_view(bytes_.data(), count));
   return true;
 }
 
-/// Writes decoded units into the block, turning every line break into one "\n" and ending the
-/// text at U+0000.
+/// Writes decoded units into the block, turning every line break into one "\n", dropping U+FEFF
+/// and ending the text at U+0000.
 class TextDecoder::Output {
  public:
   Output(TextDecoder& decoder)
@@ -125,6 +122,10 @@ class TextDecoder::Output {
   /// False once the text has ended.
   bool Put(char16_t c) {
     if (c > u'\r') [[likely]] {
+      // The mark of a file joined on stands for nothing, not even between CR and LF.
+      if (c == kByteOrderMark) [[unlikely]] {
+        return true;
+      }
       *out_++ = c;
       after_cr_ = false;
       return true;
@@ -141,7 +142,7 @@ class TextDecoder::Output {
       return true;
     }
     after_cr_ = false;
-    if (c == 0 && decoder_.stop_at_nul_) {
+    if (c == 0) {
       decoder_.ended_ = true;
       return false;
     }
@@ -167,21 +168,9 @@ void TextDecoder::DecodeBlock(std::string_view bytes) {
   const std::size_t size = bytes.size();
   Output out(*this);
   switch (detected_.encoding) {
-    case TextEncoding::kSingleByte: {
-      const std::array<char16_t, 256>& table = ansi_.table;
-      for (std::size_t i = out.PutPlain(data, 0, size); i < size;
-           i = out.PutPlain(data, i + 1, size)) {
-        if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') {
-          // CR LF, the line end of most files, in one step.
-          out.Put(u'\r');
-          out.Put(u'\n');
-          ++i;
-          continue;
-        }
-        if (!out.Put(table[data[i]])) break;
-      }
+    case TextEncoding::kSingleByte:
+      DecodeSingleBytes(data, size, out);
       return;
-    }
     case TextEncoding::kUtf16Le:
     case TextEncoding::kUtf16Be: {
       const bool little = detected_.encoding == TextEncoding::kUtf16Le;
@@ -207,6 +196,54 @@ void TextDecoder::DecodeBlock(std::string_view bytes) {
   }
 }
 
+void TextDecoder::DecodeSingleBytes(const unsigned char* data, std::size_t size, Output& out) {
+  const std::array<char16_t, 256>& table = ansi_.table;
+  std::size_t i = 0;
+  if (held_mark_ > 0) {
+    // The start of a UTF-8 mark ended the last block: dropped if this block completes it, else
+    // decoded after all.
+    std::size_t matched = held_mark_;
+    for (; matched < 3 && i < size && data[i] == kUtf8Mark[matched]; ++i) ++matched;
+    if (matched < 3 && i == size) {
+      held_mark_ = matched;
+      return;
+    }
+    held_mark_ = 0;
+    if (matched < 3) {
+      for (std::size_t k = 0; k < matched; ++k) {
+        if (!out.Put(table[kUtf8Mark[k]])) return;
+      }
+    }
+  }
+  for (i = out.PutPlain(data, i, size); i < size; i = out.PutPlain(data, i, size)) {
+    const unsigned char b = data[i];
+    if (b == '\r' && i + 1 < size && data[i + 1] == '\n') {
+      // CR LF, the line end of most files, in one step.
+      out.Put(u'\r');
+      out.Put(u'\n');
+      i += 2;
+      continue;
+    }
+    if (b == kUtf8Mark[0]) {
+      // The UTF-8 mark of a file joined on: dropped as a whole, also when it spans two blocks.
+      std::size_t matched = 1;
+      while (matched < 3 && i + matched < size && data[i + matched] == kUtf8Mark[matched]) {
+        ++matched;
+      }
+      if (matched == 3) {
+        i += 3;
+        continue;
+      }
+      if (i + matched == size) {
+        held_mark_ = matched;
+        return;
+      }
+    }
+    if (!out.Put(table[b])) return;
+    ++i;
+  }
+}
+
 void TextDecoder::DecodeUtf8(const unsigned char* data, std::size_t size, Output& out) {
   // Byte by byte, so that a sequence may span two blocks. A byte that cannot continue the
   // sequence ends it as one U+FFFD and is then read afresh.
@@ -225,30 +262,62 @@ void TextDecoder::DecodeUtf8(const unsigned char* data, std::size_t size, Output
         continue;
       }
       needed_ = 0;
-      ++invalid_sequences_;
       if (!out.Put(kReplacement)) return;
     }
-    if (b < 0x80) {
+    const support::Utf8Lead& lead = support::kUtf8Leads[b];
+    if (lead.length == 1) {
       if (!out.Put(b)) return;
-    } else if (b >= 0xC2 && b <= 0xDF) {
-      needed_ = 1, code_point_ = b & 0x1Fu, lower_ = 0x80, upper_ = 0xBF;
-    } else if (b == 0xE0) {
-      needed_ = 2, code_point_ = 0, lower_ = 0xA0, upper_ = 0xBF;
-    } else if (b == 0xED) {
-      needed_ = 2, code_point_ = 0xD, lower_ = 0x80, upper_ = 0x9F;  // no surrogates
-    } else if (b >= 0xE1 && b <= 0xEF) {
-      needed_ = 2, code_point_ = b & 0x0Fu, lower_ = 0x80, upper_ = 0xBF;
-    } else if (b == 0xF0) {
-      needed_ = 3, code_point_ = 0, lower_ = 0x90, upper_ = 0xBF;  // no overlong forms
-    } else if (b >= 0xF1 && b <= 0xF3) {
-      needed_ = 3, code_point_ = b & 0x07u, lower_ = 0x80, upper_ = 0xBF;
-    } else if (b == 0xF4) {
-      needed_ = 3, code_point_ = 4, lower_ = 0x80, upper_ = 0x8F;  // nothing above U+10FFFF
-    } else {
-      ++invalid_sequences_;
+    } else if (lead.length == 0) {
       if (!out.Put(kReplacement)) return;
+    } else {
+      needed_ = lead.length - 1;
+      code_point_ = support::Utf8LeadBits(b, lead.length);
+      lower_ = lead.lower;
+      upper_ = lead.upper;
     }
   }
+}
+
+void TextDecoder::DecodeEnd() {
+  // An unfinished UTF-8 sequence is one invalid sequence; bytes held back as the start of a mark
+  // are decoded; an odd last byte of UTF-16 is ignored.
+  Output out(*this);
+  if (needed_ > 0) {
+    needed_ = 0;
+    out.Put(kReplacement);
+  }
+  for (std::size_t k = 0; k < held_mark_; ++k) {
+    if (!out.Put(ansi_.table[kUtf8Mark[k]])) break;
+  }
+  held_mark_ = 0;
+}
+
+bool Utf8Validator::Feed(std::string_view bytes) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  std::size_t i = 0;
+  while (valid_ && i < size) {
+    if (needed_ == 0) {
+      // Mostly ASCII, sixteen bytes at a time.
+      i += support::CountAsciiBytes(data + i, size - i);
+      if (i == size) break;
+      const support::Utf8Lead& lead = support::kUtf8Leads[data[i++]];
+      if (lead.length == 0) {
+        valid_ = false;
+        break;
+      }
+      needed_ = lead.length - 1;
+      lower_ = lead.lower;
+      upper_ = lead.upper;
+      continue;
+    }
+    const unsigned char b = data[i++];
+    valid_ = b >= lower_ && b <= upper_;
+    --needed_;
+    lower_ = 0x80;
+    upper_ = 0xBF;
+  }
+  return valid_;
 }
 
 }  // namespace pgn2dots::reader

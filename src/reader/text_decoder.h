@@ -20,8 +20,8 @@ struct DetectedEncoding {
   std::size_t mark_length = 0;  // bytes of the byte-order mark, skipped
 };
 
-/// Where a file without a byte-order mark is read: in UTF-8 (ANSI code page 65001) or by a
-/// single-byte table.
+/// How a file without a byte-order mark is read: in UTF-8 (a file that is valid UTF-8 throughout,
+/// or any file where the code page for such input is 65001) or by a single-byte table.
 struct AnsiDecoding {
   bool utf8 = false;
   std::array<char16_t, 256> table{};
@@ -32,11 +32,11 @@ DetectedEncoding DetectEncoding(std::string_view head, const AnsiDecoding& ansi)
 
 /// Decodes a source to UTF-16 text in blocks. Every line break (CR LF, CR, LF) arrives as one
 /// "\n"; the first U+0000 ends the text. Invalid UTF-8 becomes U+FFFD, one per maximal invalid
-/// sequence, and is counted.
+/// sequence. A U+FEFF inside the text, the mark of a file that was joined on, is dropped; so are
+/// the bytes EF BB BF in a file read by a single-byte table.
 class TextDecoder {
  public:
-  /// With `stop_at_nul` false the whole source is decoded, U+0000 included (to validate it).
-  TextDecoder(support::ByteSource& source, const AnsiDecoding& ansi, bool stop_at_nul = true);
+  TextDecoder(support::ByteSource& source, const AnsiDecoding& ansi);
 
   /// The next block of text, empty at the end. `first_index` receives the index of its first
   /// unit within the whole text.
@@ -45,10 +45,6 @@ class TextDecoder {
   void SeekUnit(std::uint64_t index);
   /// The encoding found at the start of the source.
   const DetectedEncoding& Encoding() const { return detected_; }
-  /// Number of invalid UTF-8 sequences met so far.
-  std::uint64_t InvalidSequences() const { return invalid_sequences_; }
-  /// Bytes left over after the mark: true when a UTF-16 file ends in an odd byte.
-  std::uint64_t BytesAfterMark() const { return bytes_after_mark_; }
 
  private:
   class Output;
@@ -56,19 +52,18 @@ class TextDecoder {
   void Restart();
   bool FillBytes();
   void DecodeBlock(std::string_view bytes);
+  void DecodeSingleBytes(const unsigned char* data, std::size_t size, Output& out);
   void DecodeUtf8(const unsigned char* data, std::size_t size, Output& out);
+  void DecodeEnd();
 
   support::ByteSource& source_;
   const AnsiDecoding& ansi_;
-  const bool stop_at_nul_;
   DetectedEncoding detected_;
   std::vector<char> bytes_;
   std::unique_ptr<char16_t[]> units_;  // the current block of text
   std::size_t units_size_ = 0;
   std::uint64_t produced_ = 0;    // units handed out before the current block
   std::uint64_t skip_until_ = 0;  // units below this index are dropped (after SeekUnit)
-  std::uint64_t invalid_sequences_ = 0;
-  std::uint64_t bytes_after_mark_ = 0;
   bool started_ = false;
   bool ended_ = false;     // U+0000 or the end of the source reached
   bool after_cr_ = false;  // an LF right after a CR ends no further line
@@ -79,6 +74,24 @@ class TextDecoder {
   unsigned char lower_ = 0x80, upper_ = 0xBF;
   // UTF-16: the first byte of a pair split across blocks.
   int pending_byte_ = -1;
+  // Single bytes: how many bytes of EF BB BF end the last block, held back until the next one
+  // shows whether they are a mark.
+  std::size_t held_mark_ = 0;
+};
+
+/// Tells whether bytes, fed in blocks, are valid UTF-8 throughout: no overlong form, no surrogate,
+/// nothing above U+10FFFF, no sequence cut off at the end. U+0000 is valid.
+class Utf8Validator {
+ public:
+  /// Checks the next block; false from the first invalid byte on.
+  bool Feed(std::string_view bytes);
+  /// True when every byte fed so far is valid and no sequence is left unfinished.
+  bool Valid() const { return valid_ && needed_ == 0; }
+
+ private:
+  bool valid_ = true;
+  int needed_ = 0;  // bytes the current sequence still needs
+  unsigned char lower_ = 0x80, upper_ = 0xBF;
 };
 
 }  // namespace pgn2dots::reader

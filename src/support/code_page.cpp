@@ -190,27 +190,15 @@ std::u16string DecodeUtf8(std::string_view bytes) {
       ++i;
       continue;
     }
-    // Length of the sequence and the range of its second byte, which rules out overlong forms,
-    // surrogates and code points above U+10FFFF: E0 needs A0..BF, ED 80..9F, F0 90..BF, F4 80..8F.
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    }
+    const Utf8Lead& sequence = kUtf8Leads[lead];
+    const std::size_t length = sequence.length;
     if (length == 0) {
       text.push_back(u'\uFFFD');
       ++i;
       continue;
     }
-    char32_t code = lead & (0xFF >> (length + 1));
+    unsigned char low = sequence.lower, high = sequence.upper;
+    char32_t code = Utf8LeadBits(lead, sequence.length);
     std::size_t next = i + 1;
     for (; next < i + length && next < bytes.size(); ++next) {
       const auto trail = static_cast<unsigned char>(bytes[next]);

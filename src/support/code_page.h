@@ -2,10 +2,38 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace pgn2dots::support {
+
+/// What a byte means at the start of a UTF-8 sequence: the length of the sequence (1 for ASCII, 0
+/// for a byte that starts none: 80..C1 and F5..FF) and the range of the byte after it, which rules
+/// out overlong forms (E0 needs A0..BF, F0 90..BF), surrogates (ED 80..9F) and code points above
+/// U+10FFFF (F4 80..8F). Every later byte of a sequence lies in 80..BF.
+struct Utf8Lead {
+  std::uint8_t length = 0;
+  std::uint8_t lower = 0x80, upper = 0xBF;
+};
+
+inline constexpr std::array<Utf8Lead, 256> kUtf8Leads = [] {
+  std::array<Utf8Lead, 256> leads{};
+  for (std::size_t byte = 0; byte < 0x80; ++byte) leads[byte].length = 1;
+  for (std::size_t byte = 0xC2; byte <= 0xDF; ++byte) leads[byte].length = 2;
+  for (std::size_t byte = 0xE0; byte <= 0xEF; ++byte) leads[byte].length = 3;
+  for (std::size_t byte = 0xF0; byte <= 0xF4; ++byte) leads[byte].length = 4;
+  leads[0xE0].lower = 0xA0;
+  leads[0xED].upper = 0x9F;
+  leads[0xF0].lower = 0x90;
+  leads[0xF4].upper = 0x8F;
+  return leads;
+}();
+
+/// The bits of the code point that a lead byte of a sequence of `length` bytes (2 to 4) carries.
+constexpr std::uint32_t Utf8LeadBits(unsigned char lead, std::uint8_t length) {
+  return lead & (0xFFu >> (length + 1));
+}
 
 /// Windows-1252 as UTF-16: bytes the code page leaves undefined map to the same code point.
 const std::array<char16_t, 256>& Windows1252Table();

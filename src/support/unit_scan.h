@@ -73,6 +73,22 @@ inline std::size_t WidenPlainBytes(const unsigned char* bytes, std::size_t size,
   return i;
 }
 
+/// How many bytes at the start are below 0x80 (ASCII, U+0000 included).
+inline std::size_t CountAsciiBytes(const unsigned char* bytes, std::size_t size) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= size; i += 16) {
+    // The top bit of each byte, which only a byte from 0x80 on has.
+    const int mask =
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
+    if (mask != 0)
+      return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+  }
+#endif
+  while (i < size && bytes[i] < 0x80) ++i;
+  return i;
+}
+
 /// Copies units below U+0080 as bytes; stops at any other. Returns how many were copied to
 /// `out`, which has room for `size` bytes.
 inline std::size_t NarrowAsciiUnits(const char16_t* units, std::size_t size, char* out) {

@@ -517,6 +517,48 @@ CASES: List[Case] = [
          files={"t.pgn": TAGS + "1. e4\n[Event \"unfertig"},
          expect_files={"t.txt": b"W (0) - B (0)\r\nE\r\n{$, e/_} \r\n"}),
 
+    # --- PGN as users have it ------------------------------------------------------------------
+    # A downloaded collection: Windows-1252, CR LF, move numbers glued to the moves, NAGs, a game
+    # that begins with black's move, "4. ...Be7", a promotion without "=".
+    Case("collection: Windows-1252, glued move numbers, NAGs", ["s.pgn", "s.txt"],
+         converted("s.pgn", "s.txt"), files={"s.pgn": Data("spielersammlung.pgn")},
+         expect_files={"s.txt": Golden("spielersammlung")}),
+    Case("UTF-8 locale: a Windows-1252 collection", ["s.pgn", "s.txt"],
+         converted("s.pgn", "s.txt"), files={"s.pgn": Data("spielersammlung.pgn")},
+         expect_files={"s.txt": Golden("spielersammlung_utf8")}, locale="C.UTF-8",
+         platforms="posix"),
+    # An online server's export: UTF-8 without a mark, LF, clock comments, "?!" and "$2"; names
+    # with letters outside Windows-1252 (ł, Cyrillic).
+    Case("online export: UTF-8 without a mark", ["o.pgn", "o.txt"], converted("o.pgn", "o.txt"),
+         files={"o.pgn": Data("online_export.pgn")},
+         expect_files={"o.txt": Golden("online_export")}),
+    Case("UTF-8 locale: an online export", ["o.pgn", "o.txt"], converted("o.pgn", "o.txt"),
+         files={"o.pgn": Data("online_export.pgn")},
+         expect_files={"o.txt": Golden("online_export_utf8")}, locale="C.UTF-8",
+         platforms="posix"),
+    # Typed by hand: castling with zeros, signs behind checks and a promotion, a movetext that
+    # ends in a castling move and no result.
+    Case("hand-typed: castling with zeros, signs behind moves", ["h.pgn", "h.txt"],
+         converted("h.pgn", "h.txt"), files={"h.pgn": Data("handschrift.pgn")},
+         expect_files={"h.txt": Golden("handschrift")}),
+    # Two files joined into one, the second beginning with a UTF-8 mark: all four games.
+    Case("joined files: UTF-8 without a mark, then one with", ["j.pgn", "j.txt"],
+         converted("j.pgn", "j.txt"), files={"j.pgn": Data("verbunden_ohne_marke.pgn")},
+         expect_files={"j.txt": Golden("verbunden")}),
+    Case("joined files: both with a mark", ["j.pgn", "j.txt"], converted("j.pgn", "j.txt"),
+         files={"j.pgn": Data("verbunden_mit_marken.pgn")},
+         expect_files={"j.txt": Golden("verbunden")}),
+    Case("joined files: Windows-1252, then UTF-8 with a mark", ["j.pgn", "j.txt"],
+         converted("j.pgn", "j.txt"), files={"j.pgn": Data("verbunden_1252.pgn")},
+         expect_files={"j.txt": Golden("verbunden")}),
+    Case("UTF-8 locale: joined files, Windows-1252, then UTF-8 with a mark", ["j.pgn", "j.txt"],
+         converted("j.pgn", "j.txt"), files={"j.pgn": Data("verbunden_1252.pgn")},
+         expect_files={"j.txt": Golden("verbunden_utf8")}, locale="C.UTF-8", platforms="posix"),
+    Case("shipped example: collection", ["sammlung.pgn", "sammlung.txt"],
+         converted("sammlung.pgn", "sammlung.txt"),
+         files={"sammlung.pgn": Data("../../examples/sammlung.pgn")},
+         expect_files={"sammlung.txt": Golden("../../examples/sammlung")}),
+
     # --- No game, and failing files: messages, and nothing written ---------------------------
     Case("no complete game: no output file", ["k.pgn", "k.txt"], no_data("k.pgn", "k.txt"),
          files={"k.pgn": '[Event "E"]\n[White "W"]\n1. e4 e5\n'},

@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ansi.utf8 = utf8;
   ansi.table = support::Windows1252Table();
 
-  if (!reader::IsDecodable(source, ansi)) return 0;
+  if (!reader::SettleDecoding(source, ansi)) return 0;
   CountingSink counted;
   reader::ReadGames(source, ansi, counted);
   support::StringSink out;

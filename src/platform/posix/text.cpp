@@ -52,6 +52,8 @@ bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 std::uint32_t AnsiCodePage() { return Locale().ansi_code_page; }
 
+std::uint32_t InputCodePage() { return kCodePage1252; }
+
 void AppendEncodedText(std::uint32_t code_page, std::u16string_view text, std::string& bytes) {
   if (code_page == kCodePageUtf8) {
     support::AppendUtf8(text, bytes);

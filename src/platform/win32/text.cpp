@@ -20,6 +20,8 @@ const wchar_t* AsWide(const char16_t* text) { return reinterpret_cast<const wcha
 
 std::uint32_t AnsiCodePage() { return GetACP(); }
 
+std::uint32_t InputCodePage() { return GetACP(); }
+
 void AppendEncodedText(std::uint32_t code_page, std::u16string_view text, std::string& bytes) {
   std::size_t start = 0;
   while (start < text.size()) {
