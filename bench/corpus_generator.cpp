@@ -13,6 +13,8 @@ namespace {
 constexpr std::uint64_t kSeed = 0x5067'6E32'446F'7473;  // "Pgn2Dots"
 constexpr std::size_t kBlockSize = 1 << 20;
 constexpr std::size_t kPoolGames = 2048;
+/// Blanks in each run of the blanks corpus.
+constexpr std::uint64_t kBlanksRun = 8 * kMegabyte;
 
 /// The games whose moves every corpus uses, played once per process.
 const std::vector<LegalGame>& GamePool() {
@@ -679,7 +681,7 @@ class StringSink final : public CorpusSink {
 }  // namespace
 
 bool ParseCorpusKind(std::string_view name, CorpusKind& kind) {
-  static constexpr std::array<std::pair<std::string_view, CorpusKind>, 9> kNames = {{
+  static constexpr std::array<std::pair<std::string_view, CorpusKind>, 10> kNames = {{
       {"database", CorpusKind::kDatabase},
       {"online", CorpusKind::kOnline},
       {"archive", CorpusKind::kArchive},
@@ -689,6 +691,7 @@ bool ParseCorpusKind(std::string_view name, CorpusKind& kind) {
       {"parens", CorpusKind::kParens},
       {"braces", CorpusKind::kBraces},
       {"closers", CorpusKind::kClosers},
+      {"blanks", CorpusKind::kBlanks},
   }};
   for (const auto& [kind_name, value] : kNames) {
     if (kind_name == name) {
@@ -733,6 +736,21 @@ void GenerateCorpus(CorpusKind kind, std::uint64_t bytes, CorpusSink& sink) {
     case CorpusKind::kClosers:
       Fill(out, '}', bytes);
       break;
+    case CorpusKind::kBlanks: {
+      // Blanks wait until the line goes on behind them or ends: those in the tag until "witsch",
+      // those behind the moves until the line break, which drops them.
+      std::string blanks;
+      for (std::uint64_t i = 0; i < kBlanksRun / 2; ++i) blanks += " \t";
+      const std::string game =
+          "[Event \"Blanks\"]\n[Site \"?\"]\n[Date \"2024.01.01\"]\n"
+          "[Round \"1\"]\n[White \"A\"]\n[Black \"B\"]\n[Result \"*\"]\n"
+          "[Annotator \"Nimzo" +
+          blanks + "witsch\"]\n\n1. e4 e5" + blanks + "\n2. Nf3 Nc6 *\n\n";
+      while (out.Written() < bytes) {
+        out.Put(std::string_view(game).substr(0, bytes - out.Written()));
+      }
+      break;
+    }
   }
   out.Flush();
 }

@@ -20,6 +20,7 @@ enum class CorpusKind {
   // Added after the others, so that their seeds and bytes stay as they were.
   kCollection,  // a player or opening collection: glued move numbers, NAGs, signs, 1252, CR LF
   kExport,      // online-server export in UTF-8 with clock comments, some signs and NAGs, LF
+  kBlanks,      // games with runs of a space and a tab in turn inside a tag and at a line's end
 };
 
 /// Sizes are counted in units of 2^20 bytes.

@@ -1,7 +1,7 @@
 // Writes a deterministic PGN corpus for the benchmark:
 //   pgn2dots_generate <kind> <megabytes> <out.pgn>
-// Kinds: database, online, archive, collection, export (games), oneline, parens, braces, closers
-// (hostile shapes).
+// Kinds: database, online, archive, collection, export (games), oneline, parens, braces, closers,
+// blanks (hostile shapes).
 // A megabyte is 2^20 bytes; game corpora end with the game that reaches the size.
 
 #include <cerrno>
@@ -19,7 +19,7 @@ using pgn2dots::bench::CorpusKind;
 
 constexpr const char* kUsage =
     "usage: pgn2dots_generate <kind> <megabytes> <out.pgn>\n"
-    "kinds: database online archive collection export oneline parens braces closers\n";
+    "kinds: database online archive collection export oneline parens braces closers blanks\n";
 
 /// Writes the corpus into a file, remembering the first write error.
 class FileSink final : public pgn2dots::bench::CorpusSink {

@@ -41,6 +41,10 @@ TEST(CleanUpTest, RemovesCommentsGroupsStarsAndHashes) {
       {u"1. e4 *\n*\n", u"1. e4\n"},
       {u"[Result \"*\"]", u"[Result ?]\n"},
       {u" \t \n\tx y\t\n", u"x y\n"},
+      // Blanks of every kind, mixed, stay inside a line and go at its ends.
+      {u"\t a \t\x01 \x1f\tb \t \x1f\n\x1f\t c", u"a \t\x01 \x1f\tb\nc\n"},
+      {u"e4 \t {x}\t  e5 \t{y} \t\nd4\t {z}", u"e4 \t \t  e5\nd4\n"},
+      {u"e4\t {x\n} \t\t(y) \t*#\te5", u"e4\t  \t\t \t\te5\n"},
       {u"\"#*\" \"**\" \"*\"*\"", u"\"\" \"\" ?\"\n"},
       {u"a\"", u"a\"\n"},
       {u"a\"*", u"a\"\n"},
@@ -67,9 +71,29 @@ TEST(CleanUpTest, RemovesCommentsGroupsStarsAndHashes) {
 }
 
 TEST(CleanUpTest, KeepsLongRunsOfBlanksInsideALine) {
-  const std::u16string blanks =
-      std::u16string(200000, u' ') + u"\t\t" + std::u16string(70000, u' ');
-  EXPECT_EQ(Clean(u"a" + blanks + u"b" + blanks + u"\n", 1 << 20), u"a" + blanks + u"b\n");
+  // Runs of lengths around 128 and 16384, where the length of a held run takes one more byte,
+  // each of another blank than the one before it, then two blanks in turn: the held blanks
+  // outgrow a line piece.
+  std::u16string mixed;
+  const std::size_t lengths[] = {1,     2,     3,     127,   128, 129, 16383, 16384,
+                                 16385, 65535, 65536, 70000, 1,   1,   2};
+  const char16_t kinds[] = {u' ', u'\t', u'\x01', u'\x1f'};
+  for (std::size_t i = 0; i < std::size(lengths); ++i) mixed.append(lengths[i], kinds[i % 4]);
+  for (int i = 0; i < 40000; ++i) mixed.append(u" \t");
+  const std::u16string blank_runs[] = {
+      std::u16string(200000, u' ') + u"\t\t" + std::u16string(70000, u' '),
+      mixed,
+  };
+  for (const std::u16string& blanks : blank_runs) {
+    // Held, let go, held again and dropped at the line's end, on two lines.
+    const std::u16string text = u"a" + blanks + u"b" + blanks + u"c" + blanks + u"\n" + blanks +
+                                u"d" + blanks + u"e" + blanks;
+    const std::u16string cleaned = u"a" + blanks + u"b" + blanks + u"c\nd" + blanks + u"e\n";
+    for (const std::size_t piece : {std::size_t{1} << 22, std::size_t{7777}, std::size_t{1}}) {
+      SCOPED_TRACE(piece);
+      EXPECT_EQ(Clean(text, piece), cleaned);
+    }
+  }
 }
 
 TEST(RemoveVariantsTest, RemovesOutermostBalancedGroups) {

@@ -1,6 +1,7 @@
 #include "reader/clean_up.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "support/kv_utils.h"
 #include "support/unit_scan.h"
@@ -134,39 +135,85 @@ void CleanUp::AppendRun(const char16_t* begin, const char16_t* end, bool spaces_
     sink_.Text(std::u16string_view(begin, static_cast<std::size_t>(words_end - begin)));
     line_started_ = true;
   }
-  if (end > words_end) HoldBlanks(u' ', static_cast<std::uint64_t>(end - words_end));
+  if (end > words_end) held_blanks_.Add(u' ', static_cast<std::uint64_t>(end - words_end));
 }
 
-void CleanUp::HoldBlanks(char16_t c, std::uint64_t count) {
-  if (!pending_blanks_.empty() && pending_blanks_.back().c == c) {
-    pending_blanks_.back().count += count;
-  } else {
-    pending_blanks_.push_back({c, count});
+void CleanUp::HeldBlanks::PackRun() {
+  PackByte(static_cast<std::uint8_t>(run_char_));
+  if (run_count_ > 1) {
+    // "\t" 1000 times: the tab, then 1000 in two bytes of 7 bits, the highest first.
+    const int bits = static_cast<int>(std::bit_width(run_count_));
+    for (int shift = (bits - 1) / kLengthBits * kLengthBits; shift >= 0; shift -= kLengthBits) {
+      PackByte(static_cast<std::uint8_t>(kLengthMark | ((run_count_ >> shift) & kLengthMask)));
+    }
   }
+  run_count_ = 0;
+}
+
+void CleanUp::HeldBlanks::PackByte(std::uint8_t byte) {
+  if (packed_blocks_ == 0 || last_bytes_ == kBlockBytes) {
+    if (packed_blocks_ == blocks_.size()) {
+      blocks_.push_back(std::unique_ptr<std::uint8_t[]>(new std::uint8_t[kBlockBytes]));
+    }
+    ++packed_blocks_;
+    last_bytes_ = 0;
+  }
+  blocks_[packed_blocks_ - 1][last_bytes_++] = byte;
+}
+
+template <typename Put>
+void CleanUp::HeldBlanks::ForEachRun(Put put) const {
+  char16_t c = 0;
+  std::uint64_t count = 0;  // 0 before the first packed run
+  bool counted = false;     // the length of `c`'s run has begun
+  for (std::size_t block = 0; block < packed_blocks_; ++block) {
+    const std::uint8_t* const bytes = blocks_[block].get();
+    const std::size_t size = block + 1 == packed_blocks_ ? last_bytes_ : kBlockBytes;
+    for (std::size_t i = 0; i < size; ++i) {
+      const std::uint8_t byte = bytes[i];
+      if (byte >= kLengthMark) {
+        count = (counted ? count << kLengthBits : 0) | (byte & kLengthMask);
+        counted = true;
+        continue;
+      }
+      if (count != 0) put(c, count);
+      c = byte;
+      count = 1;
+      counted = false;
+    }
+  }
+  if (count != 0) put(c, count);
+  put(run_char_, run_count_);
+}
+
+void CleanUp::HeldBlanks::DropPacked() {
+  blocks_.resize(1);
+  packed_blocks_ = 0;
+  last_bytes_ = 0;
 }
 
 void CleanUp::ReleaseHeldBlanks() {
   // A few spaces, as between a move and a comment, go on as they are.
   static constexpr std::u16string_view kSpaces = u"                                ";
-  if (pending_blanks_.size() == 1 && pending_blanks_[0].c == u' ' &&
-      pending_blanks_[0].count <= kSpaces.size()) {
+  const std::uint64_t spaces = held_blanks_.FewSpaces(kSpaces.size());
+  if (spaces != 0) {
     if (!line_.empty()) {
       sink_.Text(line_);
       line_.clear();
     }
-    sink_.Text(kSpaces.substr(0, static_cast<std::size_t>(pending_blanks_[0].count)));
-    pending_blanks_.clear();
+    sink_.Text(kSpaces.substr(0, static_cast<std::size_t>(spaces)));
+    held_blanks_.Clear();
     return;
   }
-  for (BlankRun& run : pending_blanks_) {
-    while (run.count > 0) {
-      const std::uint64_t piece = std::min<std::uint64_t>(run.count, kLinePiece);
-      line_.append(static_cast<std::size_t>(piece), run.c);
-      run.count -= piece;
+  held_blanks_.ForEachRun([this](char16_t c, std::uint64_t count) {
+    while (count > 0) {
+      const std::uint64_t piece = std::min<std::uint64_t>(count, kLinePiece);
+      line_.append(static_cast<std::size_t>(piece), c);
+      count -= piece;
       HandOnFullPiece();
     }
-  }
-  pending_blanks_.clear();
+  });
+  held_blanks_.Clear();
 }
 
 void CleanUp::HandOnFullPiece() {
@@ -284,7 +331,7 @@ inline void CleanUp::Emit(char16_t c) {
     return;
   }
   if (support::IsBlank(c)) {
-    if (line_started_) HoldBlanks(c, 1);
+    if (line_started_) held_blanks_.Add(c, 1);
     return;
   }
   ReleaseBlanks();
@@ -299,7 +346,7 @@ void CleanUp::EndLine() {
     sink_.EndLine();
   }
   line_.clear();
-  pending_blanks_.clear();
+  held_blanks_.Clear();
   line_started_ = false;
 }
 

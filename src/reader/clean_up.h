@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,13 +44,57 @@ class CleanUp {
   enum class BraceMode : std::uint8_t { kOutside, kInComment, kEnded };
   enum class StarState : std::uint8_t { kNone, kQuote, kQuoteStar };
 
+  /// Blanks that wait, in order. The latest run of one character is a character and a count,
+  /// so blanks of one kind (a million spaces) take no room. The runs before it are packed into
+  /// blocks of bytes (a blank is below U+0021, so it fits in one): a run of one blank is its byte,
+  /// a longer run its byte followed by its length in bytes from 0x80 on, 7 bits each, the highest
+  /// first. So a held blank takes at most 1 byte whatever the mix (" \t" alternating), and a
+  /// long run of one character at most 11 bytes.
+  class HeldBlanks {
+   public:
+    bool Empty() const { return run_count_ == 0; }
+    /// `count` blanks `c` (below U+0021) more.
+    void Add(char16_t c, std::uint64_t count) {
+      if (c != run_char_ && run_count_ != 0) PackRun();
+      run_char_ = c;
+      run_count_ += count;
+    }
+    /// A single run of spaces no longer than `max`: its length; 0 otherwise.
+    std::uint64_t FewSpaces(std::uint64_t max) const {
+      return packed_blocks_ == 0 && run_char_ == u' ' && run_count_ <= max ? run_count_ : 0;
+    }
+    /// Calls `put(c, count)` for each run, in order.
+    template <typename Put>
+    void ForEachRun(Put put) const;
+    /// Drops the blanks; the first block stays for the next ones.
+    void Clear() {
+      run_count_ = 0;
+      if (packed_blocks_ != 0) DropPacked();
+    }
+
+   private:
+    static constexpr std::size_t kBlockBytes = 1 << 14;
+    static constexpr int kLengthBits = 7;
+    static constexpr std::uint8_t kLengthMark = 0x80;
+    static constexpr std::uint64_t kLengthMask = 0x7F;
+
+    void PackRun();
+    void PackByte(std::uint8_t byte);
+    void DropPacked();
+
+    char16_t run_char_ = 0;
+    std::uint64_t run_count_ = 0;
+    std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
+    std::size_t packed_blocks_ = 0;  // blocks in use, the last one filled up to `last_bytes_`
+    std::size_t last_bytes_ = 0;
+  };
+
   /// Hands on a run of characters that no pass changes; spaces at its end wait, unless
   /// `spaces_stay` (something written follows them on the line).
   void AppendRun(const char16_t* begin, const char16_t* end, bool spaces_stay);
-  void HoldBlanks(char16_t c, std::uint64_t count);
   /// The held blanks go on: a character follows them on the line.
   void ReleaseBlanks() {
-    if (!pending_blanks_.empty()) ReleaseHeldBlanks();
+    if (!held_blanks_.Empty()) ReleaseHeldBlanks();
   }
   void ReleaseHeldBlanks();
   void HandOnFullPiece();
@@ -73,11 +119,7 @@ class CleanUp {
   StarState star_ = StarState::kNone;
   // Trimming: blanks inside a line wait until a further character shows they are not trailing.
   bool line_started_ = false;
-  struct BlankRun {
-    char16_t c;
-    std::uint64_t count;
-  };
-  std::vector<BlankRun> pending_blanks_;  // runs, so that a million spaces take no room
+  HeldBlanks held_blanks_;
   std::u16string line_;
 };
 

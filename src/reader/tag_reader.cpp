@@ -158,7 +158,7 @@ void TagReader::NameComplete() {
 }
 
 void TagReader::End() {
-  if (in_name_) NameComplete();  // a line without a space has no value, and no tag name either
+  if (in_name_) NameComplete();  // "[Event": the whole line names the tag, whose value is empty
   if (field_ == nullptr) return;
   std::u16string& value = *field_;
   value_.Finish(value);

@@ -51,7 +51,7 @@ class KvKonsole {
   bool trace_beeps_ = false;
   bool code_page_chosen_ = false;
   std::uint32_t code_page_ = 0;
-  std::string bytes_;  // reused buffer of the encoded text
+  std::string bytes_;  // the latest write in the channel's code page, built anew by each write
 };
 
 /// Banner settings of this build.
