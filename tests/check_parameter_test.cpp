@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
+#include <system_error>
+#include <vector>
 
+#include "fake_console.h"
 #include "platform/platform.h"
 #include "support/code_page.h"
+#include "support/kv_konsole.h"
 
 namespace pgn2dots::app {
 namespace {
@@ -42,6 +49,185 @@ TEST(WithDefaultExtensionTest, LooksBehindTheLastPathSeparator) {
     EXPECT_EQ(WithDefaultExtension(folder + u"p.brl", u".txt"), folder + u"p.brl");
     EXPECT_EQ(WithDefaultExtension(folder, u".txt"), folder + u".txt");
   }
+}
+
+namespace fs = std::filesystem;
+
+/// Hands the given words to the platform as this process's arguments, until destroyed.
+class FakeProcessArguments {
+ public:
+  explicit FakeProcessArguments(std::vector<std::string> words) : words_(std::move(words)) {
+    for (std::string& word : words_) argv_.push_back(word.data());
+    argv_.push_back(nullptr);
+    platform::InitProcess(static_cast<int>(words_.size()), argv_.data());
+  }
+  ~FakeProcessArguments() { platform::InitProcess(0, nullptr); }
+  FakeProcessArguments(const FakeProcessArguments&) = delete;
+  FakeProcessArguments& operator=(const FakeProcessArguments&) = delete;
+
+ private:
+  std::vector<std::string> words_;
+  std::vector<char*> argv_;
+};
+
+/// The check on the POSIX command line, in a fresh folder that is the current directory.
+class PosixCheckParameterTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (platform::PathSeparators() != u"/") GTEST_SKIP() << "POSIX command line only";
+    folder_ = fs::temp_directory_path() /
+              ("pgn2dots-check-parameter-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder_);
+    saved_cwd_ = fs::current_path();
+    fs::current_path(folder_);
+  }
+  void TearDown() override {
+    if (folder_.empty()) return;
+    fs::current_path(saved_cwd_);
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  /// A file of the folder under its name's bytes.
+  static void Create(const std::string& name) { std::ofstream(name, std::ios::binary) << "x"; }
+
+  struct Outcome {
+    bool accepted = false;
+    std::u16string indatei, outdatei;
+    std::string last_line;  // UTF-8, without its CR LF; empty when nothing was written
+    int beeps = 0;
+  };
+
+  /// Runs the check over these arguments (the program's name comes first).
+  static Outcome Check(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words = {"pgn2dots"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    const FakeProcessArguments process(words);
+    fakes::FakeConsole console;
+    console.code_page = platform::kCodePageUtf8;
+    support::KvKonsole konsole(console);
+    RunContext run{konsole, {}, {}};
+    Outcome outcome;
+    outcome.accepted = CheckParameter(run);
+    outcome.indatei = run.Indatei;
+    outcome.outdatei = run.Outdatei;
+    // The text between the last two line ends: each message is one line.
+    const std::string& text = console.transcript;
+    if (text.size() >= 2) {
+      const std::size_t end = text.size() - 2;
+      const std::size_t start = text.rfind("\r\n", end - 1);
+      outcome.last_line = text.substr(start == std::string::npos ? 0 : start + 2,
+                                      end - (start == std::string::npos ? 0 : start + 2));
+    }
+    outcome.beeps = console.beeps;
+    return outcome;
+  }
+
+  fs::path folder_;
+  fs::path saved_cwd_;
+};
+
+// Each argument is one name as the shell gave it: "|" and blanks belong to it.
+TEST_F(PosixCheckParameterTest, EveryArgumentIsOneNameAsItIs) {
+  Create("a|b.pgn");
+  Create(" x.pgn");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::u16string indatei, outdatei;
+  };
+  const Case cases[] = {
+      {{"a|b.pgn", " x.txt"}, u"a|b.pgn", u" x.txt"},
+      {{" x", "y "}, u" x.pgn", u"y .txt"},
+      {{"", " x.pgn", "", "a|b", ""}, u" x.pgn", u"a|b.txt"},
+      {{"a|b.pgn", " "}, u"a|b.pgn", u" .txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + "," + c.arguments.back());
+    const Outcome outcome = Check(c.arguments);
+    EXPECT_TRUE(outcome.accepted) << outcome.last_line;
+    EXPECT_EQ(outcome.indatei, c.indatei);
+    EXPECT_EQ(outcome.outdatei, c.outdatei);
+    EXPECT_EQ(outcome.beeps, 0);
+  }
+}
+
+TEST_F(PosixCheckParameterTest, SwitchesAmongNames) {
+  Create("a.pgn");
+  const std::string wrong_count = "Es muss In- und Outdatei angegeben werden!";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;  // the last line: empty for the help screen alone, without a beep
+  };
+  const Case cases[] = {
+      {{"a.pgn", "-h", "b.txt"}, ""},
+      {{"a.pgn", "b.txt", "/?"}, ""},
+      {{"/h "}, ""},
+      {{"-h "}, ""},
+      {{"a.pgn", "b.txt", "-x"}, "Der Parameter \"-X\" existiert nicht!"},
+      // No switch: a name that holds one, or begins with a blank.
+      {{"a.pgn|-h"}, wrong_count},
+      {{" -h"}, wrong_count},
+      {{"/hilfe"}, wrong_count},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + "," + c.arguments.back());
+    const Outcome outcome = Check(c.arguments);
+    EXPECT_FALSE(outcome.accepted);
+    EXPECT_EQ(outcome.beeps, c.message.empty() ? 0 : 1);
+    EXPECT_EQ(outcome.last_line, c.message);
+  }
+  const Outcome blank_dash = Check({"a.pgn", " -h"});
+  EXPECT_TRUE(blank_dash.accepted) << blank_dash.last_line;
+  EXPECT_EQ(blank_dash.outdatei, u" -h.txt");
+}
+
+// Case counts in POSIX names: "g.pgn" and "G.PGN" are two files, whether the second exists or
+// not. One file under two names is still refused.
+TEST_F(PosixCheckParameterTest, SameFileIsTheSamePathExactlyOrTheSameFile) {
+  Create("g.pgn");
+  fs::create_hard_link("g.pgn", "hart.pgn");
+  fs::create_symlink("g.pgn", "weich.pgn");
+  fs::create_directory("sub");
+  const std::string same = std::string(fakes::FakeConsole::kBeep) +
+                           "In- und Outdatei dürfen nicht denselben Namen haben!";
+  struct Case {
+    std::vector<std::string> arguments;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {{"g.pgn", "G.PGN"}, true},         {{"g.pgn", "g.PGN"}, true},
+      {{"g.pgn", "g.pgn"}, false},        {{"g.pgn", "./g.pgn"}, false},
+      {{"g.pgn", "sub/../g.pgn"}, false}, {{"g.pgn", "hart.pgn"}, false},
+      {{"weich.pgn", "g.pgn"}, false},
+  };
+  for (const bool other_exists : {false, true}) {
+    if (other_exists) Create("G.PGN");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.arguments.back() + (other_exists ? " (exists)" : ""));
+      const Outcome outcome = Check(c.arguments);
+      EXPECT_EQ(outcome.accepted, c.accepted);
+      EXPECT_EQ(outcome.last_line, c.accepted ? "" : same);
+    }
+  }
+}
+
+// A name that is not valid in the locale's encoding reaches the file calls with its own bytes.
+TEST_F(PosixCheckParameterTest, NamesThatAreNotValidInTheLocaleAreFound) {
+  Create("m\xFCller.pgn");
+  const Outcome outcome = Check({"m\xFCller", "m\xFCller"});
+  EXPECT_TRUE(outcome.accepted) << outcome.last_line;
+  const std::u16string stem =
+      platform::AnsiCodePage() == platform::kCodePageUtf8 ? u"m\xDCFCller" : u"m\u00FCller";
+  EXPECT_EQ(outcome.indatei, stem + u".pgn");
+  EXPECT_EQ(outcome.outdatei, stem + u".txt");
+
+  // The console shows the byte as U+FFFD; in Windows-1252 every byte is a character of its own.
+  const Outcome missing = Check({"n\xFC", "x"});
+  EXPECT_FALSE(missing.accepted);
+  EXPECT_EQ(missing.last_line, std::string(fakes::FakeConsole::kBeep) +
+                                   (platform::AnsiCodePage() == platform::kCodePageUtf8
+                                        ? "Die Indatei \"n\uFFFD.pgn\" existiert nicht!"
+                                        : "Die Indatei \"n\u00FC.pgn\" existiert nicht!"));
 }
 
 }  // namespace

@@ -43,13 +43,12 @@ Entries EntriesOf(const TParamClass& params) {
 
 /// What the splitter makes of these process arguments: joined, split at "|" and parsed. A text
 /// without fields gives no entries (the process would be asked again and give the same nothing).
-Entries ParseArguments(const Texts& arguments, const TCharSet& zeichen, bool upper = true,
-                       bool at_start_only = false) {
+Entries ParseArguments(const Texts& arguments, const TCharSet& zeichen) {
   const std::u16string joined = JoinArguments(arguments);
   if (joined.empty()) return {};
   const Texts list = SplitParameterText(joined);
   if (list.empty()) return {};
-  return EntriesOf(TParamClass(list, zeichen, upper, at_start_only));
+  return EntriesOf(TParamClass(list, zeichen, true));
 }
 
 /// The same for a whole command-line text, whose first word is the program's name.
@@ -188,7 +187,16 @@ TEST(GetCommandLineTextTest, EmptyTextTakesTheProcessArguments) {
     EXPECT_EQ(GetCommandLineText(u""), u"");
     EXPECT_EQ(SplitParameterText(u"").size(), 0u);
     ExpectEntries(EntriesOf(TParamClass({}, {u'/'}, true)), {{}, {}, {}});
+    ExpectEntries(EntriesOf(TParamClass({}, {u'-'}, true, true)), {{}, {}, {}});
   }
+}
+
+// Taking whole arguments, the process arguments are read as they are: not joined, not split.
+TEST(GetCommandLineTextTest, WholeArgumentsTakeTheProcessArgumentsUnjoined) {
+  if (platform::CommandLineText()) GTEST_SKIP() << "arguments come from the command-line text";
+  const FakeProcessArguments arguments({"pgn2dots", " a.pgn ", "", "a|b.txt", "-h ", "x-y"});
+  ExpectEntries(EntriesOf(TParamClass({}, {u'-'}, true, true)),
+                {{}, {u" a.pgn ", u"a|b.txt", u"x-y"}, {u"-H"}});
 }
 
 TEST(TParamClassTest, SplitsArgumentsAtEverySlash) {
@@ -241,7 +249,8 @@ TEST(TParamClassTest, CommandLineTextsEndToEnd) {
   }
 }
 
-TEST(TParamClassTest, SwitchAtStartOnlyForThePosixCommandLine) {
+// The POSIX command line: the shell hands over every name as it is, and "/" separates folders.
+TEST(TParamClassTest, WholeArgumentsForThePosixCommandLine) {
   const ParamCase cases[] = {
       {{u"my-games.pgn", u"out-1.txt"}, {u"my-games.pgn", u"out-1.txt"}, {}},
       {{u"-x"}, {}, {u"-X"}},
@@ -250,12 +259,22 @@ TEST(TParamClassTest, SwitchAtStartOnlyForThePosixCommandLine) {
       {{u"-a-b"}, {}, {u"-A-b"}},
       {{u"a.pgn", u"-h", u"b.txt"}, {u"a.pgn", u"b.txt"}, {u"-H"}},
       {{u"/tmp/x.pgn", u"../y.txt"}, {u"/tmp/x.pgn", u"../y.txt"}, {}},
+      // A name is never split, trimmed or dropped for its blanks; "|" is part of it.
+      {{u"a|b.pgn", u"|"}, {u"a|b.pgn", u"|"}, {}},
+      {{u" x.pgn", u"y.txt "}, {u" x.pgn", u"y.txt "}, {}},
+      {{u"mein spiel.pgn /x"}, {u"mein spiel.pgn /x"}, {}},
+      {{u" ", u"\t"}, {u" ", u"\t"}, {}},
+      {{u" -h", u"a.pgn|-x"}, {u" -h", u"a.pgn|-x"}, {}},
+      // Only an empty argument gives nothing, and a switch loses the blanks behind it.
+      {{u"", u"a.pgn", u""}, {u"a.pgn"}, {}},
+      {{u"-h ", u"x.pgn"}, {u"x.pgn"}, {u"-H"}},
+      {{u"-x y", u"a b"}, {u"a b"}, {u"-X y"}},
   };
   for (const ParamCase& c : cases) {
     SCOPED_TRACE(Utf8(c.arguments));
-    ExpectEntries(ParseArguments(c.arguments, {u'-'}, true, true), c);
+    ExpectEntries(EntriesOf(TParamClass(c.arguments, {u'-'}, true, true)), c);
   }
-  // The same arguments without the option: every "-" cuts.
+  // The same arguments cut at every "-" without the option.
   const ParamCase anywhere[] = {
       {{u"my-games.pgn"}, {u"my"}, {u"-Games.pgn"}},
       {{u"-a-b"}, {}, {u"-A", u"-B"}},
@@ -263,7 +282,7 @@ TEST(TParamClassTest, SwitchAtStartOnlyForThePosixCommandLine) {
   };
   for (const ParamCase& c : anywhere) {
     SCOPED_TRACE(Utf8(c.arguments));
-    ExpectEntries(ParseArguments(c.arguments, {u'-'}, true, false), c);
+    ExpectEntries(ParseArguments(c.arguments, {u'-'}), c);
   }
   // With "/" as the switch character only a leading "/" counts.
   const ParamCase slash[] = {
@@ -272,7 +291,7 @@ TEST(TParamClassTest, SwitchAtStartOnlyForThePosixCommandLine) {
   };
   for (const ParamCase& c : slash) {
     SCOPED_TRACE(Utf8(c.arguments));
-    ExpectEntries(ParseArguments(c.arguments, {u'/'}, true, true), c);
+    ExpectEntries(EntriesOf(TParamClass(c.arguments, {u'/'}, true, true)), c);
   }
 }
 

@@ -1,15 +1,23 @@
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "support/byte_source.h"
 #include "support/code_page.h"
 #include "support/errors.h"
 
@@ -27,6 +35,24 @@ std::string Utf8(std::u16string_view text) {
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+/// The names in a folder, sorted.
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+/// The input of a commit that reads no file.
+const support::MemorySource kNoInput({});
 
 std::string ReadAll(InputFile& file) {
   std::string bytes;
@@ -157,13 +183,20 @@ TEST_F(PosixPlatformTest, ExistingFileAndSameFile) {
   }
 }
 
-TEST_F(PosixPlatformTest, ClearFileAttributesAddsOwnerWrite) {
+// A file is replaced by renaming over it, which needs no permission on the file itself: nothing
+// is changed beforehand, least of all the mode of a directory that has the output's name.
+TEST_F(PosixPlatformTest, ClearFileAttributesChangesNoMode) {
   WriteFile(dir_ / "ro.txt", "old");
-  fs::permissions(dir_ / "ro.txt", fs::perms::owner_read | fs::perms::group_read);
+  fs::create_directory(dir_ / "folder.txt");
+  const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read;
+  const fs::perms folder_mode = fs::perms::owner_read | fs::perms::owner_exec;
+  fs::permissions(dir_ / "ro.txt", read_only);
+  fs::permissions(dir_ / "folder.txt", folder_mode);
   ClearFileAttributes(Name("ro.txt"));
-  EXPECT_EQ(fs::status(dir_ / "ro.txt").permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ClearFileAttributes(Name("folder.txt"));
   ClearFileAttributes(Name("missing.txt"));
+  EXPECT_EQ(fs::status(dir_ / "ro.txt").permissions(), read_only);
+  EXPECT_EQ(fs::status(dir_ / "folder.txt").permissions(), folder_mode);
   EXPECT_FALSE(fs::exists(dir_ / "missing.txt"));
 }
 
@@ -176,8 +209,8 @@ TEST_F(PosixPlatformTest, OutputFileReplacesAndInputFileReadsAndRewinds) {
     out.Write("head");
     out.Write("");
     out.Write(block);
-    out.Close();
-    out.Close();
+    out.Commit(kNoInput);
+    out.Commit(kNoInput);
   }
   InputFile in(Name("data.txt"));
   EXPECT_EQ(ReadAll(in), "head" + block);
@@ -203,9 +236,244 @@ TEST_F(PosixPlatformTest, FullDiskRaisesInOutError) {
       {
         OutputFile out(u"/dev/full");
         out.Write(std::string(1 << 16, 'x'));
-        out.Close();
+        out.Commit(kNoInput);
       },
       support::InOutError);
+}
+
+TEST_F(PosixPlatformTest, OutputGoesToANewFileBesideTheOutputUntilCommitted) {
+  WriteFile(dir_ / "out.txt", "old");
+  OutputFile out(Name("out.txt"));
+  out.Write("new content");
+  // Until the commit the old output is untouched; the new content waits in a hidden file beside.
+  EXPECT_EQ(ReadFile(dir_ / "out.txt"), "old");
+  const std::vector<std::string> entries = Entries(dir_);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].rfind(".out.txt.", 0), 0u) << entries[0];
+  EXPECT_TRUE(entries[0].ends_with(".tmp")) << entries[0];
+  EXPECT_EQ(ReadFile(dir_ / entries[0]), "new content");
+  out.Commit(kNoInput);
+  EXPECT_EQ(ReadFile(dir_ / "out.txt"), "new content");
+  EXPECT_EQ(Entries(dir_), std::vector<std::string>{"out.txt"});
+}
+
+/// A limit on the size of the files this process writes, lifted again at the end of its scope;
+/// a write beyond it fails with EFBIG instead of ending the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    saved_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, saved_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*saved_handler_)(int) = SIG_DFL;
+};
+
+// A write that fails halfway, or an output given up before its commit, leaves the old output as
+// it was and no temporary file behind.
+TEST_F(PosixPlatformTest, AnOutputThatIsNotCommittedChangesNothing) {
+  WriteFile(dir_ / "out.txt", "old");
+  {
+    OutputFile out(Name("out.txt"));
+    out.Write("given up");
+  }
+  EXPECT_EQ(ReadFile(dir_ / "out.txt"), "old");
+  EXPECT_EQ(Entries(dir_), std::vector<std::string>{"out.txt"});
+  {
+    OutputFile out(Name("out.txt"));
+    const FileSizeLimit limit(100);
+    EXPECT_THROW(out.Write(std::string(1000, 'x')), support::InOutError);
+  }
+  EXPECT_EQ(ReadFile(dir_ / "out.txt"), "old");
+  EXPECT_EQ(Entries(dir_), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(PosixPlatformTest, TheNewOutputKeepsTheOldPermissionsWritableForItsOwner) {
+  struct Case {
+    const char* name;
+    mode_t old_mode;
+    mode_t new_mode;
+  };
+  const Case cases[] = {
+      {"a.txt", 0644, 0644}, {"b.txt", 0600, 0600}, {"c.txt", 0640, 0640},
+      {"d.txt", 0751, 0751}, {"e.txt", 0444, 0644}, {"f.txt", 04755, 0755},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(dir_ / c.name, "old");
+    ASSERT_EQ(chmod((dir_ / c.name).c_str(), c.old_mode), 0);
+    OutputFile out(Name(c.name));
+    out.Write("new");
+    out.Commit(kNoInput);
+    struct stat status {};
+    ASSERT_EQ(stat((dir_ / c.name).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.new_mode);
+    EXPECT_EQ(ReadFile(dir_ / c.name), "new");
+  }
+  // A new output is made as any new file: 0666 less the umask.
+  const mode_t saved = umask(027);
+  {
+    OutputFile out(Name("new.txt"));
+    out.Commit(kNoInput);
+  }
+  umask(saved);
+  struct stat status {};
+  ASSERT_EQ(stat((dir_ / "new.txt").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// An output name that is a symbolic link keeps pointing to the output, which gets the content.
+TEST_F(PosixPlatformTest, AnOutputLinkIsFollowedAndStaysALink) {
+  fs::create_directory(dir_ / "sub");
+  fs::create_directory(dir_ / "other");
+  WriteFile(dir_ / "target.txt", "old");
+  WriteFile(dir_ / "sub" / "deep.txt", "old");
+  struct Case {
+    fs::path link;
+    fs::path points_to;  // as the link holds it
+    fs::path target;     // the file that gets the content
+  };
+  const Case cases[] = {
+      {"plain.txt", "target.txt", "target.txt"},
+      {"absolute.txt", dir_ / "target.txt", "target.txt"},
+      {"into_sub.txt", "sub/deep.txt", "sub/deep.txt"},
+      {"other/back.txt", "../sub/deep.txt", "sub/deep.txt"},
+      {"chain.txt", "plain.txt", "target.txt"},
+      {"dangling.txt", "sub/new.txt", "sub/new.txt"},
+  };
+  for (const Case& c : cases) fs::create_symlink(c.points_to, dir_ / c.link);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link.string());
+    const std::string content = "new for " + c.link.string();
+    OutputFile out(Name(c.link));
+    out.Write(content);
+    out.Commit(kNoInput);
+    EXPECT_TRUE(fs::is_symlink(dir_ / c.link));
+    EXPECT_EQ(fs::read_symlink(dir_ / c.link), c.points_to);
+    EXPECT_EQ(ReadFile(dir_ / c.target), content);
+  }
+  EXPECT_EQ(Entries(dir_),
+            (std::vector<std::string>{"absolute.txt", "chain.txt", "dangling.txt", "into_sub.txt",
+                                      "other", "plain.txt", "sub", "target.txt"}));
+  EXPECT_EQ(Entries(dir_ / "sub"), (std::vector<std::string>{"deep.txt", "new.txt"}));
+
+  fs::create_symlink("loop2.txt", dir_ / "loop1.txt");
+  fs::create_symlink("loop1.txt", dir_ / "loop2.txt");
+  EXPECT_THROW(OutputFile(Name("loop1.txt")), support::InOutError);
+}
+
+TEST_F(PosixPlatformTest, ADirectoryNamedLikeTheOutputIsRefusedAndLeftAsItIs) {
+  fs::create_directory(dir_ / "out.txt");
+  fs::create_directory_symlink("out.txt", dir_ / "link.txt");
+  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_exec;
+  fs::permissions(dir_ / "out.txt", mode);
+  EXPECT_THROW(OutputFile(Name("out.txt")), support::InOutError);
+  EXPECT_THROW(OutputFile(Name("link.txt")), support::InOutError);
+  EXPECT_EQ(fs::status(dir_ / "out.txt").permissions(), mode);
+  EXPECT_TRUE(fs::is_empty(dir_ / "out.txt"));
+  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"link.txt", "out.txt"}));
+}
+
+// A device cannot be replaced and is written as it is.
+TEST_F(PosixPlatformTest, ADeviceIsWrittenDirectly) {
+  if (!fs::is_character_file("/dev/null")) GTEST_SKIP() << "no /dev/null";
+  fs::create_symlink("/dev/null", dir_ / "null.txt");
+  for (const std::u16string& name : {std::u16string(u"/dev/null"), Name("null.txt")}) {
+    OutputFile out(name);
+    out.Write("nothing");
+    out.Commit(kNoInput);
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "null.txt"));
+  EXPECT_EQ(Entries(dir_), std::vector<std::string>{"null.txt"});
+}
+
+// The output's final name is compared with the input once more right before the rename: by name,
+// by the file that the input has open, and by the file its name leads to.
+TEST_F(PosixPlatformTest, CommitRefusesToReplaceTheInput) {
+  WriteFile(dir_ / "in.pgn", "input");
+  fs::create_hard_link(dir_ / "in.pgn", dir_ / "hard.pgn");
+  fs::create_symlink("in.pgn", dir_ / "soft.pgn");
+  fs::create_directory(dir_ / "sub");
+  const InputFile input(Name("in.pgn"));
+  for (const char* name : {"in.pgn", "sub/../in.pgn", "hard.pgn", "soft.pgn"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(input.IsSameFile(Name(name)));
+    OutputFile out(Name(name));
+    out.Write("output");
+    EXPECT_THROW(out.Commit(input), support::InOutError);
+    EXPECT_EQ(ReadFile(dir_ / "in.pgn"), "input");
+  }
+  EXPECT_FALSE(input.IsSameFile(Name("other.pgn")));
+  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"hard.pgn", "in.pgn", "soft.pgn", "sub"}));
+}
+
+// Every rewind and every end of a pass compares the input with what it was when it was opened.
+TEST_F(PosixPlatformTest, AnInputThatChangesWhileItIsReadFailsTheRead) {
+  const auto later = [](const fs::path& path) {
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::hours(1));
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> change;
+  };
+  const Case cases[] = {
+      {"appended", [](const fs::path& path) { std::ofstream(path, std::ios::app) << "more"; }},
+      {"emptied", [](const fs::path& path) { WriteFile(path, ""); }},
+      {"rewritten, same size",
+       [&](const fs::path& path) {
+         WriteFile(path, "1. d4 d5");
+         later(path);
+       }},
+      {"only touched", later},
+      // The open file keeps its text, but it lost its name: that is a change too.
+      {"replaced under its name",
+       [](const fs::path& path) {
+         WriteFile(path.string() + ".new", "1. d4");
+         fs::rename(path.string() + ".new", path);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path path = dir_ / "in.pgn";
+    WriteFile(path, "1. e4 e5");
+    InputFile input(path.u16string());
+    EXPECT_EQ(ReadAll(input), "1. e4 e5");
+    input.Rewind();
+    EXPECT_NO_THROW(input.CheckUnchanged());
+    c.change(path);
+    try {
+      input.Rewind();
+      ADD_FAILURE() << "the rewind did not notice the change";
+    } catch (const support::InOutError& error) {
+      EXPECT_STREQ(error.what(), "Die Indatei wurde während des Lesens verändert.");
+    }
+    EXPECT_THROW(ReadAll(input), support::InOutError);
+    EXPECT_THROW(input.CheckUnchanged(), support::InOutError);
+  }
+}
+
+// A commit checks the input a last time: content from a changed input never replaces the output.
+TEST_F(PosixPlatformTest, CommitRefusesWhenTheInputChanged) {
+  WriteFile(dir_ / "in.pgn", "1. e4 e5");
+  WriteFile(dir_ / "out.txt", "old");
+  InputFile input(Name("in.pgn"));
+  OutputFile out(Name("out.txt"));
+  out.Write("new");
+  std::ofstream(dir_ / "in.pgn", std::ios::app) << "more";
+  EXPECT_THROW(out.Commit(input), support::InOutError);
+  EXPECT_EQ(ReadFile(dir_ / "out.txt"), "old");
+  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"in.pgn", "out.txt"}));
 }
 
 TEST(PlatformTextTest, UpperCasesOneCharacterToOne) {
@@ -269,9 +537,66 @@ TEST(PlatformProcessTest, ArgumentsAreDecodedInTheAnsiCodePage) {
   InitProcess(3, argv);
   const std::vector<std::u16string> words = ArgumentWords();
   InitProcess(0, nullptr);
-  const std::u16string expected = AnsiCodePage() == kCodePageUtf8 ? u"m\uFFFDü" : u"müÃ¼";
+  const std::u16string expected = AnsiCodePage() == kCodePageUtf8 ? u"m\xDCFCü" : u"müÃ¼";
   EXPECT_EQ(words, (std::vector<std::u16string>{u"a b", expected}));
   EXPECT_TRUE(ArgumentWords().empty());
+}
+
+// A name from an old archive need not be valid in the locale's encoding: under UTF-8 each byte of
+// an invalid sequence is read as U+DC80..U+DCFF and written back as that byte, so the name reaches
+// the file as it came; valid UTF-8 reads as the characters it holds.
+TEST_F(PosixPlatformTest, NamesKeepTheBytesTheLocaleCannotRead) {
+  struct Case {
+    std::string bytes;
+    std::u16string utf8;  // what the name reads as under UTF-8
+  };
+  const Case cases[] = {
+      {"Sch\xC3\xA4"
+       "fer",
+       u"Schäfer"},
+      {"m\xFCller", u"m\xDCFCller"},
+      {"x\xC3", u"x\xDCC3"},
+      {"\xC3(", u"\xDCC3("},
+      {"\xE2\x82x", u"\xDCE2\xDC82x"},
+      {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},  // a surrogate written as UTF-8
+      {"\xC0\xAF", u"\xDCC0\xDCAF"},            // an overlong "/"
+      {"\xFF\xFE", u"\xDCFF\xDCFE"},
+      // A pair whose second half lies in the range of the escapes, with an escape behind it.
+      {"\xF0\x9F\x92\x80", u"\xD83D\xDC80"},
+      {"\xF0\x9F\x92\x80\x80", u"\xD83D\xDC80\xDC80"},
+  };
+  const std::u16string folder = dir_.u16string() + u"/";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    WriteFile(dir_ / c.bytes, "alt");
+    std::string program = "pgn2dots", name = c.bytes;
+    char* argv[] = {program.data(), name.data(), nullptr};
+    InitProcess(2, argv);
+    const std::vector<std::u16string> words = ArgumentWords();
+    InitProcess(0, nullptr);
+    ASSERT_EQ(words.size(), 1u);
+    const std::u16string& word = words.front();
+    if (AnsiCodePage() == kCodePageUtf8) {
+      EXPECT_EQ(word, c.utf8);
+    } else {
+      // Windows-1252: one character for every byte.
+      ASSERT_EQ(word.size(), c.bytes.size());
+      for (std::size_t i = 0; i < word.size(); ++i) {
+        EXPECT_EQ(word[i], SingleByteTable(kCodePage1252)[static_cast<unsigned char>(c.bytes[i])]);
+      }
+    }
+    EXPECT_TRUE(IsExistingFile(folder + word));
+    EXPECT_EQ(FindFirstEntrySize(folder + word), 3);
+    EXPECT_EQ(FullPathName(folder + u"." + u"/" + word), folder + word);
+    {
+      InputFile input(folder + word);
+      EXPECT_EQ(ReadAll(input), "alt");
+    }
+    OutputFile output(folder + word + u".txt");
+    output.Write("neu");
+    output.Commit(kNoInput);
+    EXPECT_EQ(ReadFile(dir_ / (c.bytes + ".txt")), "neu");
+  }
 }
 
 }  // namespace

@@ -2,11 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "fake_console.h"
+#include "platform/platform.h"
 #include "reader/game_stream.h"
+#include "support/byte_sink.h"
 #include "support/byte_source.h"
 #include "support/code_page.h"
+#include "support/errors.h"
+#include "support/kv_konsole.h"
 
 namespace pgn2dots::writer {
 namespace {
@@ -100,6 +113,94 @@ TEST(ConversionTest, TheEndToEndExampleGivesItsThreeLines) {
             u"Vereinsturnier, Musterstadt (3), 2019\r\n"
             u"{$, e/ e? ; sf: sc+ : lb? a+ / l<c+ d<c+ ? jj nd/ + n>e; le= = s<d/_} 1-0\r\n");
   EXPECT_EQ(text.size(), 151u);
+}
+
+/// A source over bytes in memory that fails as a file can: a read error after the first bytes,
+/// a change noticed at the end, or a file that the output's name leads to.
+class TroubledSource final : public support::ByteSource {
+ public:
+  enum class Trouble { kNone, kReadFails, kChanged, kIsTheOutput };
+
+  TroubledSource(std::string_view bytes, Trouble trouble) : bytes_(bytes), trouble_(trouble) {}
+  std::size_t Read(std::span<char> buffer) override {
+    if (trouble_ == Trouble::kReadFails && position_ > 0) {
+      throw support::InOutError("Lesefehler: Input/output error");
+    }
+    // A few bytes at a time, so that a failing read comes in the middle of the text.
+    const std::size_t count = std::min({buffer.size(), bytes_.size() - position_, kPiece});
+    std::copy_n(bytes_.data() + position_, count, buffer.data());
+    position_ += count;
+    return count;
+  }
+  void Rewind() override { position_ = 0; }
+  void CheckUnchanged() const override {
+    if (trouble_ == Trouble::kChanged) {
+      throw support::InOutError("Die Indatei wurde während des Lesens verändert.");
+    }
+  }
+  bool IsSameFile(std::u16string_view) const override { return trouble_ == Trouble::kIsTheOutput; }
+
+ private:
+  static constexpr std::size_t kPiece = 40;
+  std::string_view bytes_;
+  Trouble trouble_;
+  std::size_t position_ = 0;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The output takes its new content in one step: a failure on the way leaves the old output as it
+// was and no other file in its folder, with the messages of a failed save.
+TEST(SaveOutdateiTest, AFailureLeavesTheOldOutputAsItWas) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("pgn2dots-save-" + std::to_string(std::random_device{}()));
+  fs::create_directories(dir);
+  const std::string pgn =
+      "[Event \"E\"]\n[White \"W\"]\n[Black \"B\"]\n\n1. e4 e5 2. Nf3 Nc6 1-0\n\n"
+      "[Event \"F\"]\n[White \"W\"]\n[Black \"B\"]\n\n1. d4 d5 0-1\n";
+  reader::AnsiDecoding ansi;
+  ansi.table = support::Windows1252Table();
+  support::MemorySource whole(pgn);
+  support::StringSink converted;
+  ConvertGames(whole, ansi, converted, platform::AnsiCodePage());
+
+  using Trouble = TroubledSource::Trouble;
+  const struct {
+    Trouble trouble;
+    bool saved;
+  } cases[] = {
+      {Trouble::kReadFails, false},
+      {Trouble::kChanged, false},
+      {Trouble::kIsTheOutput, false},
+      {Trouble::kNone, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.trouble));
+    const fs::path out = dir / "aus.txt";
+    std::ofstream(out, std::ios::binary) << "alter Inhalt";
+    reader::InListe in_liste{std::make_unique<TroubledSource>(pgn, c.trouble), ansi};
+    fakes::FakeConsole console;
+    support::KvKonsole konsole(console);
+    const std::string shown = out.string();
+    EXPECT_EQ(SaveOutdatei(konsole, in_liste, out.u16string()), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(console.transcript, "Speichere \"" + shown + "\"...OK.\r\n");
+      EXPECT_EQ(ReadFile(out), converted.text);
+    } else {
+      EXPECT_EQ(console.transcript, "Speichere \"" + shown + "\"..." +
+                                        std::string(fakes::FakeConsole::kBeep) + "Fehler!\r\n" +
+                                        "Die Outdatei \"" + shown +
+                                        "\" konnte nicht gespeichert werden!\r\n");
+      EXPECT_EQ(ReadFile(out), "alter Inhalt");
+    }
+    std::vector<fs::path> entries{fs::directory_iterator(dir), fs::directory_iterator()};
+    EXPECT_EQ(entries, std::vector<fs::path>{out});
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "reader/load_indatei.h"
+#include "support/byte_sink.h"
 #include "support/byte_source.h"
 #include "support/code_page.h"
+#include "writer/save_outdatei.h"
 
 namespace pgn2dots::reader {
 namespace {
@@ -352,6 +356,359 @@ TEST(SettleDecodingTest, WhereInputIsReadInUtf8AnywayAFileWithoutAMarkStaysUtf8)
   EXPECT_TRUE(SettleDecoding(source, ansi));
   EXPECT_TRUE(ansi.utf8);
   EXPECT_EQ(DecodeSource(source, ansi), u"K\uFFFDse");
+}
+
+// --- Code pages with multi-byte characters ---------------------------------------------------
+
+/// A small code page in the manner of Shift-JIS, standing in for the system's decoding: a lead
+/// byte 81..9F or E0..FC and the byte behind it, whatever that is, make U+4E00 + (lead - 81) * 256
+/// + trail ("\\x81\\x0A" is U+4E0A); A1..DF are half-width katakana, FD is U+FEFF, other bytes are
+/// Windows-1252. A lead byte at the end of the text is U+30FB.
+constexpr bool IsToyLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || b >= 0xE0; }
+
+MultiByteUnits ToyDecode(std::string_view bytes, bool last, std::span<char16_t> out) {
+  const auto byte = [bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  MultiByteUnits decoded;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const unsigned char b = byte(i);
+    if (b <= 0xFC && IsToyLead(b)) {
+      if (i + 1 == bytes.size()) {
+        if (!last) {
+          decoded.held = 1;
+          break;
+        }
+        out[decoded.units++] = u'\u30FB';
+        ++i;
+        continue;
+      }
+      out[decoded.units++] = static_cast<char16_t>(0x4E00 + ((b - 0x81u) << 8) + byte(i + 1));
+      i += 2;
+      continue;
+    }
+    if (b >= 0xA1 && b <= 0xDF) {
+      out[decoded.units++] = static_cast<char16_t>(0xFF61 + (b - 0xA1));
+    } else if (b == 0xFD) {
+      out[decoded.units++] = u'\uFEFF';
+    } else {
+      out[decoded.units++] = support::Windows1252Table()[b];
+    }
+    ++i;
+  }
+  return decoded;
+}
+
+/// Text in the toy code page: CJK characters from U+4E00 (lead bytes 81..9F), ASCII as it is,
+/// anything else as "?".
+std::string ToyEncode(std::u16string_view text) {
+  std::string bytes;
+  for (const char16_t c : text) {
+    if (c >= 0x4E00 && c < 0x4E00 + 0x1F00) {
+      const unsigned v = c - 0x4E00u;
+      bytes.push_back(static_cast<char>(0x81 + (v >> 8)));
+      bytes.push_back(static_cast<char>(v & 0xFF));
+    } else {
+      bytes.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    }
+  }
+  return bytes;
+}
+
+AnsiDecoding ToyAnsi() {
+  AnsiDecoding ansi = Ansi(false);
+  ansi.multi_byte = ToyDecode;
+  return ansi;
+}
+
+/// A source that ends a read at each of the given offsets, and nowhere else before the end of
+/// the caller's buffer.
+class CutSource final : public support::ByteSource {
+ public:
+  CutSource(std::string_view bytes, std::vector<std::size_t> cuts)
+      : bytes_(bytes), cuts_(std::move(cuts)) {
+    std::sort(cuts_.begin(), cuts_.end());
+  }
+  std::size_t Read(std::span<char> buffer) override {
+    const auto cut = std::upper_bound(cuts_.begin(), cuts_.end(), position_);
+    const std::size_t end = cut == cuts_.end() ? bytes_.size() : std::min(*cut, bytes_.size());
+    const std::size_t count = std::min(buffer.size(), end - position_);
+    std::copy_n(bytes_.data() + position_, count, buffer.data());
+    position_ += count;
+    return count;
+  }
+  void Rewind() override { position_ = 0; }
+
+ private:
+  std::string_view bytes_;
+  std::vector<std::size_t> cuts_;
+  std::size_t position_ = 0;
+};
+
+TEST(TextDecoderTest, MultiByteCodePagesKeepACharacterSplitBetweenReadsWhole) {
+  const struct {
+    std::string_view bytes;
+    std::u16string_view text;
+  } cases[] = {
+      // A trail byte that looks like a line break, "[" or a lead byte belongs to its character.
+      {"\x81\x0A\x81\x0D\x81[\x81\x81x", u"\u4E0A\u4E0D\u4E5B\u4E81x"},
+      {"\x9F\x5F\xB1\r\n\xB2\rA\nB", u"\u6C5F\uFF71\n\uFF72\nA\nB"},
+      // A lead byte at the very end decodes alone.
+      {"a\x81", u"a\u30FB"},
+      {"\x81\x81\x81", u"\u4E81\u30FB"},
+      // U+FEFF is dropped, also between CR and LF; U+0000 ends the text.
+      {"a\xFD\r\xFD\nb", u"a\nb"},
+      {std::string_view("a\r\n\0\x81\x0A", 6), u"a\n"},
+      // The bytes EF BB BF behind the start are a character here, not a mark.
+      {"a\xEF\xBB\xBF\x81", u"a\uBCBB\uFF7F\u30FB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+    // Whole, a byte at a time, and with a read that ends after each byte.
+    for (std::size_t cut = 0; cut < c.bytes.size(); ++cut) {
+      CutSource source(c.bytes, {cut});
+      AnsiDecoding ansi = ToyAnsi();
+      ASSERT_TRUE(SettleDecoding(source, ansi));
+      ASSERT_FALSE(ansi.utf8);
+      EXPECT_EQ(DecodeSource(source, ansi), c.text) << "cut at " << cut;
+    }
+    PieceSource bytewise(c.bytes, {1});
+    EXPECT_EQ(DecodeSource(bytewise, ToyAnsi()), c.text);
+  }
+  // A file that is valid UTF-8 throughout is still read as UTF-8.
+  support::MemorySource source(std::string_view("K\xC3\xA4se"));
+  AnsiDecoding ansi = ToyAnsi();
+  ASSERT_TRUE(SettleDecoding(source, ansi));
+  EXPECT_TRUE(ansi.utf8);
+  EXPECT_EQ(DecodeSource(source, ansi), u"K\u00E4se");
+}
+
+// --- Short reads ------------------------------------------------------------------------------
+
+/// A source whose reads give 1 to `longest` bytes, drawn from a generator seeded with `seed`: the
+/// same in every run of the test, and other ones in every pass over the source.
+class RandomPieceSource final : public support::ByteSource {
+ public:
+  RandomPieceSource(std::string_view bytes, std::uint32_t seed, std::size_t longest)
+      : bytes_(bytes), generator_(seed), longest_(longest) {}
+  std::size_t Read(std::span<char> buffer) override {
+    const std::size_t piece = 1 + static_cast<std::size_t>(generator_() % longest_);
+    const std::size_t count = std::min({buffer.size(), bytes_.size() - position_, piece});
+    std::copy_n(bytes_.data() + position_, count, buffer.data());
+    position_ += count;
+    return count;
+  }
+  void Rewind() override { position_ = 0; }
+
+ private:
+  std::string_view bytes_;
+  std::mt19937 generator_;
+  std::size_t longest_;
+  std::size_t position_ = 0;
+};
+
+/// All that a run makes of a source: whether it loads and whether in UTF-8, the decoded text and
+/// the whole output, in UTF-8 so that it keeps every character.
+struct Outcome {
+  bool loaded = false;
+  bool utf8 = false;
+  std::u16string text;
+  std::string output;
+};
+
+Outcome RunAll(support::ByteSource& source, const AnsiDecoding& system) {
+  Outcome outcome;
+  AnsiDecoding ansi = system;
+  outcome.loaded = SettleDecoding(source, ansi);
+  outcome.utf8 = ansi.utf8;
+  if (!outcome.loaded) return outcome;
+  outcome.text = DecodeSource(source, ansi);
+  support::StringSink output;
+  writer::ConvertGames(source, ansi, output, platform::kCodePageUtf8);
+  outcome.output = std::move(output.text);
+  return outcome;
+}
+
+/// Where two texts part: "equal", or the index of the first difference and both lengths.
+template <typename Text>
+std::string Difference(const Text& got, const Text& want) {
+  if (got == want) return "equal";
+  const auto [at, _] = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
+  return "differs from index " + std::to_string(at - got.begin()) + " on (" +
+         std::to_string(got.size()) + " units, expected " + std::to_string(want.size()) + ")";
+}
+
+void ExpectSameOutcome(const Outcome& got, const Outcome& want) {
+  EXPECT_EQ(got.loaded, want.loaded);
+  EXPECT_EQ(got.utf8, want.utf8);
+  EXPECT_EQ(Difference(got.text, want.text), "equal") << "decoded text";
+  EXPECT_EQ(Difference(got.output, want.output), "equal") << "output";
+}
+
+std::string Utf8(std::u16string_view text) {
+  std::string bytes;
+  support::AppendUtf8(text, bytes);
+  return bytes;
+}
+
+std::string Windows1252(std::u16string_view text) {
+  std::string bytes;
+  support::AppendWindows1252(text, bytes);
+  return bytes;
+}
+
+std::string Utf16(std::u16string_view text, bool little) {
+  std::string bytes;
+  for (const char16_t c : text) {
+    const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+    bytes.push_back(little ? low : high);
+    bytes.push_back(little ? high : low);
+  }
+  return bytes;
+}
+
+std::u16string Replace(std::u16string text, std::u16string_view from, std::u16string_view to) {
+  for (std::size_t at = text.find(from); at != std::u16string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+/// Two games whose names hold characters of two, three and four bytes in UTF-8 (a surrogate pair
+/// in UTF-16) and CJK characters, with a comment over two lines and a variation.
+const std::u16string kTwoGames =
+    u"[Event \"K\u00F6nigsgambit \u20AC\"]\r\n[Site \"L\u00FCbeck\"]\r\n"
+    u"[White \"J\u00F6rg \U0001F600 \u4E0A\u4E0D\"]\r\n[Black \"\u6C5F\u4E81 \u00C4\"]\r\n"
+    u"[Result \"0-1\"]\r\n\r\n1. e4 e5 {Kommentar\r\n\u00FCber zwei Zeilen} 2. f4 (2. Nf3) Qh4+ "
+    u"0-1\r\n\r\n[Event \"Zweite\"]\r\n[White \"W\"]\r\n[Black \"B\"]\r\n\r\n1. d4 d5 2. c4 *\r\n";
+
+/// A file in every form the loader tells apart, and the system's decoding it is read with.
+struct Input {
+  std::string_view name;
+  std::string bytes;
+  AnsiDecoding ansi;
+};
+
+/// The text in each decoding; with `every_form`, also joined files, a "{" left open, U+0000 and
+/// a file that fails to load.
+std::vector<Input> Inputs(std::u16string_view text, bool every_form) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string le = "\xFF\xFE", be = "\xFE\xFF";
+  const std::u16string cr = Replace(std::u16string(text), u"\r\n", u"\r");
+  const std::u16string lf = Replace(std::u16string(text), u"\r\n", u"\n");
+  std::vector<Input> inputs = {
+      {"UTF-8 with a mark", mark + Utf8(text), Ansi(false)},
+      {"UTF-8 without a mark", Utf8(lf), Ansi(false)},
+      {"UTF-16 LE", le + Utf16(text, true), Ansi(false)},
+      {"UTF-16 BE, CR only", be + Utf16(cr, false), Ansi(false)},
+      {"Windows-1252", Windows1252(text), Ansi(false)},
+      {"system code page UTF-8, invalid bytes", Windows1252(lf), Ansi(true)},
+      {"toy multi-byte code page", ToyEncode(text) + "\xFD\x81", ToyAnsi()},
+  };
+  if (!every_form) return inputs;
+  const std::vector<Input> more = {
+      {"UTF-16 LE, joined to itself", le + Utf16(text, true) + le + Utf16(text, true), Ansi(false)},
+      {"Windows-1252, CR only", Windows1252(cr), Ansi(false)},
+      {"Windows-1252, then UTF-8 with a mark", Windows1252(text) + mark + Utf8(text), Ansi(false)},
+      {"a \"{\" left open", Windows1252(text) + "{ offen\r\n" + Windows1252(text), Ansi(false)},
+      {"U+0000 ends the text", Windows1252(text) + '\0' + Windows1252(text), Ansi(false)},
+      {"UTF-8 with a mark, a bad last byte", mark + Utf8(text) + "\xC3", Ansi(false)},
+  };
+  inputs.insert(inputs.end(), more.begin(), more.end());
+  return inputs;
+}
+
+TEST(ShortReadTest, ReadsOfAnySizeGiveTheSameTextAndOutput) {
+  for (const Input& input : Inputs(kTwoGames, true)) {
+    SCOPED_TRACE(input.name);
+    support::MemorySource plain(input.bytes);
+    const Outcome want = RunAll(plain, input.ansi);
+    EXPECT_EQ(want.loaded, input.name.find("bad") == std::string_view::npos);
+    {
+      SCOPED_TRACE("a byte at a time");
+      PieceSource source(input.bytes, {1});
+      ExpectSameOutcome(RunAll(source, input.ansi), want);
+    }
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+      SCOPED_TRACE(testing::Message() << "random pieces, seed " << seed);
+      RandomPieceSource source(input.bytes, seed, seed <= 4 ? 4 : 64);
+      ExpectSameOutcome(RunAll(source, input.ansi), want);
+    }
+    // A read that ends at each byte: inside every mark, line break, UTF-16 unit, surrogate pair,
+    // UTF-8 sequence and multi-byte character. The decoded text is all that the stages behind
+    // the decoder see.
+    for (std::size_t cut = 1; cut < input.bytes.size(); ++cut) {
+      CutSource source(input.bytes, {cut});
+      AnsiDecoding ansi = input.ansi;
+      ASSERT_EQ(SettleDecoding(source, ansi), want.loaded) << "cut at " << cut;
+      if (!want.loaded) continue;
+      ASSERT_EQ(ansi.utf8, want.utf8) << "cut at " << cut;
+      ASSERT_EQ(Difference(DecodeSource(source, ansi), want.text), "equal") << "cut at " << cut;
+    }
+  }
+}
+
+TEST(ShortReadTest, BlocksOfTheDecoderMayEndAnywhere) {
+  // Two games around more than two blocks of 64 KiB of tag lines dense with line breaks and
+  // characters of two to four bytes. A first read of 1 byte to the length of such a line, then
+  // whole blocks: a full block ends on every byte of the lines.
+  const std::u16string dense = u"[White \"\u00E4\u20AC\U0001F600\u4E0A\"]\r\n";
+  std::u16string text = kTwoGames;
+  while (text.size() < (1 << 16) + 1000) text += dense;
+  text += kTwoGames;
+  const std::vector<Input> inputs = Inputs(text, false), lines = Inputs(dense, false);
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    const Input& input = inputs[k];
+    SCOPED_TRACE(input.name);
+    support::MemorySource plain(input.bytes);
+    const Outcome want = RunAll(plain, input.ansi);
+    AnsiDecoding ansi = input.ansi;
+    if (!SettleDecoding(plain, ansi)) continue;
+    for (std::size_t first = 1; first <= lines[k].bytes.size(); ++first) {
+      PieceSource source(input.bytes, {first, std::size_t{1} << 16});
+      ASSERT_EQ(Difference(DecodeSource(source, ansi), want.text), "equal")
+          << "first read " << first;
+    }
+    for (const std::vector<std::size_t>& pieces :
+         std::vector<std::vector<std::size_t>>{{(1 << 16) - 1}, {(1 << 16) - 1, 2}}) {
+      SCOPED_TRACE(testing::PrintToString(pieces));
+      PieceSource source(input.bytes, pieces);
+      ExpectSameOutcome(RunAll(source, input.ansi), want);
+    }
+    RandomPieceSource source(input.bytes, 7, 1 << 12);
+    ExpectSameOutcome(RunAll(source, input.ansi), want);
+  }
+}
+
+TEST(ShortReadTest, SplitsAtTheLinePieceAndTheWritePieceChangeNothing) {
+  // One game whose movetext is one line longer than the piece the clean-up hands on (64 Ki
+  // units), with a word longer than that in it, and another with a half-move longer than the
+  // piece the writer encodes at a time (1 Mi units).
+  constexpr std::size_t kLinePiece = 1 << 16, kWritePiece = 1 << 20;
+  const std::string tags = "[Event \"E\"]\r\n[White \"W\"]\r\n[Black \"B\"]\r\n\r\n";
+  std::string line_game = tags;
+  const std::size_t line_start = line_game.size();
+  while (line_game.size() < line_start + kLinePiece + 100) line_game += "e4 e5 Nf3 Nc6 ";
+  line_game.append(kLinePiece + 10, 'a');
+  line_game += " Bb5 1-0\r\n\r\n";
+  const std::string moves = "d4 d5 c4 e6 ";
+  const std::string write_game =
+      tags + moves + std::string(kWritePiece + 10, 'b') + " " + moves + "0-1\r\n";
+  const std::string bytes = line_game + write_game;
+  const std::size_t giant_start = line_game.size() + tags.size() + moves.size();
+  support::MemorySource plain(bytes);
+  const Outcome want = RunAll(plain, Ansi(false));
+  ASSERT_GT(want.output.size(), kWritePiece);
+  // Reads that end right at, before and behind: the unit where the clean-up's line piece fills
+  // up, the middle of each giant word, and the end of the one longer than the write piece.
+  for (const std::size_t at : {line_start + kLinePiece, line_game.size() - kLinePiece / 2,
+                               giant_start + kWritePiece / 2, giant_start + kWritePiece + 10}) {
+    SCOPED_TRACE(testing::Message() << "cut at " << at);
+    CutSource source(bytes, {at - 1, at, at + 1});
+    ExpectSameOutcome(RunAll(source, Ansi(false)), want);
+  }
+  RandomPieceSource source(bytes, 3, 1 << 10);
+  ExpectSameOutcome(RunAll(source, Ansi(false)), want);
 }
 
 }  // namespace

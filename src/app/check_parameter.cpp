@@ -20,12 +20,14 @@ constexpr std::u16string_view kOutExtension = u".txt";
 /// How the switches of this platform's command line look.
 struct SwitchRules {
   support::TCharSet zeichen;
-  bool at_start_only = false;
+  bool whole_arguments = false;
   std::vector<std::u16string_view> help;
 };
 
-/// On Windows every "/" starts a switch. On POSIX "/" separates directories, so only an argument
-/// that begins with "-" is a switch ("my-games.pgn" is a file name).
+/// On Windows every "/" starts a switch, and the command line is one text, split at "|" too. On
+/// POSIX "/" separates directories and the shell hands over every name as it is, so each argument
+/// is one entry: a switch when it begins with "-" ("my-games.pgn" is a file name), otherwise a
+/// file name, "|" and blanks included.
 bool IsPosixCommandLine() { return platform::PathSeparators() == u"/"; }
 
 SwitchRules PlatformSwitchRules() {
@@ -36,29 +38,36 @@ SwitchRules PlatformSwitchRules() {
 /// The parameter list the splitter sees. On POSIX the documented Windows help forms "/?", "/h"
 /// and "/H" stand as whole arguments for "-?" and "-H"; any other "/" belongs to a file name.
 std::vector<std::u16string> CommandLineEntries() {
-  std::vector<std::u16string> entries = support::SplitParameterText(u"");
-  if (IsPosixCommandLine()) {
-    for (std::u16string& entry : entries) {
-      if (entry == u"/?") {
-        entry = u"-?";
-      } else if (entry == u"/h" || entry == u"/H") {
-        entry = u"-H";
-      }
+  if (!IsPosixCommandLine()) return support::SplitParameterText(u"");
+  std::vector<std::u16string> entries = support::ProcessArguments();
+  for (std::u16string& entry : entries) {
+    if (entry.empty() || entry.front() != u'/') continue;
+    // Blanks behind a switch do not count, as behind any other switch.
+    const std::u16string_view trimmed = support::TrimBlanks(entry);
+    if (trimmed == u"/?") {
+      entry = u"-?";
+    } else if (trimmed == u"/h" || trimmed == u"/H") {
+      entry = u"-H";
     }
   }
   return entries;
 }
 
-std::u16string UpperFullPath(std::u16string_view name) {
+/// The full path as the file system compares names: upper-cased by the user's locale where case
+/// does not count (Windows), exactly as it is where it does ("g.pgn" and "G.PGN" on POSIX).
+std::u16string ComparableFullPath(std::u16string_view name) {
   std::u16string path = platform::FullPathName(name).value_or(u"");
-  for (char16_t& c : path) c = platform::UpperCaseChar(c);
+  if (platform::FileNamesIgnoreCase()) {
+    for (char16_t& c : path) c = platform::UpperCaseChar(c);
+  }
   return path;
 }
 
-/// Both names lead to the same file: the same full path when upper-cased, or (a hard link, a
-/// symbolic link, a ".." detour through a link) the same existing file under another name.
+/// Both names lead to the same file: the same full path, or (a hard link, a symbolic link, a ".."
+/// detour through a link, a folder whose file system ignores case) the same existing file under
+/// another name.
 bool IsSameFile(std::u16string_view indatei, std::u16string_view outdatei) {
-  return UpperFullPath(indatei) == UpperFullPath(outdatei) ||
+  return ComparableFullPath(indatei) == ComparableFullPath(outdatei) ||
          platform::IsSameExistingFile(indatei, outdatei);
 }
 
@@ -86,7 +95,8 @@ std::u16string WithDefaultExtension(std::u16string_view name,
 bool CheckParameter(RunContext& run) {
   support::KvKonsole& konsole = run.konsole;
   const SwitchRules rules = PlatformSwitchRules();
-  const support::TParamClass params(CommandLineEntries(), rules.zeichen, true, rules.at_start_only);
+  const support::TParamClass params(CommandLineEntries(), rules.zeichen, true,
+                                    rules.whole_arguments);
 
   if (params.ParameterCount() >= 1) {
     const std::u16string first_switch = params.GetParameter(1);

@@ -82,7 +82,7 @@ void RunConversion(RunContext& run) {
   reader::InListe in_liste;
   if (!reader::LoadIndatei(run.konsole, run.Indatei, in_liste)) return;
   bool has_games = false;
-  if (!reader::ReadDaten(run.konsole, in_liste, has_games)) return;
+  if (!reader::ReadDaten(run.konsole, run.Indatei, in_liste, has_games)) return;
   if (has_games && !writer::SaveOutdatei(run.konsole, in_liste, run.Outdatei)) return;
   if (!has_games) {
     run.konsole.Beep();

@@ -54,6 +54,26 @@ inline std::string EncodeText(std::uint32_t code_page, std::u16string_view text)
 /// table of any single-byte ANSI code page). Not used for 65001, which the reader decodes itself.
 std::array<char16_t, 256> SingleByteTable(std::uint32_t code_page);
 
+/// Whether a character of the code page may take more than one byte (CPINFO MaxCharSize > 1: the
+/// Japanese, Chinese and Korean code pages 932, 936, 949, 950). False for 65001, which the reader
+/// decodes itself, and always on POSIX, where input is never read in such a code page.
+bool IsMultiByteCodePage(std::uint32_t code_page);
+
+/// What DecodeMultiByteText made of a block of bytes.
+struct DecodedBytes {
+  std::size_t units = 0;  // UTF-16 units written
+  std::size_t held = 0;   // bytes at the end not decoded: a lead byte whose trail byte is to come
+};
+
+/// Decodes a block of bytes of a code page with multi-byte characters (MultiByteToWideChar
+/// without flags: what the code page lacks becomes its default character) into `out`, which has
+/// room for one unit per byte. Unless `last`, a lead byte that ends the block (IsDBCSLeadByteEx)
+/// is held back, to be decoded with the next block. Throws support::InOutError when the system
+/// cannot decode the code page. POSIX, which never reads input in such a code page, decodes the
+/// bytes one by one as Windows-1252.
+DecodedBytes DecodeMultiByteText(std::uint32_t code_page, std::string_view bytes, bool last,
+                                 std::span<char16_t> out);
+
 /// Upper-cases one character by the user's locale; a character without a one-character upper-case
 /// form (such as "ß") stays as it is (CharUpperBuffW).
 char16_t UpperCaseChar(char16_t c);
@@ -112,6 +132,10 @@ std::vector<std::u16string> ArgumentWords();
 /// POSIX. A file name's extension and the program's own name are looked for behind the last one.
 std::u16string_view PathSeparators();
 
+/// True when the file system takes names without regard to case, so that two full paths name the
+/// same file when they are equal upper-cased (Windows); false where case counts (POSIX).
+bool FileNamesIgnoreCase();
+
 /// The full-path form of a name (GetFullPathNameW; POSIX: absolute, "." and ".." removed
 /// lexically, links not resolved); empty when it cannot be formed.
 std::optional<std::u16string> FullPathName(std::u16string_view name);
@@ -126,11 +150,16 @@ bool IsExistingFile(std::u16string_view name);
 /// and inode on POSIX).
 bool IsSameExistingFile(std::u16string_view a, std::u16string_view b);
 
-/// Clears the attributes of a file so that it can be replaced (SetFileAttributesW(0); POSIX:
-/// adds owner write permission). Failures are ignored.
+/// Clears the attributes of a file so that it can be replaced (SetFileAttributesW(0)). Failures
+/// are ignored. Nothing on POSIX: there an output is replaced by renaming a new file over it,
+/// which asks nothing of the old file, and the old file's mode is left alone.
 void ClearFileAttributes(std::u16string_view name);
 
-/// An input file opened for reading with other writers shut out.
+/// An input file opened for reading. It must not change while it is read, pass after pass: on
+/// Windows the sharing mode shuts other writers out while it is open; on POSIX, where nothing
+/// shuts them out, its identity and state (device, inode, size, modification and change time)
+/// are taken when it is opened and compared at every Rewind and whenever a read reaches its end;
+/// a change raises support::InOutError("Die Indatei wurde während des Lesens verändert.").
 class InputFile final : public support::ByteSource {
  public:
   /// Opens the file; throws support::InOutError when it cannot be opened.
@@ -140,27 +169,55 @@ class InputFile final : public support::ByteSource {
   InputFile& operator=(const InputFile&) = delete;
   std::size_t Read(std::span<char> buffer) override;
   void Rewind() override;
+  void CheckUnchanged() const override;
+  bool IsSameFile(std::u16string_view name) const override;
 
  private:
+  /// What identifies the open file and tells whether it changed.
+  struct State {
+    std::uint64_t device = 0;  // volume serial on Windows
+    std::uint64_t index = 0;   // inode; file index on Windows
+    std::int64_t size = 0;
+    std::int64_t modified_ns = 0;
+    std::int64_t changed_ns = 0;
+    bool operator==(const State&) const = default;
+  };
+
   std::intptr_t handle_;
+  std::u16string name_;
+  State opened_;
+  int rewinds_ = 0;  // of this file so far
 };
 
-/// An output file, created or replaced when opened.
+/// An output file that takes its new content in one step. The bytes go to a new temporary file in
+/// the output's folder, and Commit renames that over the output's name once all of them are
+/// written and flushed; until then an existing output stays exactly as it is, and a file that is
+/// never committed is removed again. On POSIX an output name that is a symbolic link is followed,
+/// so the link keeps pointing to the new content. A device (NUL, /dev/null) is written directly.
 class OutputFile final : public support::ByteSink {
  public:
-  /// Creates or replaces the file; throws support::InOutError when it cannot.
+  /// Creates the temporary file; throws support::InOutError when it cannot, or when the output's
+  /// name is a directory.
   explicit OutputFile(std::u16string_view name);
+  /// Removes the temporary file unless Commit renamed it.
   ~OutputFile() override;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   /// Writes all bytes; throws support::InOutError on failure (a full disk, ...).
   void Write(std::string_view bytes) override;
-  /// Flushes and closes; throws support::InOutError when that fails.
-  void Close();
+  /// Flushes the file to the disk and puts it in the output's place (on Windows after clearing
+  /// the attributes of an existing output). Throws support::InOutError, and removes the file,
+  /// when that fails, when `input` changed since it was opened, or when the output's final name
+  /// now leads to `input`. Once done, further calls do nothing.
+  void Commit(const support::ByteSource& input);
 
  private:
-  std::intptr_t handle_;
+  struct Names;  // the output's final name and the temporary file's, as the system takes them
+
+  std::intptr_t handle_ = -1;
+  std::unique_ptr<Names> names_;
   bool open_ = true;
+  bool committed_ = false;
 };
 
 }  // namespace pgn2dots::platform

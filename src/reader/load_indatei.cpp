@@ -61,7 +61,17 @@ AnsiDecoding SystemAnsiDecoding() {
   AnsiDecoding ansi;
   const std::uint32_t code_page = platform::InputCodePage();
   ansi.utf8 = code_page == platform::kCodePageUtf8;
-  if (!ansi.utf8) ansi.table = platform::SingleByteTable(code_page);
+  if (!ansi.utf8 && platform::IsMultiByteCodePage(code_page)) {
+    // Japanese, Chinese and Korean code pages: the system decodes them, and a character split
+    // between two reads waits for its second byte.
+    ansi.multi_byte = [code_page](std::string_view bytes, bool last, std::span<char16_t> out) {
+      const platform::DecodedBytes decoded =
+          platform::DecodeMultiByteText(code_page, bytes, last, out);
+      return MultiByteUnits{.units = decoded.units, .held = decoded.held};
+    };
+  } else if (!ansi.utf8) {
+    ansi.table = platform::SingleByteTable(code_page);
+  }
   // Every ANSI code page keeps ASCII as it is; the decoder copies it eight bytes at a time.
   for (char16_t c = 0; c < 0x80; ++c) ansi.table[c] = c;
   return ansi;
@@ -71,6 +81,13 @@ bool SettleDecoding(support::ByteSource& source, AnsiDecoding& ansi) {
   const SourceCheck check = CheckSource(source, ansi);
   if (check.unmarked_utf8) ansi.utf8 = true;
   return check.decodable;
+}
+
+void ReportLoadFailure(support::KvKonsole& konsole, std::u16string_view indatei) {
+  konsole.Beep();
+  konsole.WriteLnKonsole(u"Fehler!");
+  konsole.WriteLnKonsole(
+      support::FormatText(u"Die Indatei \"%s\" konnte nicht geladen werden!", {indatei}));
 }
 
 bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, InListe& in_liste) {
@@ -87,10 +104,7 @@ bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, InLis
   }
   if (!loaded) {
     in_liste.source.reset();
-    konsole.Beep();
-    konsole.WriteLnKonsole(u"Fehler!");
-    konsole.WriteLnKonsole(
-        support::FormatText(u"Die Indatei \"%s\" konnte nicht geladen werden!", {indatei}));
+    ReportLoadFailure(konsole, indatei);
     return false;
   }
   konsole.WriteLnKonsole(u"OK.");

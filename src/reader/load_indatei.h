@@ -26,6 +26,10 @@ AnsiDecoding SystemAnsiDecoding();
 /// UTF-8, otherwise as `ansi` says.
 bool SettleDecoding(support::ByteSource& source, AnsiDecoding& ansi);
 
+/// Completes the progress line with "Fehler!" and says that the input could not be loaded, after
+/// a beep.
+void ReportLoadFailure(support::KvKonsole& konsole, std::u16string_view indatei);
+
 /// Opens the input file and checks that it can be decoded. Prints "Lade ..." and "OK.", or
 /// "Fehler!" and why, after a beep.
 bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, InListe& in_liste);

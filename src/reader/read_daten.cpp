@@ -1,6 +1,7 @@
 #include "reader/read_daten.h"
 
 #include "reader/game_stream.h"
+#include "support/errors.h"
 
 namespace pgn2dots::reader {
 
@@ -81,10 +82,17 @@ class FirstGameProbe final : public GameSink {
 
 }  // namespace
 
-bool ReadDaten(support::KvKonsole& konsole, InListe& in_liste, bool& has_games) {
+bool ReadDaten(support::KvKonsole& konsole, std::u16string_view indatei, InListe& in_liste,
+               bool& has_games) {
   konsole.WriteKonsole(u"Daten bearbeiten...");
   FirstGameProbe probe;
-  ReadGames(*in_liste.source, in_liste.ansi, probe);
+  try {
+    ReadGames(*in_liste.source, in_liste.ansi, probe);
+  } catch (const support::InOutError&) {
+    // The input could not be read again, or changed since it was loaded.
+    ReportLoadFailure(konsole, indatei);
+    return false;
+  }
   has_games = probe.found;
   konsole.WriteLnKonsole(has_games ? u"OK." : u"Keine Daten!");
   return true;

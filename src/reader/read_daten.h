@@ -45,7 +45,9 @@ class GameReader final : public LineSink {
 };
 
 /// Reads the games of the loaded input far enough to know whether it holds a complete game;
-/// prints "Daten bearbeiten..." and then "OK." or "Keine Daten!". Always true.
-bool ReadDaten(support::KvKonsole& konsole, InListe& in_liste, bool& has_games);
+/// prints "Daten bearbeiten..." and then "OK." or "Keine Daten!". False only when the input
+/// could not be read again or changed since it was loaded, reported as a load failure.
+bool ReadDaten(support::KvKonsole& konsole, std::u16string_view indatei, InListe& in_liste,
+               bool& has_games);
 
 }  // namespace pgn2dots::reader

@@ -1,6 +1,7 @@
 #include "reader/text_decoder.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "support/code_page.h"
 #include "support/unit_scan.h"
@@ -10,6 +11,16 @@ namespace pgn2dots::reader {
 namespace {
 
 constexpr std::size_t kBlockBytes = 1 << 16;
+// A byte gives at most one unit, and the start of a block up to two more: a four-byte UTF-8
+// sequence begun in the last block ends as a surrogate pair, a U+FFFD stands for a sequence that
+// the block's first byte cuts short, or two bytes held back as the start of a UTF-8 mark turn out
+// to be text. In a multi-byte code page each byte held back from the last block gives one unit
+// at most.
+constexpr std::size_t kBlockUnits = kBlockBytes + std::max<std::size_t>(2, kMaxHeldBytes);
+// Room in front of each read for the bytes held back from the last one; as much as keeps the reads
+// as aligned as the allocation.
+constexpr std::size_t kHeldRoom = 16;
+static_assert(kHeldRoom >= kMaxHeldBytes);
 constexpr char16_t kReplacement = 0xFFFD;
 constexpr char16_t kByteOrderMark = 0xFEFF;
 constexpr unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
@@ -22,17 +33,15 @@ DetectedEncoding DetectEncoding(std::string_view head, const AnsiDecoding& ansi)
   if (StartsWith(head, "\xEF\xBB\xBF")) return {TextEncoding::kUtf8, 3};
   if (StartsWith(head, "\xFF\xFE")) return {TextEncoding::kUtf16Le, 2};
   if (StartsWith(head, "\xFE\xFF")) return {TextEncoding::kUtf16Be, 2};
-  return {ansi.utf8 ? TextEncoding::kUtf8 : TextEncoding::kSingleByte, 0};
+  if (ansi.utf8) return {TextEncoding::kUtf8, 0};
+  return {ansi.multi_byte ? TextEncoding::kMultiByte : TextEncoding::kSingleByte, 0};
 }
 
 TextDecoder::TextDecoder(support::ByteSource& source, const AnsiDecoding& ansi)
     : source_(source), ansi_(ansi) {
-  bytes_.resize(kBlockBytes);
-  // A byte gives at most one unit, and the start of a block up to two more: a four-byte UTF-8
-  // sequence begun in the last block ends as a surrogate pair, a U+FFFD stands for a sequence
-  // that the block's first byte cuts short, or two bytes held back as the start of a UTF-8 mark
-  // turn out to be text.
-  units_ = std::make_unique<char16_t[]>(kBlockBytes + 2);
+  // Not filled: nothing is read before it is written.
+  bytes_ = std::make_unique_for_overwrite<char[]>(kHeldRoom + kBlockBytes);
+  units_ = std::make_unique_for_overwrite<char16_t[]>(kBlockUnits);
 }
 
 void TextDecoder::Restart() {
@@ -44,6 +53,7 @@ void TextDecoder::Restart() {
   needed_ = 0;
   pending_byte_ = -1;
   held_mark_ = 0;
+  held_count_ = 0;
 }
 
 void TextDecoder::SeekUnit(std::uint64_t index) {
@@ -72,23 +82,25 @@ std::u16string_view TextDecoder::Next(std::uint64_t& first_index) {
 }
 
 bool TextDecoder::FillBytes() {
-  std::size_t count = source_.Read(bytes_);
+  const std::span<char> block(bytes_.get() + kHeldRoom, kBlockBytes);
+  std::size_t count = source_.Read(block);
   if (!started_) {
     started_ = true;
     // The mark needs up to three bytes, whatever the first read gave.
     while (count < 3 && count > 0) {
-      const std::size_t more = source_.Read(std::span<char>(bytes_).subspan(count));
+      const std::size_t more = source_.Read(block.subspan(count));
       if (more == 0) break;
       count += more;
     }
-    detected_ = DetectEncoding(std::string_view(bytes_.data(), count), ansi_);
+    detected_ = DetectEncoding(std::string_view(block.data(), count), ansi_);
     const std::size_t skip = std::min(detected_.mark_length, count);
     if (count == 0) return false;
-    DecodeBlock(std::string_view(bytes_.data() + skip, count - skip));
+    DecodeBlock(block.data() + skip, count - skip);
     return true;
   }
+  // Only a read of no bytes is the end; a short one may end anywhere, the next goes on from there.
   if (count == 0) return false;
-  DecodeBlock(std::string_view(bytes_.data(), count));
+  DecodeBlock(block.data(), count);
   return true;
 }
 
@@ -150,6 +162,20 @@ class TextDecoder::Output {
     return true;
   }
 
+  /// Where the next unit goes, and the room from there to the end of the block.
+  std::span<char16_t> Room() const {
+    return std::span<char16_t>(out_, decoder_.units_.get() + kBlockUnits);
+  }
+
+  /// Puts units that were decoded into the room: each is read before a unit is written over it,
+  /// as no unit gives more than one.
+  bool PutInPlace(const char16_t* units, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!Put(units[i])) return false;
+    }
+    return true;
+  }
+
   bool PutCodePoint(std::uint32_t code_point) {
     if (code_point < 0x10000) return Put(static_cast<char16_t>(code_point));
     code_point -= 0x10000;
@@ -163,13 +189,15 @@ class TextDecoder::Output {
   bool after_cr_;
 };
 
-void TextDecoder::DecodeBlock(std::string_view bytes) {
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t size = bytes.size();
+void TextDecoder::DecodeBlock(char* bytes, std::size_t size) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes);
   Output out(*this);
   switch (detected_.encoding) {
     case TextEncoding::kSingleByte:
       DecodeSingleBytes(data, size, out);
+      return;
+    case TextEncoding::kMultiByte:
+      DecodeMultiBytes(bytes, size, out);
       return;
     case TextEncoding::kUtf16Le:
     case TextEncoding::kUtf16Be: {
@@ -278,9 +306,26 @@ void TextDecoder::DecodeUtf8(const unsigned char* data, std::size_t size, Output
   }
 }
 
+void TextDecoder::DecodeMultiBytes(char* data, std::size_t size, Output& out) {
+  // The bytes held back from the last block go right in front of this one, into the room kept
+  // for them (such a file has no mark to skip), so that the character they begin is decoded
+  // whole.
+  char* const begin = data - held_count_;
+  std::copy_n(held_bytes_.data(), held_count_, begin);
+  const std::size_t total = held_count_ + size;
+  const std::span<char16_t> room = out.Room();
+  const MultiByteUnits decoded = ansi_.multi_byte(std::string_view(begin, total), false, room);
+  if (decoded.held > std::min(kMaxHeldBytes, total) || decoded.units > room.size()) {
+    throw std::logic_error("multi-byte decoding out of bounds");
+  }
+  held_count_ = decoded.held;
+  std::copy_n(begin + total - held_count_, held_count_, held_bytes_.data());
+  out.PutInPlace(room.data(), decoded.units);
+}
+
 void TextDecoder::DecodeEnd() {
   // An unfinished UTF-8 sequence is one invalid sequence; bytes held back as the start of a mark
-  // are decoded; an odd last byte of UTF-16 is ignored.
+  // or of a multi-byte character are decoded; an odd last byte of UTF-16 is ignored.
   Output out(*this);
   if (needed_ > 0) {
     needed_ = 0;
@@ -290,6 +335,17 @@ void TextDecoder::DecodeEnd() {
     if (!out.Put(ansi_.table[kUtf8Mark[k]])) break;
   }
   held_mark_ = 0;
+  if (held_count_ > 0) {
+    const std::size_t held = held_count_;
+    held_count_ = 0;
+    const std::span<char16_t> room = out.Room().first(held);
+    const MultiByteUnits decoded =
+        ansi_.multi_byte(std::string_view(held_bytes_.data(), held), true, room);
+    if (decoded.units > room.size() || decoded.held != 0) {
+      throw std::logic_error("multi-byte decoding out of bounds");
+    }
+    out.PutInPlace(room.data(), decoded.units);
+  }
 }
 
 bool Utf8Validator::Feed(std::string_view bytes) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 namespace pgn2dots::support {
 
@@ -15,6 +16,11 @@ class ByteSource {
   virtual std::size_t Read(std::span<char> buffer) = 0;
   /// Goes back to the first byte.
   virtual void Rewind() = 0;
+  /// Throws InOutError when the source is no longer what it was when it was opened (a file that
+  /// another program changed meanwhile), so that no result mixes two texts. Bytes in memory stay.
+  virtual void CheckUnchanged() const {}
+  /// True when the name leads to the file this source reads; never for bytes in memory.
+  virtual bool IsSameFile(std::u16string_view /*name*/) const { return false; }
 };
 
 /// A ByteSource over bytes held in memory (tests, fuzzing).

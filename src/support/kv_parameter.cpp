@@ -97,12 +97,13 @@ std::vector<std::u16string> SplitParameterText(std::u16string_view text) {
 
 TParamClass::TParamClass(const std::vector<std::u16string>& parameters,
                          const TCharSet& parameterzeichen, bool parameter_in_gbs,
-                         bool switch_at_start_only) {
-  if (parameters.empty()) {
-    ParseParameter(SplitParameterText(u""), parameterzeichen, parameter_in_gbs,
-                   switch_at_start_only);
+                         bool whole_arguments) {
+  if (!parameters.empty()) {
+    ParseParameter(parameters, parameterzeichen, parameter_in_gbs, whole_arguments);
+  } else if (whole_arguments) {
+    ParseParameter(ProcessArguments(), parameterzeichen, parameter_in_gbs, whole_arguments);
   } else {
-    ParseParameter(parameters, parameterzeichen, parameter_in_gbs, switch_at_start_only);
+    ParseParameter(SplitParameterText(u""), parameterzeichen, parameter_in_gbs, whole_arguments);
   }
 }
 
@@ -116,17 +117,28 @@ std::u16string TParamClass::GetParameter(std::int32_t index) const {
 
 void TParamClass::ParseParameter(const std::vector<std::u16string>& parameters,
                                  const TCharSet& zeichen, bool parameter_in_gbs,
-                                 bool switch_at_start_only) {
+                                 bool whole_arguments) {
   FDateien.clear();
   FParameter.clear();
   for (const std::u16string& argument : parameters) {
+    if (whole_arguments) {
+      // "my-games.pgn", "a|b.pgn" and " x.pgn" are names of files as they stand; only a switch
+      // loses the blanks behind it, as a switch is no name.
+      if (argument.empty()) continue;
+      if (zeichen.Contains(argument.front())) {
+        std::u16string eintrag = argument;
+        AddEintrag(eintrag, true, parameter_in_gbs);
+      } else {
+        FDateien.push_back(argument);
+      }
+      continue;
+    }
     std::u16string eintrag;
     bool is_switch = false;
-    for (std::size_t i = 0; i < argument.size(); ++i) {
-      const char16_t c = argument[i];
+    for (const char16_t c : argument) {
       // Each switch character cuts the argument: "file/x" gives the file "file" and the switch
-      // "/x". Restricted to the start, "my-games.pgn" stays one file name.
-      if (zeichen.Contains(c) && (!switch_at_start_only || i == 0)) {
+      // "/x".
+      if (zeichen.Contains(c)) {
         AddEintrag(eintrag, is_switch, parameter_in_gbs);
         is_switch = true;
       }

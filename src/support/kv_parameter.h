@@ -30,10 +30,12 @@ std::vector<std::u16string> SplitParameterText(std::u16string_view text);
 class TParamClass {
  public:
   /// Builds both lists. An empty `parameters` means the process arguments. With
-  /// `switch_at_start_only` a switch character counts only as an argument's first character
-  /// (the POSIX command line, where "/" separates directories).
+  /// `whole_arguments` (the POSIX command line, where the shell hands over each name as it is and
+  /// "/" separates directories) every argument is one entry: a switch when its first character
+  /// is a switch character, otherwise a file name exactly as given, blanks and "|" included; an
+  /// empty argument gives nothing. The process arguments are then taken as they are, unjoined.
   TParamClass(const std::vector<std::u16string>& parameters, const TCharSet& parameterzeichen,
-              bool parameter_in_gbs, bool switch_at_start_only = false);
+              bool parameter_in_gbs, bool whole_arguments = false);
 
   /// The index-th file entry (1-based); empty outside 1..DateienCount().
   std::u16string GetDateien(std::int32_t index) const;
@@ -46,7 +48,7 @@ class TParamClass {
 
  private:
   void ParseParameter(const std::vector<std::u16string>& parameters, const TCharSet& zeichen,
-                      bool parameter_in_gbs, bool switch_at_start_only);
+                      bool parameter_in_gbs, bool whole_arguments);
   void AddEintrag(std::u16string& eintrag, bool is_switch, bool parameter_in_gbs);
 
   std::vector<std::u16string> FDateien;

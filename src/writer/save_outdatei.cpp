@@ -190,12 +190,12 @@ void ConvertGames(support::ByteSource& source, const reader::AnsiDecoding& ansi,
 bool SaveOutdatei(support::KvKonsole& konsole, reader::InListe& in_liste,
                   std::u16string_view outdatei) {
   konsole.WriteKonsole(support::FormatText(u"Speichere \"%s\"...", {outdatei}));
-  // A read-only, hidden or system file can be replaced; whether this works is found out below.
-  platform::ClearFileAttributes(outdatei);
   try {
+    // The output takes its new content only once all of it is written: a failure on the way (a
+    // full disk, the input unreadable or changed) leaves an existing output as it was.
     platform::OutputFile file(outdatei);
     ConvertGames(*in_liste.source, in_liste.ansi, file, platform::AnsiCodePage());
-    file.Close();
+    file.Commit(*in_liste.source);
   } catch (const support::InOutError&) {
     konsole.Beep();
     konsole.WriteLnKonsole(u"Fehler!");

@@ -41,8 +41,9 @@ class OutdateiWriter final : public reader::GameSink {
 void ConvertGames(support::ByteSource& source, const reader::AnsiDecoding& ansi,
                   support::ByteSink& out, std::uint32_t code_page);
 
-/// Writes every game of the input into the output file. Prints "Speichere ..." and "OK.", or
-/// "Fehler!" and why, after a beep.
+/// Writes every game of the input into the output file, which takes the new content in one step
+/// once all of it is written; on any failure an existing output stays as it was. Prints
+/// "Speichere ..." and "OK.", or "Fehler!" and why, after a beep.
 bool SaveOutdatei(support::KvKonsole& konsole, reader::InListe& in_liste,
                   std::u16string_view outdatei);
 

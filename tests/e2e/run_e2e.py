@@ -29,6 +29,8 @@ import os
 import re
 import select
 import shlex
+import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -37,10 +39,11 @@ import time
 if os.name == "posix":
     import fcntl
     import pty
+    import resource
     import struct
     import termios
     import tty
-from typing import Any, Dict, List, Optional, Union
+from typing import Any, Callable, Dict, List, Optional, Union
 
 CRLF = "\r\n"
 BEEP = "\a"
@@ -51,6 +54,12 @@ NOBODY = 65534  # user and group id of "nobody"
 def lines(*texts: str) -> str:
     """Console lines as WriteLnKonsole writes them: each text followed by CR LF."""
     return "".join(text + CRLF for text in texts)
+
+
+def raw_name(data: bytes) -> str:
+    """A POSIX file name or argument of exactly these bytes, valid in any encoding or not, in the
+    form that Python's file and process calls turn back into the bytes (os.fsdecode)."""
+    return os.fsdecode(data) if os.name == "posix" else data.decode("latin-1")
 
 
 @dataclasses.dataclass(frozen=True)
@@ -116,7 +125,8 @@ class Case:
     stdout_prefix: only the start of the output is given.
     locale:       LC_ALL of the run. On POSIX "C" makes the program write Windows-1252 and a UTF-8
                   locale UTF-8; under Wine the output stays Windows-1252, and a UTF-8 locale only
-                  lets Wine read non-ASCII arguments and file names.
+                  lets Wine read non-ASCII arguments and file names, except that a Japanese or
+                  Chinese one (ja_JP.UTF-8, zh_CN.UTF-8) makes Wine's ANSI code page 932 or 936.
     modes:        name -> permission bits set after the files are created. Under Wine a file
                   without write bits has the read-only attribute.
     attributes:   name -> file attributes set after the files are created, as the Windows command
@@ -138,6 +148,13 @@ class Case:
                   Fortsetzen...". The output is read as UTF-8 (give a UTF-8 locale) without the
                   terminal's control sequences and without beeps, which a console sounds
                   instead of showing them.
+    env:          more environment variables of the run.
+    file_size_limit: the largest file in bytes the program may write, with SIGXFSZ ignored, so
+                  that a longer write fails (POSIX).
+    expect_modes: name -> permission bits (as os.stat shows them, links followed) that the file or
+                  directory must have afterwards; checked where the suite itself runs on POSIX.
+    only_listed_files: the folder must hold nothing but the names of `files` and `expect_files`
+                  afterwards (no temporary file left behind).
     Contents given as a function (no arguments, returning bytes) are made when the case runs,
     so that large inputs and outputs take no memory before.
     """
@@ -159,6 +176,10 @@ class Case:
     stdout_closed: bool = False
     console_rows: int = 0
     keys: str = ""
+    env: Dict[str, str] = dataclasses.field(default_factory=dict)
+    file_size_limit: int = 0
+    expect_modes: Dict[str, int] = dataclasses.field(default_factory=dict)
+    only_listed_files: bool = False
 
 
 # ---------------------------------------------------------------------------------------------
@@ -281,6 +302,30 @@ def random_bytes() -> bytes:
         out.append((state >> 16) & 0xFF)
     return b"x" + bytes(out).replace(b"[", b"]")
 
+
+READ_BLOCK = 1 << 16  # the program reads its input in blocks of this many bytes
+
+# Players and events in the double-byte ANSI code pages of Japanese and Chinese Windows.
+JAPANESE = {"Event": "王座戦", "White": "羽生善治", "Black": "谷川浩司"}
+CHINESE = {"Event": "全国国际象棋锦标赛", "White": "丁立人", "Black": "王皓"}
+
+
+def double_byte_games(names: Dict[str, str], encoding: str) -> List[bytes]:
+    """Games in a code page with double-byte characters, behind a comment as long as it takes to
+    make the lead byte of a White name's first character the last byte of the first read block;
+    and the output they give in that code page."""
+    game = (f'[Event "{names["Event"]}"]\r\n[White "{names["White"]}"]\r\n'
+            f'[Black "{names["Black"]}"]\r\n[Result "1-0"]\r\n\r\n1. e4 e5 1-0\r\n\r\n')
+    data = game.encode(encoding)
+    white = data.index(names["White"].encode(encoding))
+    comment = b"{" + b"x" * ((READ_BLOCK - 1 - len(b"{}\r\n") - white) % len(data)) + b"}\r\n"
+    count = READ_BLOCK // len(data) + 2
+    text = data * count
+    assert (comment + text)[READ_BLOCK - 1:READ_BLOCK + 1] == names["White"].encode(encoding)[:2]
+    output = (f'{names["White"]} (0) - {names["Black"]} (0)\r\n{names["Event"]}\r\n'
+              "{$, e/ e?_} 1-0\r\n")
+    return [comment + text, CRLF.join([output] * count).encode(encoding)]
+
 # ---------------------------------------------------------------------------------------------
 # The cases
 
@@ -327,7 +372,9 @@ CASES: List[Case] = [
     Case("one file", ["x.pgn"], WRONG_COUNT, files={"x.pgn": PGN}),
     Case("three files", ["x.pgn", "y.txt", "z.txt"], WRONG_COUNT, files={"x.pgn": PGN},
          expect_files={"y.txt": ABSENT, "z.txt": ABSENT}),
-    Case("blank arguments do not count", ["x.pgn", " ", ""], WRONG_COUNT, files={"x.pgn": PGN}),
+    # On POSIX a blank argument is a name like any other (see "a blank name" below).
+    Case("blank arguments do not count", Differs(posix=["x.pgn", ""], windows=["x.pgn", " ", ""]),
+         WRONG_COUNT, files={"x.pgn": PGN}),
     # 4. the input file must exist (a directory does not count).
     Case("missing input", ["fehlt.pgn", "aus.txt"], missing("fehlt.pgn"),
          expect_files={"aus.txt": ABSENT}),
@@ -340,8 +387,12 @@ CASES: List[Case] = [
     # 5. input and output must not be the same file.
     Case("same name", ["x.pgn", "x.pgn"], SAME_NAME, files={"x.pgn": PGN},
          expect_files={"x.pgn": PGN}),
-    Case("same name in other case", ["x.pgn", "X.PGN"], SAME_NAME, files={"x.pgn": PGN},
-         expect_files={"x.pgn": PGN, "X.PGN": ABSENT}),
+    # Case counts in POSIX names: there x.pgn and X.PGN are two files.
+    Case("same name in other case", ["x.pgn", "X.PGN"],
+         Differs(posix=converted("x.pgn", "X.PGN"), windows=SAME_NAME),
+         files={"x.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"x.pgn": Data("vereinsturnier.pgn"),
+                       "X.PGN": Differs(posix=Golden("vereinsturnier"), windows=ABSENT)}),
     Case("same name through the current folder", Differs(posix=["x.pgn", "./x.pgn"],
                                                          windows=["x.pgn", ".\\x.pgn"]),
          SAME_NAME, files={"x.pgn": PGN}, expect_files={"x.pgn": PGN}),
@@ -402,16 +453,19 @@ CASES: List[Case] = [
          show_dateien("Schäfer.pgn", "Übersicht.txt"), files={"Schäfer.pgn": PGN},
          stdout_prefix=True, locale="C.UTF-8"),
     # A console gets the console's code page, a redirected output the ANSI code page.
-    Case("console: a message with an umlaut", ["x.pgn", "X.PGN"], SAME_NAME,
+    Case("console: a message with an umlaut",
+         Differs(posix=["x.pgn", "./x.pgn"], windows=["x.pgn", "X.PGN"]), SAME_NAME,
          files={"x.pgn": PGN}, console_rows=25, locale="C.UTF-8"),
     # How the arguments arrive: on Windows the command line is one text, split by the program.
     Case("names with spaces, converted", ["mein spiel.pgn", "meine liste.txt"],
          converted("mein spiel.pgn", "meine liste.txt"),
          files={"mein spiel.pgn": Data("vereinsturnier.pgn")},
          expect_files={"meine liste.txt": Golden("vereinsturnier")}),
+    # On POSIX each argument is one name as the shell gave it (see "POSIX names" below).
     Case("a | inside one argument makes two names", ["v.pgn|aus.txt"],
-         converted("v.pgn", "aus.txt"), files={"v.pgn": Data("vereinsturnier.pgn")},
-         expect_files={"aus.txt": Golden("vereinsturnier")}),
+         Differs(posix=WRONG_COUNT, windows=converted("v.pgn", "aus.txt")),
+         files={"v.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"aus.txt": Differs(posix=ABSENT, windows=Golden("vereinsturnier"))}),
     Case("empty arguments around the names give nothing", ["", "v.pgn", "", "aus.txt", ""],
          converted("v.pgn", "aus.txt"), files={"v.pgn": Data("vereinsturnier.pgn")},
          expect_files={"aus.txt": Golden("vereinsturnier")}),
@@ -437,9 +491,53 @@ CASES: List[Case] = [
          files={"x.pgn": Data("vereinsturnier.pgn")},
          expect_files={"x.pgn": Data("vereinsturnier.pgn"),
                        "x.pgn.": Differs(posix=Golden("vereinsturnier"), windows=ABSENT)}),
-    Case("same name in other case with umlauts", ["Schäfer.pgn", "SCHÄFER.PGN"], SAME_NAME,
-         files={"Schäfer.pgn": PGN}, expect_files={"Schäfer.pgn": PGN, "SCHÄFER.PGN": ABSENT},
+    Case("same name in other case with umlauts", ["Schäfer.pgn", "SCHÄFER.PGN"],
+         Differs(posix=converted("Schäfer.pgn", "SCHÄFER.PGN"), windows=SAME_NAME),
+         files={"Schäfer.pgn": UMLAUT_PGN.encode("utf-8")},
+         expect_files={"Schäfer.pgn": UMLAUT_PGN.encode("utf-8"),
+                       "SCHÄFER.PGN": Differs(posix=UMLAUT_TXT_UTF8, windows=ABSENT)},
          locale="C.UTF-8"),
+    # --- POSIX names as the shell gives them: every byte, "|" and blank kept ------------------
+    # A name from an old Windows archive is not valid UTF-8: the file is found and written under
+    # its own bytes, and the console shows U+FFFD for each byte it cannot show.
+    Case("UTF-8 locale: names that are not valid UTF-8", [raw_name(b"m\xfcller")] * 2,
+         converted("m\ufffdller.pgn", "m\ufffdller.txt"),
+         files={raw_name(b"m\xfcller.pgn"): UMLAUT_PGN.encode("utf-8")},
+         expect_files={raw_name(b"m\xfcller.txt"): UMLAUT_TXT_UTF8},
+         only_listed_files=True, locale="C.UTF-8", platforms="posix"),
+    Case("UTF-8 locale: an output name that is not valid UTF-8",
+         ["v.pgn", raw_name(b"aus\xe4\xfc.txt")], converted("v.pgn", "aus\ufffd\ufffd.txt"),
+         files={"v.pgn": UMLAUT_PGN.encode("utf-8")},
+         expect_files={raw_name(b"aus\xe4\xfc.txt"): UMLAUT_TXT_UTF8},
+         only_listed_files=True, locale="C.UTF-8", platforms="posix"),
+    Case("C locale: the same name reads as Windows-1252", [raw_name(b"m\xfcller"), "aus"],
+         converted("müller.pgn", "aus.txt"),
+         files={raw_name(b"m\xfcller.pgn"): Data("vereinsturnier.pgn")},
+         expect_files={"aus.txt": Golden("vereinsturnier")}, only_listed_files=True,
+         platforms="posix"),
+    Case("a | inside a name", ["a|b.pgn", "a|b.txt"], converted("a|b.pgn", "a|b.txt"),
+         files={"a|b.pgn": UMLAUT_PGN.encode("utf-8")},
+         expect_files={"a|b.txt": UMLAUT_TXT_UTF8}, only_listed_files=True, locale="C.UTF-8",
+         platforms="posix"),
+    Case("names beginning and ending with a space", [" x.pgn", "y "],
+         converted(" x.pgn", "y .txt"), files={" x.pgn": UMLAUT_PGN.encode("utf-8")},
+         expect_files={"y .txt": UMLAUT_TXT_UTF8}, only_listed_files=True, locale="C.UTF-8",
+         platforms="posix"),
+    Case("a blank name", ["x.pgn", " "], converted("x.pgn", " .txt"),
+         files={"x.pgn": Data("vereinsturnier.pgn")},
+         expect_files={" .txt": Golden("vereinsturnier")}, only_listed_files=True,
+         platforms="posix"),
+    Case("names in other case, both existing", ["g.pgn", "G.PGN"], converted("g.pgn", "G.PGN"),
+         files={"g.pgn": UMLAUT_PGN.encode("utf-8"), "G.PGN": "alt"},
+         expect_files={"g.pgn": UMLAUT_PGN.encode("utf-8"), "G.PGN": UMLAUT_TXT_UTF8},
+         only_listed_files=True, locale="C.UTF-8", platforms="posix"),
+    # One file under two names is refused whatever the names look like.
+    Case("the input under a name in other case (a hard link)", ["g.pgn", "G.PGN"], SAME_NAME,
+         files={"g.pgn": PGN, "G.PGN": Link("g.pgn")}, expect_files={"g.pgn": PGN},
+         locale="C.UTF-8", platforms="posix"),
+    Case("the input under a name in other case (a symbolic link)", ["g.pgn", "G.PGN"],
+         SAME_NAME, files={"g.pgn": PGN, "G.PGN": Link("g.pgn", symbolic=True)},
+         expect_files={"g.pgn": PGN}, locale="C.UTF-8", platforms="posix"),
     Case("output to the NUL device", ["v.pgn", "NUL"], converted("v.pgn", "NUL.txt"),
          files={"v.pgn": Data("vereinsturnier.pgn")},
          expect_files={"NUL": ABSENT, "NUL.txt": ABSENT}, platforms="windows"),
@@ -558,6 +656,18 @@ CASES: List[Case] = [
          converted("sammlung.pgn", "sammlung.txt"),
          files={"sammlung.pgn": Data("../../examples/sammlung.pgn")},
          expect_files={"sammlung.txt": Golden("../../examples/sammlung")}),
+    # A Japanese or Chinese Windows reads a file without a mark in its double-byte code page, a
+    # character split between two reads included, and writes the output in it.
+    Case("Japanese code page 932: Shift-JIS, a character across the read block",
+         ["j.pgn", "j.txt"], converted("j.pgn", "j.txt"),
+         files={"j.pgn": lambda: double_byte_games(JAPANESE, "cp932")[0]},
+         expect_files={"j.txt": lambda: double_byte_games(JAPANESE, "cp932")[1]},
+         locale="ja_JP.UTF-8", platforms="windows"),
+    Case("Chinese code page 936: GBK, a character across the read block",
+         ["c.pgn", "c.txt"], converted("c.pgn", "c.txt"),
+         files={"c.pgn": lambda: double_byte_games(CHINESE, "gbk")[0]},
+         expect_files={"c.txt": lambda: double_byte_games(CHINESE, "gbk")[1]},
+         locale="zh_CN.UTF-8", platforms="windows"),
 
     # --- No game, and failing files: messages, and nothing written ---------------------------
     Case("no complete game: no output file", ["k.pgn", "k.txt"], no_data("k.pgn", "k.txt"),
@@ -588,11 +698,65 @@ CASES: List[Case] = [
          files={"v.pgn": Data("vereinsturnier.pgn"), "zu": DIRECTORY}, modes={"zu": 0o555},
          expect_files={"zu/aus.txt": ABSENT}, unprivileged=True, platforms="posix"),
     Case("output on a full device", ["v.pgn", "voll.txt"], save_failed("v.pgn", "voll.txt"),
-         files={"v.pgn": Data("vereinsturnier.pgn"), "voll.txt": Link("/dev/full", True)}),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "voll.txt": Link("/dev/full", True)},
+         only_listed_files=True),
+    # The output gets its new content in one step: a new file beside it, renamed over it once all
+    # of it is written. A failure on the way leaves an existing output as it was, and no file.
+    Case("a write that fails halfway leaves the old output", ["v.pgn", "aus.txt"],
+         save_failed("v.pgn", "aus.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alter Inhalt"},
+         file_size_limit=100, expect_files={"aus.txt": "alter Inhalt"}, only_listed_files=True,
+         platforms="posix"),
+    Case("a directory named like the output stays as it was", ["v.pgn", "aus.txt"],
+         save_failed("v.pgn", "aus.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": DIRECTORY},
+         modes={"aus.txt": 0o555}, expect_modes={"aus.txt": 0o555}, only_listed_files=True),
+    Case("a replaced output keeps its permissions", ["v.pgn", "aus.txt"],
+         converted("v.pgn", "aus.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"}, modes={"aus.txt": 0o600},
+         expect_files={"aus.txt": Golden("vereinsturnier")}, expect_modes={"aus.txt": 0o600},
+         only_listed_files=True, platforms="posix"),
+    # An output name that is a symbolic link stays one, and its target gets the new content.
+    Case("an output name that is a symbolic link", ["v.pgn", "aus.txt"],
+         converted("v.pgn", "aus.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "ziel": DIRECTORY, "ziel/aus.txt": "alt",
+                "aus.txt": Link("ziel/aus.txt", symbolic=True)},
+         expect_files={"aus.txt": Golden("vereinsturnier"),
+                       "ziel/aus.txt": Golden("vereinsturnier")},
+         only_listed_files=True, platforms="posix"),
+    Case("an output name that is a symbolic link to no file yet", ["v.pgn", "aus.txt"],
+         converted("v.pgn", "aus.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": Link("neu.txt", symbolic=True)},
+         expect_files={"aus.txt": Golden("vereinsturnier"), "neu.txt": Golden("vereinsturnier")},
+         only_listed_files=True, platforms="posix"),
+    # The input is read once per pass, and must not change in between. The test seam
+    # PGN2DOTS_TEST_TOUCH_INPUT_AT_REWIND=<n> of the POSIX build moves the input's modification
+    # time on just before its n-th pass: 1 the load's check, 2 the look for a game, 3 the writing
+    # of the output. A changed input fails the run; the old output stays.
+    Case("input changed before the load reads it", ["v.pgn", "aus.txt"],
+         load_failed("v.pgn", "aus.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
+         env={"PGN2DOTS_TEST_TOUCH_INPUT_AT_REWIND": "1"},
+         expect_files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
+         only_listed_files=True, platforms="posix"),
+    Case("input changed before the look for a game", ["v.pgn", "aus.txt"],
+         show_dateien("v.pgn", "aus.txt") + lines('Lade "v.pgn"...OK.') + "Daten bearbeiten..."
+         + BEEP + lines("Fehler!", 'Die Indatei "v.pgn" konnte nicht geladen werden!'),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
+         env={"PGN2DOTS_TEST_TOUCH_INPUT_AT_REWIND": "2"},
+         expect_files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
+         only_listed_files=True, platforms="posix"),
+    # Once a game was found, a file changed meanwhile must not give an output.
+    Case("input changed before the output is written", ["v.pgn", "aus.txt"],
+         save_failed("v.pgn", "aus.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
+         env={"PGN2DOTS_TEST_TOUCH_INPUT_AT_REWIND": "3"},
+         expect_files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
+         only_listed_files=True, platforms="posix"),
     Case("standard output closed", ["v.pgn", "aus.txt"], "", stdout_closed=True, exit_code=1,
          files={"v.pgn": Data("vereinsturnier.pgn")}, expect_files={"aus.txt": ABSENT}),
-    # Another program has the file open. The input is read with other writers shut out; the
-    # output is written with everyone else shut out.
+    # Another program has the file open. The input is read with other writers shut out; an output
+    # that anyone else has open is not replaced.
     Case("input held open for writing by another program", ["v.pgn", "aus.txt"],
          load_failed("v.pgn", "aus.txt"), files={"v.pgn": Data("vereinsturnier.pgn")},
          held_open={"v.pgn": "write"}, expect_files={"aus.txt": ABSENT}, platforms="windows"),
@@ -603,11 +767,13 @@ CASES: List[Case] = [
     Case("output held open for writing by another program", ["v.pgn", "aus.txt"],
          save_failed("v.pgn", "aus.txt"),
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
-         held_open={"aus.txt": "write"}, expect_files={"aus.txt": "alt"}, platforms="windows"),
+         held_open={"aus.txt": "write"}, expect_files={"aus.txt": "alt"}, only_listed_files=True,
+         platforms="windows"),
     Case("output held open for reading by another program", ["v.pgn", "aus.txt"],
          save_failed("v.pgn", "aus.txt"),
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
-         held_open={"aus.txt": "read"}, expect_files={"aus.txt": "alt"}, platforms="windows"),
+         held_open={"aus.txt": "read"}, expect_files={"aus.txt": "alt"}, only_listed_files=True,
+         platforms="windows"),
 
     # --- Hostile inputs: each ends with the program's own words ------------------------------
     Case("random binary bytes", ["z.pgn", "z.txt"], no_data("z.pgn", "z.txt"),
@@ -652,7 +818,8 @@ codecs.register_error("pgn2dots-1252", _latin1_fallback)
 def encoding_of(locale: str, platform: str) -> str:
     """The code page of redirected output and of text files: the ANSI code page."""
     if platform == "windows":
-        return "cp1252"  # Wine's ANSI code page, whatever the locale
+        # Wine's ANSI code page: 1252, but double-byte in a Japanese or Chinese locale.
+        return {"ja": "cp932", "zh": "gbk"}.get(locale[:2], "cp1252")
     normalized = locale.lower().replace("-", "")
     return "utf-8" if "utf8" in normalized else "cp1252"
 
@@ -660,7 +827,8 @@ def encoding_of(locale: str, platform: str) -> str:
 def decode(data: bytes, encoding: str) -> str:
     if encoding == "cp1252":
         return data.decode("cp1252", errors="pgn2dots-1252")
-    return data.decode(encoding, errors="replace")
+    # Invalid bytes show as \xNN, so that they never pass for a U+FFFD the program wrote.
+    return data.decode(encoding, errors="backslashreplace")
 
 
 def pick(value: Any, platform: str) -> Any:
@@ -814,6 +982,18 @@ class Runner:
         return (case.unprivileged and self.platform == "posix" and os.name == "posix"
                 and os.geteuid() == 0)
 
+    def limits(self, case: Case) -> Optional[Callable[[], None]]:
+        """What the program's process sets up before it starts: its file size limit."""
+        if not case.file_size_limit:
+            return None
+        if os.name != "posix":
+            raise ValueError("a file size limit needs POSIX")
+
+        def limit_file_size() -> None:
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # stays ignored in the program
+            resource.setrlimit(resource.RLIMIT_FSIZE, (case.file_size_limit,) * 2)
+        return limit_file_size
+
     def check_files(self, case: Case, folder: str, encoding: str) -> List[str]:
         problems = []
         for name, expected in case.expect_files.items():
@@ -837,6 +1017,19 @@ class Runner:
                     continue
                 problems.append(f"{name}: content differs\n" + describe_difference(
                     decode(want, encoding), decode(got, encoding)))
+        if os.name == "posix":
+            for name, mode in case.expect_modes.items():
+                got_mode = stat.S_IMODE(os.stat(os.path.join(folder, name)).st_mode)
+                if got_mode != mode:
+                    problems.append(f"{name}: mode {got_mode:o}, expected {mode:o}")
+        if case.only_listed_files:
+            listed = set(case.files) | set(case.expect_files)
+            for root, dirs, names in os.walk(folder):
+                for name in dirs + names:
+                    relative = os.path.relpath(os.path.join(root, name), folder)
+                    relative = relative.replace(os.sep, "/")
+                    if relative not in listed:
+                        problems.append(f"{relative}: must not exist")
         return problems
 
     def run(self, case: Case) -> List[str]:
@@ -847,6 +1040,7 @@ class Runner:
             args = [self.substitute(arg, folder) for arg in pick(case.args, self.platform)]
             env = dict(os.environ)
             env.update({"PGN2DOTS_BEEP_TRACE": "1", "LC_ALL": case.locale})
+            env.update(case.env)
             env.setdefault("WINEDEBUG", "-all")
             command = self.program + args
             if self.as_nobody(case):
@@ -865,7 +1059,8 @@ class Runner:
                 else:
                     result = subprocess.run(command, cwd=folder, env=env,
                                             stdin=subprocess.DEVNULL, stdout=stdout_target,
-                                            stderr=subprocess.PIPE, timeout=600)
+                                            stderr=subprocess.PIPE, timeout=600,
+                                            preexec_fn=self.limits(case))
             except subprocess.TimeoutExpired:
                 return ["timed out"]
             finally:

@@ -1,36 +1,82 @@
-// Splits any command-line text by the Windows rule and into file and switch entries.
+// Splits any command-line text by the Windows rule and into file and switch entries, cut at every
+// switch character (Windows) or one entry per whole argument (POSIX).
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/platform.h"
 #include "support/kv_const.h"
 #include "support/kv_parameter.h"
 #include "support/kv_utils.h"
 
+namespace {
+
+using pgn2dots::support::IsBlank;
+using pgn2dots::support::TCharSet;
+using pgn2dots::support::TParamClass;
+
+bool OutsideTheLists(const TParamClass& params) {
+  return params.GetDateien(0).empty() && params.GetDateien(params.DateienCount() + 1).empty() &&
+         params.GetParameter(0).empty() && params.GetParameter(params.ParameterCount() + 1).empty();
+}
+
+// Every "/" cuts: no file entry holds one, and no entry is blank or has blanks at its ends.
+void CheckCutAtEverySwitch(const std::vector<std::u16string>& words) {
+  const TParamClass params(words, TCharSet{u'/'}, true, false);
+  for (std::int32_t i = 1; i <= params.DateienCount(); ++i) {
+    const std::u16string entry = params.GetDateien(i);
+    if (entry.empty() || IsBlank(entry.front()) || IsBlank(entry.back())) __builtin_trap();
+    if (entry.find(u'/') != std::u16string::npos) __builtin_trap();
+  }
+  for (std::int32_t i = 1; i <= params.ParameterCount(); ++i) {
+    const std::u16string entry = params.GetParameter(i);
+    if (entry.empty() || entry.front() != u'/' || IsBlank(entry.back())) __builtin_trap();
+  }
+  if (!OutsideTheLists(params)) __builtin_trap();
+}
+
+// Each non-empty argument is exactly one entry, in order: a file name exactly as given, or a
+// switch that is the argument without its trailing blanks, the character behind its "/"
+// upper-cased.
+void CheckWholeArguments(const std::vector<std::u16string>& words) {
+  const TParamClass params(words, TCharSet{u'/'}, true, true);
+  std::int32_t file = 0, option = 0;
+  for (const std::u16string& word : words) {
+    if (word.empty()) continue;
+    if (word.front() != u'/') {
+      if (params.GetDateien(++file) != word) __builtin_trap();
+      continue;
+    }
+    const std::u16string entry = params.GetParameter(++option);
+    const std::u16string_view trimmed = pgn2dots::support::TrimBlanks(word);
+    if (entry.size() != trimmed.size() || entry.front() != u'/') __builtin_trap();
+    if (entry.size() >= 2 && entry[1] != pgn2dots::platform::UpperCaseChar(trimmed[1])) {
+      __builtin_trap();
+    }
+    if (entry.size() > 2 && std::u16string_view(entry).substr(2) != trimmed.substr(2)) {
+      __builtin_trap();
+    }
+  }
+  if (file != params.DateienCount() || option != params.ParameterCount()) __builtin_trap();
+  if (!OutsideTheLists(params)) __builtin_trap();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace pgn2dots::support;
   std::u16string text;
   for (std::size_t i = 0; i + 1 < size; i += 2) {
     text.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
   }
-  std::vector<std::u16string> words = SplitCommandLine(text);
+  std::vector<std::u16string> words = pgn2dots::support::SplitCommandLine(text);
   if (words.size() < 2) return 0;  // an empty list would mean this process's own arguments
   words.erase(words.begin());
-  for (const bool start_only : {false, true}) {
-    const TParamClass params(words, TCharSet{u'/'}, true, start_only);
-    for (std::int32_t i = 1; i <= params.DateienCount(); ++i) {
-      const std::u16string entry = params.GetDateien(i);
-      if (entry.empty() || IsBlank(entry.front()) || IsBlank(entry.back())) __builtin_trap();
-      if (!start_only && entry.find(u'/') != std::u16string::npos) __builtin_trap();
-    }
-    for (std::int32_t i = 1; i <= params.ParameterCount(); ++i) {
-      const std::u16string entry = params.GetParameter(i);
-      if (entry.empty() || entry.front() != u'/' || IsBlank(entry.back())) __builtin_trap();
-    }
-    if (!params.GetDateien(0).empty() ||
-        !params.GetParameter(params.ParameterCount() + 1).empty()) {
-      __builtin_trap();
-    }
-  }
+  CheckCutAtEverySwitch(words);
+  // The POSIX shell hands over any words, empty ones and ones with blanks at their ends included.
+  words.push_back(u"");
+  words.push_back(u" " + words.front() + u" ");
+  CheckWholeArguments(words);
   return 0;
 }

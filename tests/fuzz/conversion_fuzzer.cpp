@@ -1,11 +1,15 @@
 // Feeds any bytes through the whole conversion as the program runs it: load check, the pass that
-// decides whether there are games, and the pass that writes them. Checks besides that the
-// clean-up and the move list come out the same when they get the text whole or a unit at a time
-// (their shortcuts look ahead only within what they are given), and that the move list holds as
-// many half-moves as a plain account of its words gives.
+// decides whether there are games, and the pass that writes them; in UTF-8, Windows-1252 or a
+// code page with multi-byte characters, and also with the input repeated past the decoder's block.
+// Checks besides that reads as short as a pipe gives them change nothing, that the clean-up and
+// the move list come out the same when they get the text whole or a unit at a time (their
+// shortcuts look ahead only within what they are given), and that the move list holds as many
+// half-moves as a plain account of its words gives.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +27,63 @@
 namespace {
 
 using namespace pgn2dots;
+
+/// Inputs marked long are repeated to more than the decoder's block of 64 KiB.
+constexpr std::size_t kLongInput = (1 << 16) + 64;
+
+/// A source that gives its bytes in reads of 1 to `longest` bytes, as a pipe may, drawn from a
+/// generator seeded by the input: the same for the same input, other ones in every pass.
+class ShortReadSource final : public support::ByteSource {
+ public:
+  ShortReadSource(std::string_view bytes, std::uint64_t seed, std::size_t longest)
+      : bytes_(bytes), state_(seed | 1), longest_(longest) {}
+  std::size_t Read(std::span<char> buffer) override {
+    state_ ^= state_ << 13;  // xorshift64
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    const std::size_t piece = 1 + static_cast<std::size_t>(state_ % longest_);
+    const std::size_t count = std::min({buffer.size(), bytes_.size() - position_, piece});
+    std::copy_n(bytes_.data() + position_, count, buffer.data());
+    position_ += count;
+    return count;
+  }
+  void Rewind() override { position_ = 0; }
+
+ private:
+  std::string_view bytes_;
+  std::uint64_t state_;
+  std::size_t longest_;
+  std::size_t position_ = 0;
+};
+
+std::uint64_t Hash(std::string_view bytes) {
+  std::uint64_t hash = 14695981039346656037u;  // FNV-1a
+  for (const char byte : bytes) hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211u;
+  return hash;
+}
+
+/// A code page with multi-byte characters in the manner of Shift-JIS, standing in for the
+/// system's decoding: a lead byte 81..9F or E0..FC takes the byte behind it, and is held back
+/// when it ends a block that is not the last.
+reader::MultiByteUnits ToyDecode(std::string_view bytes, bool last, std::span<char16_t> out) {
+  reader::MultiByteUnits decoded;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+      if (i + 1 < bytes.size()) {
+        const auto trail = static_cast<unsigned char>(bytes[++i]);
+        out[decoded.units++] = static_cast<char16_t>(0x4E00 + ((b - 0x81u) << 8) + trail);
+        continue;
+      }
+      if (!last) {
+        decoded.held = 1;
+        break;
+      }
+    }
+    out[decoded.units++] = b == 0xFD ? u'\uFEFF' : support::Windows1252Table()[b];
+  }
+  return decoded;
+}
 
 class CountingSink final : public reader::GameSink {
  public:
@@ -125,8 +186,7 @@ std::size_t HalfMoves(const reader::TZug& zug) {
   return count;
 }
 
-void CheckPiecesAgree(support::ByteSource& source, const reader::AnsiDecoding& ansi) {
-  const std::u16string text = Decode(source, ansi);
+void CheckPiecesAgree(std::u16string_view text) {
   const std::u16string lines = Clean(text, text.size() + 1);
   if (Clean(text, 1) != lines) __builtin_trap();
   const reader::TZug moves = Moves(lines, lines.size() + 1, true);
@@ -140,22 +200,58 @@ void CheckPiecesAgree(support::ByteSource& source, const reader::AnsiDecoding& a
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  // The first byte picks the system's code page: UTF-8 or Windows-1252.
+  // The first byte picks the system's code page: UTF-8, Windows-1252 or a code page with
+  // multi-byte characters; and whether the rest is repeated past the decoder's block (a quarter
+  // of the inputs, as they take much longer).
   const bool utf8 = (data[0] & 1) != 0;
-  const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-  support::MemorySource source(bytes);
-  reader::AnsiDecoding ansi;
-  ansi.utf8 = utf8;
-  ansi.table = support::Windows1252Table();
+  const bool multi_byte = !utf8 && (data[0] & 4) != 0;
+  const bool long_input = (data[0] & 0x0A) == 0x0A && size > 1;
+  std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::string repeated;
+  if (long_input) {
+    while (repeated.size() < kLongInput) repeated.append(bytes);
+    bytes = repeated;
+  }
+  reader::AnsiDecoding system;
+  system.utf8 = utf8;
+  system.table = support::Windows1252Table();
+  if (multi_byte) system.multi_byte = ToyDecode;
+  // The output in UTF-8 keeps every character of a multi-byte code page.
+  const std::uint32_t code_page = utf8 || multi_byte ? 65001 : 1252;
 
-  if (!reader::SettleDecoding(source, ansi)) return 0;
+  support::MemorySource source(bytes);
+  reader::AnsiDecoding ansi = system;
+  const bool decodable = reader::SettleDecoding(source, ansi);
+  // Short reads, of sizes the input picks: the same answer, output and text as whole blocks.
+  // Long inputs are never read a byte or two at a time: that would take most of the time.
+  static constexpr std::size_t kLongest[] = {1, 3, 17, 4099, 1 << 17};
+  const std::size_t shortest_choice = long_input ? 2 : 0;
+  const std::uint64_t seed = Hash(bytes);
+  const std::size_t choice =
+      shortest_choice + (seed >> 32) % (std::size(kLongest) - shortest_choice);
+  ShortReadSource short_reads(bytes, seed, kLongest[choice]);
+  reader::AnsiDecoding short_ansi = system;
+  if (reader::SettleDecoding(short_reads, short_ansi) != decodable) __builtin_trap();
+  if (!decodable) return 0;
+  if (short_ansi.utf8 != ansi.utf8) __builtin_trap();
+
+  support::StringSink out;
+  writer::ConvertGames(source, ansi, out, code_page);
+  if (out.text.find('\0') != std::string::npos) __builtin_trap();
+  support::StringSink short_out;
+  writer::ConvertGames(short_reads, short_ansi, short_out, code_page);
+  if (short_out.text != out.text) __builtin_trap();
+  // The rest only for inputs as the fuzzer gives them: on long ones it would take most of the
+  // time.
+  if (long_input) return 0;
   CountingSink counted;
   reader::ReadGames(source, ansi, counted);
-  support::StringSink out;
-  writer::ConvertGames(source, ansi, out, utf8 ? 65001 : 1252);
   // Both passes see the same games: output exactly when there is a game.
-  if ((counted.games == 0) != (out.text.size() <= (utf8 ? 3u : 0u))) __builtin_trap();
-  if (out.text.find('\0') != std::string::npos) __builtin_trap();
-  CheckPiecesAgree(source, ansi);
+  if ((counted.games == 0) != (out.text.size() <= (code_page == 65001 ? 3u : 0u))) {
+    __builtin_trap();
+  }
+  const std::u16string text = Decode(source, ansi);
+  if (Decode(short_reads, short_ansi) != text) __builtin_trap();
+  CheckPiecesAgree(text);
   return 0;
 }

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
+#include <random>
 
 #include "platform/platform.h"
 #include "platform/posix/posix_text.h"
@@ -46,6 +50,128 @@ int OpenOrThrow(std::u16string_view name, int flags, const char* what) {
   const int fd = OpenRetrying(*native, flags | O_CLOEXEC);
   if (fd < 0) throw support::InOutError(posix::SystemErrorText(what, errno));
   return fd;
+}
+
+std::string WriteError(int error) {
+  return posix::SystemErrorText("Datei nicht schreibbar", error);
+}
+
+constexpr const char* kInputChanged = "Die Indatei wurde während des Lesens verändert.";
+
+// Links followed at most, as the kernel's own limit (MAXSYMLINKS).
+constexpr int kMaxLinks = 40;
+
+std::int64_t Nanoseconds(const timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+template <typename State>
+State StateOf(const struct stat& status) {
+  State state;
+  state.device = static_cast<std::uint64_t>(status.st_dev);
+  state.index = static_cast<std::uint64_t>(status.st_ino);
+  state.size = static_cast<std::int64_t>(status.st_size);
+  state.modified_ns = Nanoseconds(status.st_mtim);
+  state.changed_ns = Nanoseconds(status.st_ctim);
+  return state;
+}
+
+/// The folder part of a name with its last "/" ("a/b/" of "a/b/c.txt"); empty for a bare name.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+/// Where a name leads once the symbolic links it ends in are followed, a relative target taken
+/// from the folder of its link. A link that leads nowhere gives the name it points to, so that the
+/// file is made there and the link keeps pointing to it.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < kMaxLinks; ++hops) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+    std::string target(256, '\0');
+    for (;;) {
+      const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+      if (length < 0) throw support::InOutError(WriteError(errno));
+      if (static_cast<std::size_t>(length) < target.size()) {
+        target.resize(static_cast<std::size_t>(length));
+        break;
+      }
+      target.resize(target.size() * 2);
+    }
+    if (target.empty()) throw support::InOutError(WriteError(ENOENT));
+    path = target.front() == '/' ? target : FolderOf(path) + target;
+  }
+  throw support::InOutError(WriteError(ELOOP));
+}
+
+std::uint64_t RandomNumber() {
+  static std::uint64_t counter = 0;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::uint64_t value = (++counter * 0x9E3779B97F4A7C15u) ^ static_cast<std::uint64_t>(getpid()) ^
+                        static_cast<std::uint64_t>(Nanoseconds(now));
+  try {
+    std::random_device device;
+    value ^= (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  } catch (const std::exception&) {
+    // The clock and the counter alone still give a name that the exclusive creation checks.
+  }
+  return value;
+}
+
+/// Creates a new file beside `target`, named ".<name>.<random>.tmp", never through a link and
+/// never over a file that exists; its mode is 0666 less the umask, as for any new file.
+int CreateTemporary(const std::string& target, std::string& temporary) {
+  const std::string folder = FolderOf(target);
+  const std::string base = target.substr(folder.size());
+  if (base.empty() || base == "." || base == "..") throw support::InOutError(WriteError(EISDIR));
+  // A long name is shortened, so that the temporary name stays within the system's limit.
+  const std::string stem = folder + "." + base.substr(0, 64) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char number[17];
+    std::snprintf(number, sizeof number, "%016llx",
+                  static_cast<unsigned long long>(RandomNumber()));
+    temporary = stem + number + ".tmp";
+    const int fd = OpenRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  const int error = errno;
+  temporary.clear();
+  throw support::InOutError(WriteError(error));
+}
+
+void SyncOrThrow(int fd) {
+  while (fsync(fd) != 0) {
+    if (errno != EINTR) throw support::InOutError(posix::SystemErrorText("Schreibfehler", errno));
+  }
+}
+
+/// Makes the new name last on the disk; a folder that cannot be opened or synced is no failure,
+/// as the content is safe already.
+void SyncFolderOf(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const int fd = OpenRetrying(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+/// Test seam of the end-to-end tests, which cannot otherwise change the input at a known moment
+/// of a run: with PGN2DOTS_TEST_TOUCH_INPUT_AT_REWIND=<n> set, the input's modification time is
+/// moved a second on just before its n-th rewind (1: before the load reads it, 2: before the
+/// pass that looks for a game, 3: before the pass that writes the output), as a program that
+/// writes the file would move it. Its content is never touched. Nothing but those tests sets the
+/// variable. `rewinds` counts the rewinds of this input.
+void ChangeInputForTests(int fd, int rewinds) {
+  const char* const wanted = std::getenv("PGN2DOTS_TEST_TOUCH_INPUT_AT_REWIND");
+  if (wanted == nullptr || std::atoi(wanted) != rewinds) return;
+  struct stat status {};
+  if (fstat(fd, &status) != 0) return;
+  struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
+  times[1].tv_sec += 1;
+  futimens(fd, times);
 }
 
 }  // namespace
@@ -101,22 +227,19 @@ bool IsSameExistingFile(std::u16string_view a, std::u16string_view b) {
   return first && second && first->st_dev == second->st_dev && first->st_ino == second->st_ino;
 }
 
-void ClearFileAttributes(std::u16string_view name) {
-  const std::optional<std::string> native = posix::NativeName(name);
-  struct stat status {};
-  if (!native || native->empty() || stat(native->c_str(), &status) != 0) return;
-  if ((status.st_mode & S_IWUSR) != 0) return;
-  chmod(native->c_str(), (status.st_mode & 07777) | S_IWUSR);
-}
+// An output is replaced by renaming a new file over it: that needs write permission on the folder
+// only, so the old file's mode is not touched (nor that of a directory or device of that name).
+void ClearFileAttributes(std::u16string_view) {}
 
 InputFile::InputFile(std::u16string_view name)
-    : handle_(OpenOrThrow(name, O_RDONLY, "Datei nicht lesbar")) {
+    : handle_(OpenOrThrow(name, O_RDONLY, "Datei nicht lesbar")), name_(name) {
   struct stat status {};
   if (fstat(static_cast<int>(handle_), &status) != 0 || S_ISDIR(status.st_mode)) {
     const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
     close(static_cast<int>(handle_));
     throw support::InOutError(posix::SystemErrorText("Datei nicht lesbar", error));
   }
+  opened_ = StateOf<State>(status);
 }
 
 InputFile::~InputFile() { close(static_cast<int>(handle_)); }
@@ -126,22 +249,79 @@ std::size_t InputFile::Read(std::span<char> buffer) {
       std::min<std::size_t>(buffer.size(), std::numeric_limits<ssize_t>::max());
   for (;;) {
     const ssize_t count = read(static_cast<int>(handle_), buffer.data(), size);
-    if (count >= 0) return static_cast<std::size_t>(count);
+    if (count > 0) return static_cast<std::size_t>(count);
+    if (count == 0) {
+      // The end of a pass: what was read must still be the file as it was opened.
+      CheckUnchanged();
+      return 0;
+    }
     if (errno != EINTR) throw support::InOutError(posix::SystemErrorText("Lesefehler", errno));
   }
 }
 
 void InputFile::Rewind() {
+  ChangeInputForTests(static_cast<int>(handle_), ++rewinds_);
+  CheckUnchanged();
   if (lseek(static_cast<int>(handle_), 0, SEEK_SET) < 0) {
     throw support::InOutError(posix::SystemErrorText("Lesefehler", errno));
   }
 }
 
-OutputFile::OutputFile(std::u16string_view name)
-    : handle_(OpenOrThrow(name, O_WRONLY | O_CREAT | O_TRUNC, "Datei nicht schreibbar")) {}
+void InputFile::CheckUnchanged() const {
+  struct stat status {};
+  if (fstat(static_cast<int>(handle_), &status) != 0) {
+    throw support::InOutError(posix::SystemErrorText("Lesefehler", errno));
+  }
+  if (StateOf<State>(status) != opened_) throw support::InOutError(kInputChanged);
+}
+
+// The same full path, the file this one has open, or the file that its name leads to now.
+bool InputFile::IsSameFile(std::u16string_view name) const {
+  const std::optional<std::u16string> path = FullPathName(name);
+  if (path && path == FullPathName(name_)) return true;
+  const std::optional<struct stat> status = StatOf(name);
+  if (status && static_cast<std::uint64_t>(status->st_dev) == opened_.device &&
+      static_cast<std::uint64_t>(status->st_ino) == opened_.index) {
+    return true;
+  }
+  return IsSameExistingFile(name_, name);
+}
+
+struct OutputFile::Names {
+  std::string target;     // where the content goes: the output's name with its links followed
+  std::string temporary;  // the new file until it is renamed; empty when writing a device
+};
+
+OutputFile::OutputFile(std::u16string_view name) : names_(std::make_unique<Names>()) {
+  const std::optional<std::string> native = posix::NativeName(name);
+  if (!native || native->empty()) throw support::InOutError(WriteError(ENOENT));
+  names_->target = FollowLinks(*native);
+  struct stat existing {};
+  const bool exists = stat(names_->target.c_str(), &existing) == 0;
+  if (exists && S_ISDIR(existing.st_mode)) throw support::InOutError(WriteError(EISDIR));
+  if (exists && !S_ISREG(existing.st_mode)) {
+    // A device or a pipe cannot be replaced, and need not be: it is written as it is.
+    handle_ = OpenRetrying(names_->target, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (handle_ < 0) throw support::InOutError(WriteError(errno));
+    struct stat opened {};
+    if (fstat(static_cast<int>(handle_), &opened) != 0 || S_ISREG(opened.st_mode)) {
+      // It became a file meanwhile: writing over it would leave its old end behind.
+      close(static_cast<int>(handle_));
+      throw support::InOutError(WriteError(EAGAIN));
+    }
+    return;
+  }
+  handle_ = CreateTemporary(names_->target, names_->temporary);
+  if (exists) {
+    // The new content keeps the old file's permissions, writable for its owner as the read-only
+    // attribute is cleared on Windows: 0644 stays 0644, 0600 stays 0600, 0444 becomes 0644.
+    fchmod(static_cast<int>(handle_), (existing.st_mode & 0777) | S_IWUSR);
+  }
+}
 
 OutputFile::~OutputFile() {
   if (open_) close(static_cast<int>(handle_));
+  if (!committed_ && !names_->temporary.empty()) unlink(names_->temporary.c_str());
 }
 
 void OutputFile::Write(std::string_view bytes) {
@@ -155,12 +335,35 @@ void OutputFile::Write(std::string_view bytes) {
   }
 }
 
-void OutputFile::Close() {
-  if (!open_) return;
-  open_ = false;
-  if (close(static_cast<int>(handle_)) != 0 && errno != EINTR) {
-    throw support::InOutError(posix::SystemErrorText("Schreibfehler", errno));
+void OutputFile::Commit(const support::ByteSource& input) {
+  if (committed_) return;
+  if (!open_) throw support::InOutError(WriteError(EBADF));  // a commit that failed before
+  const bool device = names_->temporary.empty();
+  try {
+    if (!device) SyncOrThrow(static_cast<int>(handle_));
+    open_ = false;
+    if (close(static_cast<int>(handle_)) != 0 && errno != EINTR) {
+      throw support::InOutError(posix::SystemErrorText("Schreibfehler", errno));
+    }
+    if (!device) {
+      // The last look before the output is replaced: the content must come from the input as it
+      // was opened, and the name must not lead to the input (a link changed since the check of
+      // the command line).
+      input.CheckUnchanged();
+      if (input.IsSameFile(posix::DecodeNative(names_->target))) {
+        throw support::InOutError(WriteError(EEXIST));
+      }
+      if (rename(names_->temporary.c_str(), names_->target.c_str()) != 0) {
+        throw support::InOutError(WriteError(errno));
+      }
+    }
+  } catch (const support::InOutError&) {
+    if (!device) unlink(names_->temporary.c_str());
+    names_->temporary.clear();
+    throw;
   }
+  committed_ = true;
+  if (!device) SyncFolderOf(names_->target);
 }
 
 }  // namespace pgn2dots::platform

@@ -101,4 +101,6 @@ std::vector<std::u16string> ArgumentWords() {
 
 std::u16string_view PathSeparators() { return u"/"; }
 
+bool FileNamesIgnoreCase() { return false; }
+
 }  // namespace pgn2dots::platform

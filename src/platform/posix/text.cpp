@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -48,6 +49,58 @@ const LocaleState& Locale() {
 
 bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
+// A byte that does not fit the locale's encoding stands for itself as a lone low surrogate,
+// U+DC80 to U+DCFF: "m\xFCller.pgn" reads as "m" U+DCFC "ller.pgn" under UTF-8 and opens the same
+// file again. Valid UTF-8 never decodes to a lone surrogate, so no name is read two ways, and the
+// console shows such a character as U+FFFD like any other lone surrogate.
+constexpr char16_t kEscapeBase = 0xDC00;
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+/// The unit at `i` is an escaped byte: U+DC80..U+DCFF, and not the second half of a pair.
+bool IsEscapedByte(std::u16string_view text, std::size_t i) {
+  return text[i] >= kEscapeBase + 0x80 && text[i] <= kEscapeBase + 0xFF &&
+         (i == 0 || !IsHighSurrogate(text[i - 1]));
+}
+
+/// UTF-8 as UTF-16, each byte of an invalid sequence escaped on its own (the bytes that
+/// DecodeUtf8 replaces by one U+FFFD), so that the bytes can be written back exactly.
+std::u16string DecodeUtf8Escaping(std::string_view bytes) {
+  std::u16string text;
+  text.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const support::Utf8Lead& sequence = support::kUtf8Leads[lead];
+    std::size_t next = i + 1;
+    if (sequence.length > 0) {
+      unsigned char low = sequence.lower, high = sequence.upper;
+      char32_t code = lead < 0x80 ? lead : support::Utf8LeadBits(lead, sequence.length);
+      for (; next < i + sequence.length && next < bytes.size(); ++next) {
+        const auto trail = static_cast<unsigned char>(bytes[next]);
+        if (trail < low || trail > high) break;
+        code = (code << 6) | (trail & 0x3F);
+        low = 0x80;
+        high = 0xBF;
+      }
+      if (next == i + sequence.length) {
+        if (code < 0x10000) {
+          text.push_back(static_cast<char16_t>(code));
+        } else {
+          text.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+          text.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        }
+        i = next;
+        continue;
+      }
+    }
+    for (; i < next; ++i) {
+      text.push_back(static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(bytes[i])));
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 std::uint32_t AnsiCodePage() { return Locale().ansi_code_page; }
@@ -66,6 +119,16 @@ std::array<char16_t, 256> SingleByteTable(std::uint32_t /*code_page*/) {
   return support::Windows1252Table();
 }
 
+bool IsMultiByteCodePage(std::uint32_t /*code_page*/) { return false; }
+
+DecodedBytes DecodeMultiByteText(std::uint32_t /*code_page*/, std::string_view bytes, bool /*last*/,
+                                 std::span<char16_t> out) {
+  const std::array<char16_t, 256>& table = support::Windows1252Table();
+  const std::size_t count = std::min(bytes.size(), out.size());
+  for (std::size_t i = 0; i < count; ++i) out[i] = table[static_cast<unsigned char>(bytes[i])];
+  return {.units = count, .held = 0};
+}
+
 char16_t UpperCaseChar(char16_t c) {
   if (IsSurrogate(c)) return c;
   const locale_t locale = Locale().case_locale;
@@ -78,7 +141,7 @@ char16_t UpperCaseChar(char16_t c) {
 namespace posix {
 
 std::u16string DecodeNative(std::string_view bytes) {
-  if (AnsiCodePage() == kCodePageUtf8) return support::DecodeUtf8(bytes);
+  if (AnsiCodePage() == kCodePageUtf8) return DecodeUtf8Escaping(bytes);
   const std::array<char16_t, 256>& table = support::Windows1252Table();
   std::u16string text(bytes.size(), u'\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -89,7 +152,17 @@ std::u16string DecodeNative(std::string_view bytes) {
 
 std::optional<std::string> NativeName(std::u16string_view name) {
   if (name.find(u'\0') != std::u16string_view::npos) return std::nullopt;
-  return EncodeText(AnsiCodePage(), name);
+  std::string bytes;
+  // Runs of text between escaped bytes go through the code page; an escaped byte is the byte.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (!IsEscapedByte(name, i)) continue;
+    AppendEncodedText(AnsiCodePage(), name.substr(start, i - start), bytes);
+    bytes.push_back(static_cast<char>(name[i] - kEscapeBase));
+    start = i + 1;
+  }
+  AppendEncodedText(AnsiCodePage(), name.substr(start), bytes);
+  return bytes;
 }
 
 std::string SystemErrorText(std::string_view what, int error) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <random>
 
 #include "platform/platform.h"
 #include "platform/win32/win_text.h"
@@ -48,6 +49,98 @@ std::optional<FileIdentity> IdentityOf(std::u16string_view name) {
   return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
 }
 
+std::string WriteError(DWORD error) {
+  return win32::SystemErrorText("Datei nicht schreibbar", error);
+}
+
+std::u16string UpperCased(std::u16string text) {
+  for (char16_t& c : text) c = UpperCaseChar(c);
+  return text;
+}
+
+/// What an output's name stands for now.
+enum class Kind { kFileOrNone, kDirectory, kDevice };
+
+Kind KindOf(const std::wstring& name) {
+  // No access asked: this open sees the file even where another program holds it open.
+  const HANDLE handle =
+      CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return Kind::kFileOrNone;
+  Kind kind = Kind::kDevice;
+  if (GetFileType(handle) == FILE_TYPE_DISK) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool folder = GetFileInformationByHandle(handle, &info) &&
+                        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    kind = folder ? Kind::kDirectory : Kind::kFileOrNone;
+  }
+  CloseHandle(handle);
+  return kind;
+}
+
+std::uint64_t RandomNumber() {
+  static std::uint64_t counter = 0;
+  LARGE_INTEGER now{};
+  QueryPerformanceCounter(&now);
+  std::uint64_t value = (++counter * 0x9E3779B97F4A7C15u) ^ GetCurrentProcessId() ^
+                        static_cast<std::uint64_t>(now.QuadPart);
+  try {
+    std::random_device device;
+    value ^= (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  } catch (const std::exception&) {
+    // The clock and the counter alone still give a name that the exclusive creation checks.
+  }
+  return value;
+}
+
+/// Creates a new file beside the output, named ".<name>.<random>.tmp", shared with nobody and
+/// never over a file that exists.
+std::intptr_t CreateTemporary(const std::wstring& target, std::wstring& temporary) {
+  const DWORD size = GetFullPathNameW(target.c_str(), 0, nullptr, nullptr);
+  std::wstring full(size, L'\0');
+  const DWORD length = size == 0 ? 0 : GetFullPathNameW(target.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) throw support::InOutError(WriteError(GetLastError()));
+  full.resize(length);
+  const std::size_t slash = full.find_last_of(L"\\/");
+  const std::wstring base = slash == std::wstring::npos ? full : full.substr(slash + 1);
+  if (base.empty()) throw support::InOutError(WriteError(ERROR_INVALID_NAME));
+  // A long name is shortened, so that the temporary name stays within the system's limit.
+  const std::wstring stem = full.substr(0, full.size() - base.size()) + L"." + base.substr(0, 64);
+  DWORD error = ERROR_FILE_EXISTS;
+  for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
+    std::wstring number(16, L'0');
+    std::uint64_t value = RandomNumber();
+    for (wchar_t& digit : number) {
+      digit = L"0123456789abcdef"[value & 0xF];
+      value >>= 4;
+    }
+    temporary = stem + L"." + number + L".tmp";
+    const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) return reinterpret_cast<std::intptr_t>(handle);
+    error = GetLastError();
+  }
+  temporary.clear();
+  throw support::InOutError(WriteError(error));
+}
+
+/// Renames the new file over the output. An output that another program has open, even only for
+/// reading, is left alone: an open that shares nothing fails on it first, also where the other
+/// program shares deleting and a rename over the file might succeed.
+void ReplaceOrThrow(const std::wstring& temporary, const std::wstring& target) {
+  const HANDLE probe = CreateFileW(target.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+  } else if (GetLastError() == ERROR_SHARING_VIOLATION) {
+    throw support::InOutError(WriteError(ERROR_SHARING_VIOLATION));
+  }
+  if (!MoveFileExW(temporary.c_str(), target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    throw support::InOutError(WriteError(GetLastError()));
+  }
+}
+
 }  // namespace
 
 std::optional<std::u16string> FullPathName(std::u16string_view name) {
@@ -93,8 +186,16 @@ void ClearFileAttributes(std::u16string_view name) {
 
 InputFile::InputFile(std::u16string_view name)
     : handle_(OpenOrThrow(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
-                          "Datei nicht lesbar")) {}
+                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, "Datei nicht lesbar")),
+      name_(name) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileInformationByHandle(AsHandle(handle_), &info)) {
+    opened_.device = info.dwVolumeSerialNumber;
+    opened_.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    opened_.size = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+  }
+}
 
 InputFile::~InputFile() { CloseHandle(AsHandle(handle_)); }
 
@@ -116,14 +217,50 @@ void InputFile::Rewind() {
   }
 }
 
-// No sharing: an output file that another program holds open, even only for reading, cannot be
-// replaced, and nobody reads it half-written.
-OutputFile::OutputFile(std::u16string_view name)
-    : handle_(OpenOrThrow(name, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                          "Datei nicht schreibbar")) {}
+// The sharing mode of the open file shuts every other writer out: it cannot change.
+void InputFile::CheckUnchanged() const {}
+
+// The same full path (case does not count), the file this one has open, or the file that its
+// name leads to now.
+bool InputFile::IsSameFile(std::u16string_view name) const {
+  const std::optional<std::u16string> path = FullPathName(name);
+  const std::optional<std::u16string> own = FullPathName(name_);
+  if (path && own && UpperCased(*path) == UpperCased(*own)) return true;
+  const std::optional<FileIdentity> identity = IdentityOf(name);
+  if (identity && identity->volume_serial == opened_.device &&
+      ((static_cast<std::uint64_t>(identity->index_high) << 32) | identity->index_low) ==
+          opened_.index) {
+    return true;
+  }
+  return IsSameExistingFile(name_, name);
+}
+
+struct OutputFile::Names {
+  std::wstring target;     // the output's name
+  std::wstring temporary;  // the new file until it is renamed; empty when writing a device
+};
+
+OutputFile::OutputFile(std::u16string_view name) : names_(std::make_unique<Names>()) {
+  const std::optional<std::wstring> wide = win32::WideName(name);
+  if (!wide || wide->empty()) throw support::InOutError(WriteError(ERROR_INVALID_NAME));
+  names_->target = *wide;
+  switch (KindOf(*wide)) {
+    case Kind::kDirectory:
+      throw support::InOutError(WriteError(ERROR_ACCESS_DENIED));
+    case Kind::kDevice:
+      // A device (NUL, a pipe) cannot be replaced, and need not be: it is written as it is.
+      handle_ = OpenOrThrow(name, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                            "Datei nicht schreibbar");
+      return;
+    case Kind::kFileOrNone:
+      break;
+  }
+  handle_ = CreateTemporary(*wide, names_->temporary);
+}
 
 OutputFile::~OutputFile() {
   if (open_) CloseHandle(AsHandle(handle_));
+  if (!committed_ && !names_->temporary.empty()) DeleteFileW(names_->temporary.c_str());
 }
 
 void OutputFile::Write(std::string_view bytes) {
@@ -139,12 +276,42 @@ void OutputFile::Write(std::string_view bytes) {
   }
 }
 
-void OutputFile::Close() {
-  if (!open_) return;
-  open_ = false;
-  if (!CloseHandle(AsHandle(handle_))) {
-    throw support::InOutError(win32::SystemErrorText("Schreibfehler", GetLastError()));
+void OutputFile::Commit(const support::ByteSource& input) {
+  if (committed_) return;
+  if (!open_) throw support::InOutError(WriteError(ERROR_INVALID_HANDLE));  // a failed commit
+  const bool device = names_->temporary.empty();
+  const wchar_t* const target = names_->target.c_str();
+  try {
+    if (!device && !FlushFileBuffers(AsHandle(handle_))) {
+      throw support::InOutError(win32::SystemErrorText("Schreibfehler", GetLastError()));
+    }
+    open_ = false;
+    if (!CloseHandle(AsHandle(handle_))) {
+      throw support::InOutError(win32::SystemErrorText("Schreibfehler", GetLastError()));
+    }
+    if (!device) {
+      // The last look before the output is replaced: its name must not lead to the input.
+      input.CheckUnchanged();
+      if (input.IsSameFile(win32::FromWide(names_->target))) {
+        throw support::InOutError(WriteError(ERROR_ALREADY_EXISTS));
+      }
+      // A read-only, hidden or system file can be replaced once its attributes are cleared;
+      // they come back when it is not.
+      const DWORD attributes = GetFileAttributesW(target);
+      if (attributes != INVALID_FILE_ATTRIBUTES) ClearFileAttributes(win32::FromWide(target));
+      try {
+        ReplaceOrThrow(names_->temporary, names_->target);
+      } catch (const support::InOutError&) {
+        if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(target, attributes);
+        throw;
+      }
+    }
+  } catch (const support::InOutError&) {
+    if (!device) DeleteFileW(names_->temporary.c_str());
+    names_->temporary.clear();
+    throw;
   }
+  committed_ = true;
 }
 
 }  // namespace pgn2dots::platform

@@ -62,4 +62,6 @@ std::vector<std::u16string> ArgumentWords() {
 
 std::u16string_view PathSeparators() { return u"\\:"; }
 
+bool FileNamesIgnoreCase() { return true; }
+
 }  // namespace pgn2dots::platform

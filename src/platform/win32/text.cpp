@@ -16,6 +16,8 @@ bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
 const wchar_t* AsWide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
+wchar_t* AsWide(char16_t* text) { return reinterpret_cast<wchar_t*>(text); }
+
 }  // namespace
 
 std::uint32_t AnsiCodePage() { return GetACP(); }
@@ -54,6 +56,38 @@ std::array<char16_t, 256> SingleByteTable(std::uint32_t code_page) {
     }
   }
   return table;
+}
+
+bool IsMultiByteCodePage(std::uint32_t code_page) {
+  if (code_page == kCodePageUtf8) return false;
+  CPINFO info{};
+  return GetCPInfo(code_page, &info) && info.MaxCharSize > 1;
+}
+
+DecodedBytes DecodeMultiByteText(std::uint32_t code_page, std::string_view bytes, bool last,
+                                 std::span<char16_t> out) {
+  DecodedBytes decoded;
+  if (!last) {
+    // A lead byte takes the byte behind it as its trail byte, and a trail byte may look like a
+    // lead byte; but a byte that is no lead byte always ends a character. So the lead bytes that
+    // end the block pair up from the last byte that is none: an odd count ends in a lead byte
+    // whose trail byte is still to come ("\x89\x48\x89": the last \x89).
+    std::size_t leads = 0;
+    while (leads < bytes.size() &&
+           IsDBCSLeadByteEx(code_page, static_cast<BYTE>(bytes[bytes.size() - 1 - leads]))) {
+      ++leads;
+    }
+    decoded.held = leads % 2;
+  }
+  const std::string_view whole = bytes.substr(0, bytes.size() - decoded.held);
+  if (whole.empty()) return decoded;
+  const int size = MultiByteToWideChar(code_page, 0, whole.data(), static_cast<int>(whole.size()),
+                                       AsWide(out.data()), static_cast<int>(out.size()));
+  if (size <= 0) {
+    throw support::InOutError(win32::SystemErrorText("Textumwandlung", GetLastError()));
+  }
+  decoded.units = static_cast<std::size_t>(size);
+  return decoded;
 }
 
 char16_t UpperCaseChar(char16_t c) {
