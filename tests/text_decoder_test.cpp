@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "reader/load_indatei.h"
+#include "short_read_source.h"
 #include "support/byte_sink.h"
 #include "support/byte_source.h"
 #include "support/code_page.h"
@@ -484,28 +484,6 @@ TEST(TextDecoderTest, MultiByteCodePagesKeepACharacterSplitBetweenReadsWhole) {
 
 // --- Short reads ------------------------------------------------------------------------------
 
-/// A source whose reads give 1 to `longest` bytes, drawn from a generator seeded with `seed`: the
-/// same in every run of the test, and other ones in every pass over the source.
-class RandomPieceSource final : public support::ByteSource {
- public:
-  RandomPieceSource(std::string_view bytes, std::uint32_t seed, std::size_t longest)
-      : bytes_(bytes), generator_(seed), longest_(longest) {}
-  std::size_t Read(std::span<char> buffer) override {
-    const std::size_t piece = 1 + static_cast<std::size_t>(generator_() % longest_);
-    const std::size_t count = std::min({buffer.size(), bytes_.size() - position_, piece});
-    std::copy_n(bytes_.data() + position_, count, buffer.data());
-    position_ += count;
-    return count;
-  }
-  void Rewind() override { position_ = 0; }
-
- private:
-  std::string_view bytes_;
-  std::mt19937 generator_;
-  std::size_t longest_;
-  std::size_t position_ = 0;
-};
-
 /// All that a run makes of a source: whether it loads and whether in UTF-8, the decoded text and
 /// the whole output, in UTF-8 so that it keeps every character.
 struct Outcome {
@@ -631,7 +609,7 @@ TEST(ShortReadTest, ReadsOfAnySizeGiveTheSameTextAndOutput) {
     }
     for (std::uint32_t seed = 1; seed <= 8; ++seed) {
       SCOPED_TRACE(testing::Message() << "random pieces, seed " << seed);
-      RandomPieceSource source(input.bytes, seed, seed <= 4 ? 4 : 64);
+      fakes::ShortReadSource source(input.bytes, seed, seed <= 4 ? 4 : 64);
       ExpectSameOutcome(RunAll(source, input.ansi), want);
     }
     // A read that ends at each byte: inside every mark, line break, UTF-16 unit, surrogate pair,
@@ -675,7 +653,7 @@ TEST(ShortReadTest, BlocksOfTheDecoderMayEndAnywhere) {
       PieceSource source(input.bytes, pieces);
       ExpectSameOutcome(RunAll(source, input.ansi), want);
     }
-    RandomPieceSource source(input.bytes, 7, 1 << 12);
+    fakes::ShortReadSource source(input.bytes, 7, 1 << 12);
     ExpectSameOutcome(RunAll(source, input.ansi), want);
   }
 }
@@ -707,7 +685,7 @@ TEST(ShortReadTest, SplitsAtTheLinePieceAndTheWritePieceChangeNothing) {
     CutSource source(bytes, {at - 1, at, at + 1});
     ExpectSameOutcome(RunAll(source, Ansi(false)), want);
   }
-  RandomPieceSource source(bytes, 3, 1 << 10);
+  fakes::ShortReadSource source(bytes, 3, 1 << 10);
   ExpectSameOutcome(RunAll(source, Ansi(false)), want);
 }
 

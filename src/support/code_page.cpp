@@ -179,7 +179,7 @@ void AppendUtf8(std::u16string_view text, std::string& out) {
   out.resize(static_cast<std::size_t>(bytes - out.data()));
 }
 
-std::u16string DecodeUtf8(std::string_view bytes) {
+std::u16string DecodeUtf8(std::string_view bytes, InvalidUtf8 invalid) {
   std::u16string text;
   text.reserve(bytes.size());
   std::size_t i = 0;
@@ -192,27 +192,32 @@ std::u16string DecodeUtf8(std::string_view bytes) {
     }
     const Utf8Lead& sequence = kUtf8Leads[lead];
     const std::size_t length = sequence.length;
-    if (length == 0) {
+    std::size_t next = i + 1;
+    if (length > 0) {
+      unsigned char low = sequence.lower, high = sequence.upper;
+      char32_t code = Utf8LeadBits(lead, sequence.length);
+      for (; next < i + length && next < bytes.size(); ++next) {
+        const auto trail = static_cast<unsigned char>(bytes[next]);
+        if (trail < low || trail > high) break;
+        code = (code << 6) | (trail & 0x3F);
+        low = 0x80;
+        high = 0xBF;
+      }
+      if (next == i + length) {
+        AppendCodePoint(code, text);
+        i = next;
+        continue;
+      }
+    }
+    if (invalid == InvalidUtf8::kReplace) {
       text.push_back(u'\uFFFD');
-      ++i;
+      i = next;
       continue;
     }
-    unsigned char low = sequence.lower, high = sequence.upper;
-    char32_t code = Utf8LeadBits(lead, sequence.length);
-    std::size_t next = i + 1;
-    for (; next < i + length && next < bytes.size(); ++next) {
-      const auto trail = static_cast<unsigned char>(bytes[next]);
-      if (trail < low || trail > high) break;
-      code = (code << 6) | (trail & 0x3F);
-      low = 0x80;
-      high = 0xBF;
+    for (; i < next; ++i) {
+      text.push_back(
+          static_cast<char16_t>(kEscapedByteBase + static_cast<unsigned char>(bytes[i])));
     }
-    if (next == i + length) {
-      AppendCodePoint(code, text);
-    } else {
-      text.push_back(u'\uFFFD');
-    }
-    i = next;
   }
   return text;
 }

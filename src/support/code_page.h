@@ -45,7 +45,17 @@ void AppendWindows1252(std::u16string_view text, std::string& out);
 /// Appends UTF-16 text as UTF-8; a lone surrogate becomes U+FFFD.
 void AppendUtf8(std::u16string_view text, std::string& out);
 
-/// UTF-8 bytes as UTF-16 text; each maximal invalid subsequence becomes one U+FFFD.
-std::u16string DecodeUtf8(std::string_view bytes);
+/// What DecodeUtf8 makes of a maximal subsequence that is not UTF-8.
+enum class InvalidUtf8 {
+  kReplace,      // one U+FFFD
+  kEscapeBytes,  // each of its bytes as kEscapedByteBase plus the byte, so that it can be written
+                 // back exactly (a file name from an old archive)
+};
+
+/// Where escaped bytes stand: U+DC80..U+DCFF, lone low surrogates that valid UTF-8 never gives.
+inline constexpr char16_t kEscapedByteBase = 0xDC00;
+
+/// UTF-8 bytes as UTF-16 text.
+std::u16string DecodeUtf8(std::string_view bytes, InvalidUtf8 invalid = InvalidUtf8::kReplace);
 
 }  // namespace pgn2dots::support

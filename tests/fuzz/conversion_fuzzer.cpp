@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "../clean_in_pieces.h"
+#include "../short_read_source.h"
 #include "braille/read_zuege.h"
 #include "reader/game_record.h"
 #include "reader/game_stream.h"
@@ -30,31 +31,6 @@ using namespace pgn2dots;
 
 /// Inputs marked long are repeated to more than the decoder's block of 64 KiB.
 constexpr std::size_t kLongInput = (1 << 16) + 64;
-
-/// A source that gives its bytes in reads of 1 to `longest` bytes, as a pipe may, drawn from a
-/// generator seeded by the input: the same for the same input, other ones in every pass.
-class ShortReadSource final : public support::ByteSource {
- public:
-  ShortReadSource(std::string_view bytes, std::uint64_t seed, std::size_t longest)
-      : bytes_(bytes), state_(seed | 1), longest_(longest) {}
-  std::size_t Read(std::span<char> buffer) override {
-    state_ ^= state_ << 13;  // xorshift64
-    state_ ^= state_ >> 7;
-    state_ ^= state_ << 17;
-    const std::size_t piece = 1 + static_cast<std::size_t>(state_ % longest_);
-    const std::size_t count = std::min({buffer.size(), bytes_.size() - position_, piece});
-    std::copy_n(bytes_.data() + position_, count, buffer.data());
-    position_ += count;
-    return count;
-  }
-  void Rewind() override { position_ = 0; }
-
- private:
-  std::string_view bytes_;
-  std::uint64_t state_;
-  std::size_t longest_;
-  std::size_t position_ = 0;
-};
 
 std::uint64_t Hash(std::string_view bytes) {
   std::uint64_t hash = 14695981039346656037u;  // FNV-1a
@@ -229,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint64_t seed = Hash(bytes);
   const std::size_t choice =
       shortest_choice + (seed >> 32) % (std::size(kLongest) - shortest_choice);
-  ShortReadSource short_reads(bytes, seed, kLongest[choice]);
+  fakes::ShortReadSource short_reads(bytes, seed, kLongest[choice]);
   reader::AnsiDecoding short_ansi = system;
   if (reader::SettleDecoding(short_reads, short_ansi) != decodable) __builtin_trap();
   if (!decodable) return 0;

@@ -53,7 +53,7 @@ bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 // U+DC80 to U+DCFF: "m\xFCller.pgn" reads as "m" U+DCFC "ller.pgn" under UTF-8 and opens the same
 // file again. Valid UTF-8 never decodes to a lone surrogate, so no name is read two ways, and the
 // console shows such a character as U+FFFD like any other lone surrogate.
-constexpr char16_t kEscapeBase = 0xDC00;
+constexpr char16_t kEscapeBase = support::kEscapedByteBase;
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
@@ -61,44 +61,6 @@ bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsEscapedByte(std::u16string_view text, std::size_t i) {
   return text[i] >= kEscapeBase + 0x80 && text[i] <= kEscapeBase + 0xFF &&
          (i == 0 || !IsHighSurrogate(text[i - 1]));
-}
-
-/// UTF-8 as UTF-16, each byte of an invalid sequence escaped on its own (the bytes that
-/// DecodeUtf8 replaces by one U+FFFD), so that the bytes can be written back exactly.
-std::u16string DecodeUtf8Escaping(std::string_view bytes) {
-  std::u16string text;
-  text.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    const support::Utf8Lead& sequence = support::kUtf8Leads[lead];
-    std::size_t next = i + 1;
-    if (sequence.length > 0) {
-      unsigned char low = sequence.lower, high = sequence.upper;
-      char32_t code = lead < 0x80 ? lead : support::Utf8LeadBits(lead, sequence.length);
-      for (; next < i + sequence.length && next < bytes.size(); ++next) {
-        const auto trail = static_cast<unsigned char>(bytes[next]);
-        if (trail < low || trail > high) break;
-        code = (code << 6) | (trail & 0x3F);
-        low = 0x80;
-        high = 0xBF;
-      }
-      if (next == i + sequence.length) {
-        if (code < 0x10000) {
-          text.push_back(static_cast<char16_t>(code));
-        } else {
-          text.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-          text.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        }
-        i = next;
-        continue;
-      }
-    }
-    for (; i < next; ++i) {
-      text.push_back(static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(bytes[i])));
-    }
-  }
-  return text;
 }
 
 }  // namespace
@@ -141,7 +103,9 @@ char16_t UpperCaseChar(char16_t c) {
 namespace posix {
 
 std::u16string DecodeNative(std::string_view bytes) {
-  if (AnsiCodePage() == kCodePageUtf8) return DecodeUtf8Escaping(bytes);
+  if (AnsiCodePage() == kCodePageUtf8) {
+    return support::DecodeUtf8(bytes, support::InvalidUtf8::kEscapeBytes);
+  }
   const std::array<char16_t, 256>& table = support::Windows1252Table();
   std::u16string text(bytes.size(), u'\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) {
