@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fake_console.h"
+#include "fake_process_arguments.h"
 #include "platform/platform.h"
 #include "support/code_page.h"
 #include "support/kv_konsole.h"
@@ -53,22 +54,7 @@ TEST(WithDefaultExtensionTest, LooksBehindTheLastPathSeparator) {
 
 namespace fs = std::filesystem;
 
-/// Hands the given words to the platform as this process's arguments, until destroyed.
-class FakeProcessArguments {
- public:
-  explicit FakeProcessArguments(std::vector<std::string> words) : words_(std::move(words)) {
-    for (std::string& word : words_) argv_.push_back(word.data());
-    argv_.push_back(nullptr);
-    platform::InitProcess(static_cast<int>(words_.size()), argv_.data());
-  }
-  ~FakeProcessArguments() { platform::InitProcess(0, nullptr); }
-  FakeProcessArguments(const FakeProcessArguments&) = delete;
-  FakeProcessArguments& operator=(const FakeProcessArguments&) = delete;
-
- private:
-  std::vector<std::string> words_;
-  std::vector<char*> argv_;
-};
+using fakes::FakeProcessArguments;
 
 /// The check on the POSIX command line, in a fresh folder that is the current directory.
 class PosixCheckParameterTest : public testing::Test {

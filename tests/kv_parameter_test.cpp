@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_process_arguments.h"
 #include "platform/platform.h"
 #include "support/code_page.h"
 
@@ -155,20 +156,7 @@ void ExpectEntries(const Entries& got, const ParamCase& c) {
   EXPECT_EQ(Utf8(got.parameter), Utf8(c.parameter));
 }
 
-/// Hands the given words to the platform as this process's arguments, until destroyed.
-class FakeProcessArguments {
- public:
-  explicit FakeProcessArguments(std::vector<std::string> words) : words_(std::move(words)) {
-    for (std::string& word : words_) argv_.push_back(word.data());
-    argv_.push_back(nullptr);
-    platform::InitProcess(static_cast<int>(words_.size()), argv_.data());
-  }
-  ~FakeProcessArguments() { platform::InitProcess(0, nullptr); }
-
- private:
-  std::vector<std::string> words_;
-  std::vector<char*> argv_;
-};
+using fakes::FakeProcessArguments;
 
 // Where the system hands over split words (POSIX), they are the process arguments.
 TEST(GetCommandLineTextTest, EmptyTextTakesTheProcessArguments) {

@@ -18,25 +18,8 @@
 namespace pgn2dots::reader {
 namespace {
 
-/// A source that hands out its bytes in pieces of the given sizes, in turn, as a pipe may.
-class PieceSource final : public support::ByteSource {
- public:
-  PieceSource(std::string_view bytes, std::vector<std::size_t> pieces)
-      : bytes_(bytes), pieces_(std::move(pieces)) {}
-  std::size_t Read(std::span<char> buffer) override {
-    const std::size_t count =
-        std::min({buffer.size(), bytes_.size() - position_, pieces_[next_++ % pieces_.size()]});
-    std::copy_n(bytes_.data() + position_, count, buffer.data());
-    position_ += count;
-    return count;
-  }
-  void Rewind() override { position_ = next_ = 0; }
-
- private:
-  std::string_view bytes_;
-  std::vector<std::size_t> pieces_;
-  std::size_t position_ = 0, next_ = 0;
-};
+using fakes::CutSource;
+using fakes::PieceSource;
 
 /// Ways to read a source: whole blocks, a byte at a time, odd sizes.
 const std::vector<std::size_t> kPieceSizes[] = {{1 << 20}, {1}, {2, 1, 5, 3}};
@@ -419,30 +402,6 @@ AnsiDecoding ToyAnsi() {
   ansi.multi_byte = ToyDecode;
   return ansi;
 }
-
-/// A source that ends a read at each of the given offsets, and nowhere else before the end of
-/// the caller's buffer.
-class CutSource final : public support::ByteSource {
- public:
-  CutSource(std::string_view bytes, std::vector<std::size_t> cuts)
-      : bytes_(bytes), cuts_(std::move(cuts)) {
-    std::sort(cuts_.begin(), cuts_.end());
-  }
-  std::size_t Read(std::span<char> buffer) override {
-    const auto cut = std::upper_bound(cuts_.begin(), cuts_.end(), position_);
-    const std::size_t end = cut == cuts_.end() ? bytes_.size() : std::min(*cut, bytes_.size());
-    const std::size_t count = std::min(buffer.size(), end - position_);
-    std::copy_n(bytes_.data() + position_, count, buffer.data());
-    position_ += count;
-    return count;
-  }
-  void Rewind() override { position_ = 0; }
-
- private:
-  std::string_view bytes_;
-  std::vector<std::size_t> cuts_;
-  std::size_t position_ = 0;
-};
 
 TEST(TextDecoderTest, MultiByteCodePagesKeepACharacterSplitBetweenReadsWhole) {
   const struct {
