@@ -183,23 +183,6 @@ TEST_F(PosixPlatformTest, ExistingFileAndSameFile) {
   }
 }
 
-// A file is replaced by renaming over it, which needs no permission on the file itself: nothing
-// is changed beforehand, least of all the mode of a directory that has the output's name.
-TEST_F(PosixPlatformTest, ClearFileAttributesChangesNoMode) {
-  WriteFile(dir_ / "ro.txt", "old");
-  fs::create_directory(dir_ / "folder.txt");
-  const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read;
-  const fs::perms folder_mode = fs::perms::owner_read | fs::perms::owner_exec;
-  fs::permissions(dir_ / "ro.txt", read_only);
-  fs::permissions(dir_ / "folder.txt", folder_mode);
-  ClearFileAttributes(Name("ro.txt"));
-  ClearFileAttributes(Name("folder.txt"));
-  ClearFileAttributes(Name("missing.txt"));
-  EXPECT_EQ(fs::status(dir_ / "ro.txt").permissions(), read_only);
-  EXPECT_EQ(fs::status(dir_ / "folder.txt").permissions(), folder_mode);
-  EXPECT_FALSE(fs::exists(dir_ / "missing.txt"));
-}
-
 TEST_F(PosixPlatformTest, OutputFileReplacesAndInputFileReadsAndRewinds) {
   WriteFile(dir_ / "data.txt", std::string(5000, 'o'));
   std::string block(3 * (1 << 20) + 17, '\0');

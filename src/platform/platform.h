@@ -150,11 +150,6 @@ bool IsExistingFile(std::u16string_view name);
 /// and inode on POSIX).
 bool IsSameExistingFile(std::u16string_view a, std::u16string_view b);
 
-/// Clears the attributes of a file so that it can be replaced (SetFileAttributesW(0)). Failures
-/// are ignored. Nothing on POSIX: there an output is replaced by renaming a new file over it,
-/// which asks nothing of the old file, and the old file's mode is left alone.
-void ClearFileAttributes(std::u16string_view name);
-
 /// An input file opened for reading. It must not change while it is read, pass after pass: on
 /// Windows the sharing mode shuts other writers out while it is open; on POSIX, where nothing
 /// shuts them out, its identity and state (device, inode, size, modification and change time)

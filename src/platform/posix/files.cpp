@@ -227,10 +227,6 @@ bool IsSameExistingFile(std::u16string_view a, std::u16string_view b) {
   return first && second && first->st_dev == second->st_dev && first->st_ino == second->st_ino;
 }
 
-// An output is replaced by renaming a new file over it: that needs write permission on the folder
-// only, so the old file's mode is not touched (nor that of a directory or device of that name).
-void ClearFileAttributes(std::u16string_view) {}
-
 InputFile::InputFile(std::u16string_view name)
     : handle_(OpenOrThrow(name, O_RDONLY, "Datei nicht lesbar")), name_(name) {
   struct stat status {};

@@ -179,11 +179,6 @@ bool IsSameExistingFile(std::u16string_view a, std::u16string_view b) {
   return first && second && *first == *second;
 }
 
-void ClearFileAttributes(std::u16string_view name) {
-  const std::optional<std::wstring> wide = win32::WideName(name);
-  if (wide && !wide->empty()) SetFileAttributesW(wide->c_str(), 0);
-}
-
 InputFile::InputFile(std::u16string_view name)
     : handle_(OpenOrThrow(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, "Datei nicht lesbar")),
@@ -298,7 +293,7 @@ void OutputFile::Commit(const support::ByteSource& input) {
       // A read-only, hidden or system file can be replaced once its attributes are cleared;
       // they come back when it is not.
       const DWORD attributes = GetFileAttributesW(target);
-      if (attributes != INVALID_FILE_ATTRIBUTES) ClearFileAttributes(win32::FromWide(target));
+      if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(target, 0);
       try {
         ReplaceOrThrow(names_->temporary, names_->target);
       } catch (const support::InOutError&) {
