@@ -1,9 +1,9 @@
 #include "reader/load_indatei.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <span>
-#include <vector>
 
 #include "platform/platform.h"
 #include "support/errors.h"
@@ -23,15 +23,10 @@ struct SourceCheck {
 
 SourceCheck CheckSource(support::ByteSource& source, const AnsiDecoding& ansi) {
   source.Rewind();
-  std::vector<char> block(kCheckBlockBytes);
-  // The mark needs up to three bytes, whatever the first read gave.
-  std::size_t count = 0;
-  while (count < 3) {
-    const std::size_t more = source.Read(std::span<char>(block).subspan(count));
-    if (more == 0) break;
-    count += more;
-  }
-  const DetectedEncoding detected = DetectEncoding(std::string_view(block.data(), count), ansi);
+  const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kCheckBlockBytes);
+  const std::span<char> block(buffer.get(), kCheckBlockBytes);
+  DetectedEncoding detected;
+  std::size_t count = ReadFirstBlock(source, block, ansi, detected);
   // A file without a mark that is read in UTF-8 anyway takes any bytes.
   if (detected.mark_length == 0 && detected.encoding == TextEncoding::kUtf8) return {};
   const bool utf16 =

@@ -37,6 +37,18 @@ DetectedEncoding DetectEncoding(std::string_view head, const AnsiDecoding& ansi)
   return {ansi.multi_byte ? TextEncoding::kMultiByte : TextEncoding::kSingleByte, 0};
 }
 
+std::size_t ReadFirstBlock(support::ByteSource& source, std::span<char> block,
+                           const AnsiDecoding& ansi, DetectedEncoding& detected) {
+  std::size_t count = 0;
+  while (count < 3) {
+    const std::size_t more = source.Read(block.subspan(count));
+    if (more == 0) break;
+    count += more;
+  }
+  detected = DetectEncoding(std::string_view(block.data(), count), ansi);
+  return count;
+}
+
 TextDecoder::TextDecoder(support::ByteSource& source, const AnsiDecoding& ansi)
     : source_(source), ansi_(ansi) {
   // Not filled: nothing is read before it is written.
@@ -83,22 +95,16 @@ std::u16string_view TextDecoder::Next(std::uint64_t& first_index) {
 
 bool TextDecoder::FillBytes() {
   const std::span<char> block(bytes_.get() + kHeldRoom, kBlockBytes);
-  std::size_t count = source_.Read(block);
   if (!started_) {
     started_ = true;
-    // The mark needs up to three bytes, whatever the first read gave.
-    while (count < 3 && count > 0) {
-      const std::size_t more = source_.Read(block.subspan(count));
-      if (more == 0) break;
-      count += more;
-    }
-    detected_ = DetectEncoding(std::string_view(block.data(), count), ansi_);
+    const std::size_t count = ReadFirstBlock(source_, block, ansi_, detected_);
     const std::size_t skip = std::min(detected_.mark_length, count);
     if (count == 0) return false;
     DecodeBlock(block.data() + skip, count - skip);
     return true;
   }
   // Only a read of no bytes is the end; a short one may end anywhere, the next goes on from there.
+  const std::size_t count = source_.Read(block);
   if (count == 0) return false;
   DecodeBlock(block.data(), count);
   return true;

@@ -48,6 +48,12 @@ struct AnsiDecoding {
 /// Picks the encoding from the first bytes of a file: EF BB BF, FF FE, FE FF, else ANSI.
 DetectedEncoding DetectEncoding(std::string_view head, const AnsiDecoding& ansi);
 
+/// Reads the first block of a source into `block`, at least the three bytes a byte-order mark
+/// may need unless the source ends sooner, whatever the first read gives, and picks the encoding
+/// by them. Returns how many bytes were read.
+std::size_t ReadFirstBlock(support::ByteSource& source, std::span<char> block,
+                           const AnsiDecoding& ansi, DetectedEncoding& detected);
+
 /// Decodes a source to UTF-16 text in blocks. Every line break (CR LF, CR, LF) arrives as one
 /// "\n"; the first U+0000 ends the text. Invalid UTF-8 becomes U+FFFD, one per maximal invalid
 /// sequence. A U+FEFF inside the text, the mark of a file that was joined on, is dropped; so are
