@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_source.h"
+#include "base/code_page.h"
 #include "braille/read_zuege.h"
 #include "corpus_generator.h"
-#include "reader/game_record.h"
+#include "game/game_record.h"
 #include "reader/game_stream.h"
 #include "reader/text_decoder.h"
-#include "support/byte_source.h"
-#include "support/code_page.h"
 #include "writer/save_outdatei.h"
 
 namespace pgn2dots::bench {
@@ -42,14 +42,14 @@ const std::string& Corpus(CorpusKind kind) {
 }
 
 const reader::AnsiDecoding& Windows1252() {
-  static const reader::AnsiDecoding ansi{.utf8 = false, .table = support::Windows1252Table()};
+  static const reader::AnsiDecoding ansi{.utf8 = false, .table = base::Windows1252Table()};
   return ansi;
 }
 
 /// Counts the games and keeps none.
-class CountingSink final : public reader::GameSink {
+class CountingSink final : public game::GameSink {
  public:
-  void Add(const reader::TDatenRec& /*game*/) override { ++games_; }
+  void Add(const game::TDatenRec& /*game*/) override { ++games_; }
   std::uint64_t games() const { return games_; }
 
  private:
@@ -59,7 +59,7 @@ class CountingSink final : public reader::GameSink {
 /// Decoding, clean-up, segmentation and move conversion of a whole corpus.
 void BM_ReadGames(benchmark::State& state, CorpusKind kind) {
   const std::string& corpus = Corpus(kind);
-  support::MemorySource source(corpus);
+  base::MemorySource source(corpus);
   std::uint64_t games = 0;
   for (auto _ : state) {
     CountingSink sink;
@@ -79,7 +79,7 @@ BENCHMARK_CAPTURE(BM_ReadGames, export, CorpusKind::kExport)->Unit(benchmark::kM
 /// Bytes to UTF-16 text alone, by the Windows-1252 table.
 void BM_TextDecoder(benchmark::State& state) {
   const std::string& corpus = Corpus(CorpusKind::kDatabase);
-  support::MemorySource source(corpus);
+  base::MemorySource source(corpus);
   std::uint64_t units = 0;
   for (auto _ : state) {
     source.Rewind();
@@ -125,8 +125,8 @@ BENCHMARK(BM_ConvertHalfMove)->Unit(benchmark::kMicrosecond);
 
 /// The three output lines of a game; bytes counted are the characters written.
 void BM_FormatGame(benchmark::State& state) {
-  support::MemorySource source(Corpus(CorpusKind::kDatabase));
-  reader::GameList list;
+  base::MemorySource source(Corpus(CorpusKind::kDatabase));
+  game::GameList list;
   reader::ReadGames(source, Windows1252(), list);
   if (list.Daten.empty()) {
     state.SkipWithError("the corpus gave no game");
@@ -136,7 +136,7 @@ void BM_FormatGame(benchmark::State& state) {
   std::size_t chars = 0;
   for (auto _ : state) {
     chars = 0;
-    for (const reader::TDatenRec& game : list.Daten) {
+    for (const game::TDatenRec& game : list.Daten) {
       out.clear();
       writer::FormatGame(game, out);
       chars += out.size();

@@ -9,10 +9,10 @@
 #include <system_error>
 #include <vector>
 
+#include "base/code_page.h"
 #include "fake_console.h"
 #include "fake_process_arguments.h"
 #include "platform/platform.h"
-#include "support/code_page.h"
 #include "support/kv_konsole.h"
 
 namespace pgn2dots::app {
@@ -33,7 +33,7 @@ TEST(WithDefaultExtensionTest, AppendsOnlyWhereTheNameHasNoExtension) {
   };
   for (const Case& c : cases) {
     std::string trace;
-    support::AppendUtf8(c.name, trace);
+    base::AppendUtf8(c.name, trace);
     SCOPED_TRACE(trace);
     EXPECT_EQ(WithDefaultExtension(c.name, u".pgn"), c.want);
   }

@@ -1,10 +1,10 @@
-#include "support/code_page.h"
+#include "base/code_page.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace pgn2dots::support {
+namespace pgn2dots::base {
 namespace {
 
 std::string Windows1252(std::u16string_view text) {
@@ -157,4 +157,4 @@ TEST(Utf8Test, EncodeThenDecodeKeepsValidText) {
 }
 
 }  // namespace
-}  // namespace pgn2dots::support
+}  // namespace pgn2dots::base

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/errors.h"
 #include "fake_console.h"
-#include "support/errors.h"
 #include "support/kv_konsole.h"
 
 namespace pgn2dots::app {
@@ -21,7 +21,7 @@ TEST(RunReportingErrorsTest, ReportsAnEscapingErrorBehindTheOpenProgressLine) {
     std::function<void()> fail;
     std::string report;
   } cases[] = {
-      {"input/output", [] { throw support::InOutError("Lesefehler: Eingabe-/Ausgabefehler"); },
+      {"input/output", [] { throw base::InOutError("Lesefehler: Eingabe-/Ausgabefehler"); },
        "InOutError: Lesefehler: Eingabe-/Ausgabefehler"},
       {"memory", [] { throw std::bad_alloc(); }, "OutOfMemoryError: Zu wenig Arbeitsspeicher"},
       // Any other error as well: it is no sign of a lost console.

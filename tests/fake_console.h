@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/errors.h"
 #include "platform/platform.h"
-#include "support/errors.h"
 
 namespace pgn2dots::fakes {
 
@@ -53,8 +53,7 @@ class FakeConsole final : public platform::StdConsole {
     return code_page;
   }
   void WriteOutput(std::string_view bytes) override {
-    if (fail_writes)
-      throw support::InOutError("Schreibfehler auf der Standardausgabe: Broken pipe");
+    if (fail_writes) throw base::InOutError("Schreibfehler auf der Standardausgabe: Broken pipe");
     writes.emplace_back(bytes);
     transcript.append(bytes);
   }

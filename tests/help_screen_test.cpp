@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/code_page.h"
 #include "fake_console.h"
 #include "platform/platform.h"
-#include "support/code_page.h"
 #include "support/kv_konsole.h"
 
 namespace pgn2dots::app {
@@ -31,7 +31,7 @@ FakeConsole ConsoleWithRows(int rows) {
 
 std::string Utf8(std::u16string_view text) {
   std::string out;
-  support::AppendUtf8(text, out);
+  base::AppendUtf8(text, out);
   return out;
 }
 

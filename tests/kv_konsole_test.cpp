@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "fake_console.h"
-#include "support/errors.h"
 
 namespace pgn2dots::support {
 namespace {
@@ -88,7 +88,7 @@ TEST(KvKonsoleTest, FailedWriteRaisesInOutError) {
   FakeConsole console;
   console.fail_writes = true;
   KvKonsole konsole(console);
-  EXPECT_THROW(konsole.WriteLnKonsole(u"x"), InOutError);
+  EXPECT_THROW(konsole.WriteLnKonsole(u"x"), base::InOutError);
 }
 
 TEST(KvKonsoleTest, MeasuresTheWindowAtStartUp) {

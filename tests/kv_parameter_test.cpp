@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/code_page.h"
 #include "fake_process_arguments.h"
 #include "platform/platform.h"
-#include "support/code_page.h"
 
 namespace pgn2dots::support {
 namespace {
@@ -16,7 +16,7 @@ using Texts = std::vector<std::u16string>;
 
 std::string Utf8(std::u16string_view text) {
   std::string out;
-  AppendUtf8(text, out);
+  base::AppendUtf8(text, out);
   return out;
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/code_page.h"
+#include "base/code_page.h"
 
 namespace pgn2dots::support {
 namespace {
@@ -54,9 +54,9 @@ TEST(KvReplaceTest, ReplacesLeftToRightWithoutOverlapOrRescan) {
   };
   for (const Case& c : cases) {
     std::string trace;
-    AppendUtf8(c.text, trace);
+    base::AppendUtf8(c.text, trace);
     trace += " / ";
-    AppendUtf8(c.search, trace);
+    base::AppendUtf8(c.search, trace);
     SCOPED_TRACE(trace);
     EXPECT_EQ(ReplaceAll(c.text, c.search, c.replacement), c.want);
     EXPECT_EQ(ReplaceAllStepByStep(c.text, c.search, c.replacement), c.want);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/code_page.h"
+#include "base/code_page.h"
 
 namespace pgn2dots::support {
 namespace {
@@ -31,7 +31,7 @@ TEST(KvUtilsTest, FieldCountAndGetField) {
   };
   for (const FieldCase& c : cases) {
     std::string trace;
-    AppendUtf8(c.text, trace);
+    base::AppendUtf8(c.text, trace);
     SCOPED_TRACE(trace);
     const auto count = static_cast<std::int32_t>(c.fields.size());
     EXPECT_EQ(FieldCount(c.text, c.delimiter), count);

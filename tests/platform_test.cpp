@@ -17,9 +17,9 @@
 #include <system_error>
 #include <vector>
 
-#include "support/byte_source.h"
-#include "support/code_page.h"
-#include "support/errors.h"
+#include "base/byte_source.h"
+#include "base/code_page.h"
+#include "base/errors.h"
 
 namespace pgn2dots::platform {
 namespace {
@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 std::string Utf8(std::u16string_view text) {
   std::string bytes;
-  support::AppendUtf8(text, bytes);
+  base::AppendUtf8(text, bytes);
   return bytes;
 }
 
@@ -52,7 +52,7 @@ std::vector<std::string> Entries(const fs::path& folder) {
 }
 
 /// The input of a commit that reads no file.
-const support::MemorySource kNoInput({});
+const base::MemorySource kNoInput({});
 
 std::string ReadAll(InputFile& file) {
   std::string bytes;
@@ -206,11 +206,11 @@ TEST_F(PosixPlatformTest, OutputFileReplacesAndInputFileReadsAndRewinds) {
 
 TEST_F(PosixPlatformTest, OpeningFailuresRaiseInOutError) {
   fs::create_directory(dir_ / "folder");
-  EXPECT_THROW(InputFile(Name("missing.pgn")), support::InOutError);
-  EXPECT_THROW(InputFile(Name("folder")), support::InOutError);
-  EXPECT_THROW(InputFile(std::u16string(u"a\0b", 3)), support::InOutError);
-  EXPECT_THROW(OutputFile(Name("no/such/folder.txt")), support::InOutError);
-  EXPECT_THROW(OutputFile(Name("folder")), support::InOutError);
+  EXPECT_THROW(InputFile(Name("missing.pgn")), base::InOutError);
+  EXPECT_THROW(InputFile(Name("folder")), base::InOutError);
+  EXPECT_THROW(InputFile(std::u16string(u"a\0b", 3)), base::InOutError);
+  EXPECT_THROW(OutputFile(Name("no/such/folder.txt")), base::InOutError);
+  EXPECT_THROW(OutputFile(Name("folder")), base::InOutError);
 }
 
 TEST_F(PosixPlatformTest, FullDiskRaisesInOutError) {
@@ -221,7 +221,7 @@ TEST_F(PosixPlatformTest, FullDiskRaisesInOutError) {
         out.Write(std::string(1 << 16, 'x'));
         out.Commit(kNoInput);
       },
-      support::InOutError);
+      base::InOutError);
 }
 
 TEST_F(PosixPlatformTest, OutputGoesToANewFileBesideTheOutputUntilCommitted) {
@@ -275,7 +275,7 @@ TEST_F(PosixPlatformTest, AnOutputThatIsNotCommittedChangesNothing) {
   {
     OutputFile out(Name("out.txt"));
     const FileSizeLimit limit(100);
-    EXPECT_THROW(out.Write(std::string(1000, 'x')), support::InOutError);
+    EXPECT_THROW(out.Write(std::string(1000, 'x')), base::InOutError);
   }
   EXPECT_EQ(ReadFile(dir_ / "out.txt"), "old");
   EXPECT_EQ(Entries(dir_), std::vector<std::string>{"out.txt"});
@@ -352,7 +352,7 @@ TEST_F(PosixPlatformTest, AnOutputLinkIsFollowedAndStaysALink) {
 
   fs::create_symlink("loop2.txt", dir_ / "loop1.txt");
   fs::create_symlink("loop1.txt", dir_ / "loop2.txt");
-  EXPECT_THROW(OutputFile(Name("loop1.txt")), support::InOutError);
+  EXPECT_THROW(OutputFile(Name("loop1.txt")), base::InOutError);
 }
 
 TEST_F(PosixPlatformTest, ADirectoryNamedLikeTheOutputIsRefusedAndLeftAsItIs) {
@@ -360,8 +360,8 @@ TEST_F(PosixPlatformTest, ADirectoryNamedLikeTheOutputIsRefusedAndLeftAsItIs) {
   fs::create_directory_symlink("out.txt", dir_ / "link.txt");
   const fs::perms mode = fs::perms::owner_read | fs::perms::owner_exec;
   fs::permissions(dir_ / "out.txt", mode);
-  EXPECT_THROW(OutputFile(Name("out.txt")), support::InOutError);
-  EXPECT_THROW(OutputFile(Name("link.txt")), support::InOutError);
+  EXPECT_THROW(OutputFile(Name("out.txt")), base::InOutError);
+  EXPECT_THROW(OutputFile(Name("link.txt")), base::InOutError);
   EXPECT_EQ(fs::status(dir_ / "out.txt").permissions(), mode);
   EXPECT_TRUE(fs::is_empty(dir_ / "out.txt"));
   EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"link.txt", "out.txt"}));
@@ -394,7 +394,7 @@ TEST_F(PosixPlatformTest, CommitRefusesToReplaceTheInput) {
     EXPECT_TRUE(input.IsSameFile(Name(name)));
     OutputFile out(Name(name));
     out.Write("output");
-    EXPECT_THROW(out.Commit(input), support::InOutError);
+    EXPECT_THROW(out.Commit(input), base::InOutError);
     EXPECT_EQ(ReadFile(dir_ / "in.pgn"), "input");
   }
   EXPECT_FALSE(input.IsSameFile(Name("other.pgn")));
@@ -438,11 +438,11 @@ TEST_F(PosixPlatformTest, AnInputThatChangesWhileItIsReadFailsTheRead) {
     try {
       input.Rewind();
       ADD_FAILURE() << "the rewind did not notice the change";
-    } catch (const support::InOutError& error) {
+    } catch (const base::InOutError& error) {
       EXPECT_STREQ(error.what(), "Die Indatei wurde während des Lesens verändert.");
     }
-    EXPECT_THROW(ReadAll(input), support::InOutError);
-    EXPECT_THROW(input.CheckUnchanged(), support::InOutError);
+    EXPECT_THROW(ReadAll(input), base::InOutError);
+    EXPECT_THROW(input.CheckUnchanged(), base::InOutError);
   }
 }
 
@@ -454,7 +454,7 @@ TEST_F(PosixPlatformTest, CommitRefusesWhenTheInputChanged) {
   OutputFile out(Name("out.txt"));
   out.Write("new");
   std::ofstream(dir_ / "in.pgn", std::ios::app) << "more";
-  EXPECT_THROW(out.Commit(input), support::InOutError);
+  EXPECT_THROW(out.Commit(input), base::InOutError);
   EXPECT_EQ(ReadFile(dir_ / "out.txt"), "old");
   EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"in.pgn", "out.txt"}));
 }

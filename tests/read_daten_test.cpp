@@ -4,24 +4,24 @@
 
 #include <string>
 
+#include "base/byte_source.h"
+#include "base/code_page.h"
 #include "reader/game_stream.h"
-#include "support/byte_source.h"
-#include "support/code_page.h"
 
 namespace pgn2dots::reader {
 namespace {
 
 AnsiDecoding Windows1252() {
   AnsiDecoding ansi;
-  ansi.table = support::Windows1252Table();
+  ansi.table = base::Windows1252Table();
   return ansi;
 }
 
 /// The games of a PGN text given as bytes in Windows-1252.
-TDaten ReadAll(std::string_view pgn) {
-  support::MemorySource source(pgn);
+game::TDaten ReadAll(std::string_view pgn) {
+  base::MemorySource source(pgn);
   const AnsiDecoding ansi = Windows1252();
-  GameList list;
+  game::GameList list;
   ReadGames(source, ansi, list);
   return list.Daten;
 }
@@ -35,52 +35,53 @@ constexpr std::string_view kTags = "[Event \"E\"]\n[White \"W\"]\n[Black \"B\"]"
 TEST(ReadTagTest, StoresTheTenTagsByTheirRules) {
   const struct {
     std::string_view line;
-    std::u16string TDatenRec::*field;
+    std::u16string game::TDatenRec::*field;
     std::u16string_view stored;
   } cases[] = {
-      {"[Date \"2019.03.10\"]", &TDatenRec::Date, u"2019"},
-      {"[Date \"????.??.??\"]", &TDatenRec::Date, u""},
-      {"[Date \"19??.??.??\"]", &TDatenRec::Date, u"19??"},
-      {"[Date \"85\"]", &TDatenRec::Date, u"85"},
-      {"[White \"Meier_Hans\"]", &TDatenRec::NameWhite, u"Meier-Hans"},
-      {"[White \"?\"]", &TDatenRec::NameWhite, u"Kein"},
-      {"[White \"\"]", &TDatenRec::NameWhite, u"Kein"},
-      {"[Black \"\xC4rger\"]", &TDatenRec::NameBlack, u"\u00C4rger"},
-      {"[WhiteElo \"?\"]", &TDatenRec::WhiteElo, u"0"},
-      {"[WhiteElo \"\"]", &TDatenRec::WhiteElo, u"0"},
-      {"[BlackElo \"2400\"]", &TDatenRec::BlackElo, u"2400"},
-      {"[Result \"1/2-1/2\"]", &TDatenRec::Result, u"1/2"},
-      {"[Result \"1-0\"]", &TDatenRec::Result, u"1-0"},
-      {"[Result \"*\"]", &TDatenRec::Result, u""},
-      {"[Event \" Wien \"]", &TDatenRec::Event, u" Wien "},
-      {"[Event \"A \\\"B\\\" C\"]", &TDatenRec::Event, u"A \"B\" C"},
-      {"[event \"klein\"]", &TDatenRec::Event, u"klein"},
-      {"[Event\"x\"]", &TDatenRec::Event, u"E"},
-      {"[ Event \"x\"]", &TDatenRec::Event, u"E"},
-      {"[Site \"Bad Homburg\"]", &TDatenRec::Site, u"Bad Homburg"},
-      {"[Round \"3.1\"]", &TDatenRec::Round, u"3.1"},
-      {"[ECO \"C44\"]", &TDatenRec::ECO, u"C44"},
-      {"[Annotator \"x\"]", &TDatenRec::Site, u""},
-      {"[Event", &TDatenRec::Event, u"Kein"},  // no value at all
-      {"[Event]", &TDatenRec::Event, u"E"},    // the name is "EVENT]"
-      {"[BlackElo2 \"1\"]", &TDatenRec::BlackElo, u"0"},
+      {"[Date \"2019.03.10\"]", &game::TDatenRec::Date, u"2019"},
+      {"[Date \"????.??.??\"]", &game::TDatenRec::Date, u""},
+      {"[Date \"19??.??.??\"]", &game::TDatenRec::Date, u"19??"},
+      {"[Date \"85\"]", &game::TDatenRec::Date, u"85"},
+      {"[White \"Meier_Hans\"]", &game::TDatenRec::NameWhite, u"Meier-Hans"},
+      {"[White \"?\"]", &game::TDatenRec::NameWhite, u"Kein"},
+      {"[White \"\"]", &game::TDatenRec::NameWhite, u"Kein"},
+      {"[Black \"\xC4rger\"]", &game::TDatenRec::NameBlack, u"\u00C4rger"},
+      {"[WhiteElo \"?\"]", &game::TDatenRec::WhiteElo, u"0"},
+      {"[WhiteElo \"\"]", &game::TDatenRec::WhiteElo, u"0"},
+      {"[BlackElo \"2400\"]", &game::TDatenRec::BlackElo, u"2400"},
+      {"[Result \"1/2-1/2\"]", &game::TDatenRec::Result, u"1/2"},
+      {"[Result \"1-0\"]", &game::TDatenRec::Result, u"1-0"},
+      {"[Result \"*\"]", &game::TDatenRec::Result, u""},
+      {"[Event \" Wien \"]", &game::TDatenRec::Event, u" Wien "},
+      {"[Event \"A \\\"B\\\" C\"]", &game::TDatenRec::Event, u"A \"B\" C"},
+      {"[event \"klein\"]", &game::TDatenRec::Event, u"klein"},
+      {"[Event\"x\"]", &game::TDatenRec::Event, u"E"},
+      {"[ Event \"x\"]", &game::TDatenRec::Event, u"E"},
+      {"[Site \"Bad Homburg\"]", &game::TDatenRec::Site, u"Bad Homburg"},
+      {"[Round \"3.1\"]", &game::TDatenRec::Round, u"3.1"},
+      {"[ECO \"C44\"]", &game::TDatenRec::ECO, u"C44"},
+      {"[Annotator \"x\"]", &game::TDatenRec::Site, u""},
+      {"[Event", &game::TDatenRec::Event, u"Kein"},  // no value at all
+      {"[Event]", &game::TDatenRec::Event, u"E"},    // the name is "EVENT]"
+      {"[BlackElo2 \"1\"]", &game::TDatenRec::BlackElo, u"0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.line));
-    const TDaten games = ReadAll(Game(std::string(kTags) + "\n" + std::string(c.line), "1. e4"));
+    const game::TDaten games =
+        ReadAll(Game(std::string(kTags) + "\n" + std::string(c.line), "1. e4"));
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0].*c.field, c.stored);
   }
 }
 
 TEST(ReadDatenTest, GamesInFileOrderWithDefaults) {
-  const TDaten games = ReadAll(Game(kTags, "1. e4 e5 1-0") + "\n" + Game(kTags, "1. d4 d5") +
-                               Game(kTags, "1. d4 d5"));
+  const game::TDaten games = ReadAll(Game(kTags, "1. e4 e5 1-0") + "\n" + Game(kTags, "1. d4 d5") +
+                                     Game(kTags, "1. d4 d5"));
   ASSERT_EQ(games.size(), 3u);
-  EXPECT_EQ(games[0].Zug, (TZug{{u"e/", u"e?"}}));
+  EXPECT_EQ(games[0].Zug, (game::TZug{{u"e/", u"e?"}}));
   EXPECT_EQ(games[0].WhiteElo, u"0");
   EXPECT_EQ(games[0].BlackElo, u"0");
-  EXPECT_EQ(games[1].Zug, (TZug{{u"d/", u"d?"}}));
+  EXPECT_EQ(games[1].Zug, (game::TZug{{u"d/", u"d?"}}));
   EXPECT_EQ(games[1], games[2]);  // identical games are both kept
 }
 
@@ -93,13 +94,13 @@ TEST(ReadDatenTest, IncompleteGamesAreDropped) {
 
 TEST(ReadDatenTest, MovetextIsJoinedAcrossLinesAndOwnedByItsGame) {
   // Movetext before the first tag line is dropped; lines of one block form one movetext.
-  const TDaten games = ReadAll("1. c4 c5\n" + Game(kTags, "1. e4\ne5 2. Nf3\n1-0"));
+  const game::TDaten games = ReadAll("1. c4 c5\n" + Game(kTags, "1. e4\ne5 2. Nf3\n1-0"));
   ASSERT_EQ(games.size(), 1u);
-  EXPECT_EQ(games[0].Zug, (TZug{{u"e/", u"e?"}, {u"sf:", u""}}));
+  EXPECT_EQ(games[0].Zug, (game::TZug{{u"e/", u"e?"}, {u"sf:", u""}}));
 }
 
 TEST(ReadDatenTest, TagsWithoutMovetextMergeIntoTheNextGame) {
-  const TDaten games = ReadAll("[Event \"Erstes\"]\n[Site \"Ort\"]\n" + Game(kTags, "1. e4"));
+  const game::TDaten games = ReadAll("[Event \"Erstes\"]\n[Site \"Ort\"]\n" + Game(kTags, "1. e4"));
   ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(games[0].Event, u"E");
   EXPECT_EQ(games[0].Site, u"Ort");
@@ -109,12 +110,12 @@ TEST(ReadDatenTest, ARefusedGameLeavesNothingBehind) {
   // Its Site, ratings and ECO do not reappear, and its moves never go under other tags.
   const std::string refused = Game(
       "[Event \"E\"]\n[Site \"Alt\"]\n[WhiteElo \"2000\"]\n[ECO \"B01\"]\n[White \"W\"]", "1. f4");
-  TDaten games = ReadAll(refused + Game(kTags, "1. e4"));
+  game::TDaten games = ReadAll(refused + Game(kTags, "1. e4"));
   ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(games[0].Site, u"");
   EXPECT_EQ(games[0].WhiteElo, u"0");
   EXPECT_EQ(games[0].ECO, u"");
-  EXPECT_EQ(games[0].Zug, (TZug{{u"e/", u""}}));
+  EXPECT_EQ(games[0].Zug, (game::TZug{{u"e/", u""}}));
   EXPECT_TRUE(ReadAll(refused + std::string(kTags) + "\n").empty());
 }
 
@@ -122,17 +123,17 @@ TEST(ReadDatenTest, ReadsLongLinesAndWordsAcrossPieces) {
   std::string moves;
   for (int i = 0; i < 40000; ++i) moves += "Nf3 Nc6 ";
   const std::string long_word(200000, 'a');
-  const TDaten games = ReadAll(Game(kTags, moves + long_word + "1 1-0"));
+  const game::TDaten games = ReadAll(Game(kTags, moves + long_word + "1 1-0"));
   ASSERT_EQ(games.size(), 1u);
   ASSERT_EQ(games[0].Zug.size(), 40001u);
-  EXPECT_EQ(games[0].Zug[39999], (ZugPaar{u"sf:", u"sc+"}));
+  EXPECT_EQ(games[0].Zug[39999], (game::ZugPaar{u"sf:", u"sc+"}));
   EXPECT_EQ(games[0].Zug[40000].Z1, std::u16string(200000, u'a') + u",");
 }
 
 TEST(ReadDatenTest, LongTagLinesKeepTheirValues) {
   const std::string junk(300000, 'j');
-  const TDaten games = ReadAll("[Event \"E\\\"" + junk + "\" " + junk + "]\n[White " + junk +
-                               " \"W\"]\n[Black \"B\"] " + junk + "\"x\"\n1. e4\n");
+  const game::TDaten games = ReadAll("[Event \"E\\\"" + junk + "\" " + junk + "]\n[White " + junk +
+                                     " \"W\"]\n[Black \"B\"] " + junk + "\"x\"\n1. e4\n");
   ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(games[0].Event, u"E\"" + std::u16string(junk.begin(), junk.end()));
   EXPECT_EQ(games[0].NameWhite, u"W");

@@ -107,7 +107,7 @@ TEST(NumberToBrailleTest, WritesZeroWithItsSign) {
 
 struct MovetextCase {
   std::u16string_view movetext;
-  reader::TZug pairs;
+  game::TZug pairs;
 };
 
 TEST(ReadZuegeTest, WholeMovetexts) {
@@ -145,13 +145,13 @@ TEST(ReadZuegeTest, WholeMovetexts) {
   };
   for (const MovetextCase& c : cases) {
     SCOPED_TRACE(std::string(c.movetext.begin(), c.movetext.end()));
-    reader::TZug zug;
+    game::TZug zug;
     ReadZuege(c.movetext, zug);
     EXPECT_EQ(zug, c.pairs);
     // Words split over pieces give the same pairs; counting only gives as many, left empty.
     for (const std::size_t piece : {std::size_t{1}, std::size_t{3}}) {
       for (const bool keep_half_moves : {true, false}) {
-        reader::TZug pieces;
+        game::TZug pieces;
         MoveListBuilder builder(pieces, keep_half_moves);
         for (std::size_t at = 0; at < c.movetext.size(); at += piece) {
           builder.Text(c.movetext.substr(at, piece));
@@ -171,9 +171,9 @@ TEST(ReadZuegeTest, WholeMovetexts) {
 }
 
 TEST(ReadZuegeTest, AppendsToTheGivenList) {
-  reader::TZug zug = {{u"a", u"b"}};
+  game::TZug zug = {{u"a", u"b"}};
   ReadZuege(u"e4", zug);
-  EXPECT_EQ(zug, (reader::TZug{{u"a", u"b"}, {u"e/", u""}}));
+  EXPECT_EQ(zug, (game::TZug{{u"a", u"b"}, {u"e/", u""}}));
 }
 
 }  // namespace

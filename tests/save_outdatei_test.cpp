@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_sink.h"
+#include "base/byte_source.h"
+#include "base/code_page.h"
+#include "base/errors.h"
 #include "fake_console.h"
 #include "platform/platform.h"
 #include "reader/game_stream.h"
-#include "support/byte_sink.h"
-#include "support/byte_source.h"
-#include "support/code_page.h"
-#include "support/errors.h"
 #include "support/kv_konsole.h"
 
 namespace pgn2dots::writer {
 namespace {
 
-using reader::TDatenRec;
+using game::TDatenRec;
 
 TDatenRec Record(std::u16string_view event, std::u16string_view white, std::u16string_view black) {
   TDatenRec game;
@@ -100,10 +100,10 @@ TEST(ConversionTest, TheEndToEndExampleGivesItsThreeLines) {
       "[ECO \"C44\"]\r\n\r\n"
       "1. e4 e5 {Hauptzug} 2. Nf3 (2. f4 exf4) Nc6 3. Bb5 a6\r\n"
       "4. Bxc6 dxc6 5. O-O Qd4 6. Qe2+ Be7 7. Nxd4 1-0\r\n";
-  support::MemorySource source(pgn);
+  base::MemorySource source(pgn);
   reader::AnsiDecoding ansi;
-  ansi.table = support::Windows1252Table();
-  reader::GameList list;
+  ansi.table = base::Windows1252Table();
+  game::GameList list;
   reader::ReadGames(source, ansi, list);
   ASSERT_EQ(list.Daten.size(), 1u);
   std::u16string text;
@@ -117,14 +117,14 @@ TEST(ConversionTest, TheEndToEndExampleGivesItsThreeLines) {
 
 /// A source over bytes in memory that fails as a file can: a read error after the first bytes,
 /// a change noticed at the end, or a file that the output's name leads to.
-class TroubledSource final : public support::ByteSource {
+class TroubledSource final : public base::ByteSource {
  public:
   enum class Trouble { kNone, kReadFails, kChanged, kIsTheOutput };
 
   TroubledSource(std::string_view bytes, Trouble trouble) : bytes_(bytes), trouble_(trouble) {}
   std::size_t Read(std::span<char> buffer) override {
     if (trouble_ == Trouble::kReadFails && position_ > 0) {
-      throw support::InOutError("Lesefehler: Input/output error");
+      throw base::InOutError("Lesefehler: Input/output error");
     }
     // A few bytes at a time, so that a failing read comes in the middle of the text.
     const std::size_t count = std::min({buffer.size(), bytes_.size() - position_, kPiece});
@@ -135,7 +135,7 @@ class TroubledSource final : public support::ByteSource {
   void Rewind() override { position_ = 0; }
   void CheckUnchanged() const override {
     if (trouble_ == Trouble::kChanged) {
-      throw support::InOutError("Die Indatei wurde während des Lesens verändert.");
+      throw base::InOutError("Die Indatei wurde während des Lesens verändert.");
     }
   }
   bool IsSameFile(std::u16string_view) const override { return trouble_ == Trouble::kIsTheOutput; }
@@ -163,9 +163,9 @@ TEST(SaveOutdateiTest, AFailureLeavesTheOldOutputAsItWas) {
       "[Event \"E\"]\n[White \"W\"]\n[Black \"B\"]\n\n1. e4 e5 2. Nf3 Nc6 1-0\n\n"
       "[Event \"F\"]\n[White \"W\"]\n[Black \"B\"]\n\n1. d4 d5 0-1\n";
   reader::AnsiDecoding ansi;
-  ansi.table = support::Windows1252Table();
-  support::MemorySource whole(pgn);
-  support::StringSink converted;
+  ansi.table = base::Windows1252Table();
+  base::MemorySource whole(pgn);
+  base::StringSink converted;
   ConvertGames(whole, ansi, converted, platform::AnsiCodePage());
 
   using Trouble = TroubledSource::Trouble;

@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "support/byte_source.h"
+#include "base/byte_source.h"
 
 namespace pgn2dots::fakes {
 
 /// A source of bytes in memory whose reads give fewer bytes than asked for, as a pipe may; how
 /// many is up to the kind of source below.
-class ShortReads : public support::ByteSource {
+class ShortReads : public base::ByteSource {
  public:
   explicit ShortReads(std::string_view bytes) : bytes_(bytes) {}
   std::size_t Read(std::span<char> buffer) override {

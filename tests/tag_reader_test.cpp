@@ -34,7 +34,7 @@ TEST(GetTagValueTest, ValuesOfTagLines) {
 TEST(TagReaderTest, ReadsALineInAnyPieces) {
   const std::u16string line = u"[White \"Meier\\\"s_Partie\" \"x\"]";
   for (std::size_t piece = 1; piece <= line.size(); ++piece) {
-    TDatenRec record;
+    game::TDatenRec record;
     TagReader tags(record);
     tags.Begin();
     for (std::size_t at = 0; at < line.size(); at += piece) tags.Read(line.substr(at, piece));

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_sink.h"
+#include "base/byte_source.h"
+#include "base/code_page.h"
 #include "platform/platform.h"
 #include "reader/load_indatei.h"
 #include "short_read_source.h"
-#include "support/byte_sink.h"
-#include "support/byte_source.h"
-#include "support/code_page.h"
 #include "writer/save_outdatei.h"
 
 namespace pgn2dots::reader {
@@ -27,12 +27,12 @@ const std::vector<std::size_t> kPieceSizes[] = {{1 << 20}, {1}, {2, 1, 5, 3}};
 AnsiDecoding Ansi(bool utf8) {
   AnsiDecoding ansi;
   ansi.utf8 = utf8;
-  ansi.table = support::Windows1252Table();
+  ansi.table = base::Windows1252Table();
   return ansi;
 }
 
 /// The whole decoded text of a source, from the unit of index `from` on.
-std::u16string DecodeSource(support::ByteSource& source, const AnsiDecoding& ansi,
+std::u16string DecodeSource(base::ByteSource& source, const AnsiDecoding& ansi,
                             std::uint64_t from = 0) {
   source.Rewind();
   TextDecoder decoder(source, ansi);
@@ -49,7 +49,7 @@ std::u16string DecodeSource(support::ByteSource& source, const AnsiDecoding& ans
 
 /// The whole decoded text of some bytes, with the ANSI decoding as given.
 std::u16string Decode(std::string_view bytes, bool ansi_utf8 = false) {
-  support::MemorySource source(bytes);
+  base::MemorySource source(bytes);
   return DecodeSource(source, Ansi(ansi_utf8));
 }
 
@@ -76,7 +76,7 @@ std::u16string Load(std::string_view bytes) {
 }
 
 bool Decodable(std::string_view bytes) {
-  support::MemorySource source(bytes);
+  base::MemorySource source(bytes);
   AnsiDecoding ansi = Ansi(false);
   return SettleDecoding(source, ansi);
 }
@@ -116,7 +116,7 @@ TEST(TextDecoderTest, EveryLineBreakBecomesOneNewlineAndNulEndsTheText) {
 TEST(TextDecoderTest, SeekUnitStartsAgainAtAnyIndex) {
   std::string bytes;
   for (int i = 0; i < 300000; ++i) bytes += "ab\r\n";
-  support::MemorySource source(bytes);
+  base::MemorySource source(bytes);
   const AnsiDecoding ansi = Ansi(false);
   TextDecoder decoder(source, ansi);
   std::uint64_t first_index = 0;
@@ -206,7 +206,7 @@ TEST(TextDecoderTest, AMarkAcrossTwoFullBlocksIsDroppedOrDecoded) {
       bytes.append("\xEF\xBB\xBF", mark ? 3 : held);
       const std::size_t tail = block - (mark ? 3 - held : 0);
       bytes.append(tail, 'y');
-      support::MemorySource source(bytes);
+      base::MemorySource source(bytes);
       AnsiDecoding ansi = Ansi(false);
       ASSERT_TRUE(SettleDecoding(source, ansi));
       std::u16string expected(1, u'\u00E4');
@@ -233,7 +233,7 @@ bool IsOneSequence(std::string_view bytes) {
     text.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
   }
   std::string encoded;
-  support::AppendUtf8(text, encoded);
+  base::AppendUtf8(text, encoded);
   return encoded == bytes;
 }
 
@@ -269,7 +269,7 @@ TEST(Utf8ValidatorTest, AgreesWithTheDefinitionAndWithBothDecoders) {
         validator.Feed(bytes);
         ASSERT_EQ(validator.Valid(), valid) << testing::PrintToString(bytes);
         // Exactly the invalid sequences become U+FFFD (none of these bytes encodes it).
-        std::u16string text = support::DecodeUtf8(bytes);
+        std::u16string text = base::DecodeUtf8(bytes);
         ASSERT_EQ(text.find(u'\uFFFD') == std::u16string::npos, valid)
             << testing::PrintToString(bytes);
         if (bytes.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos) continue;
@@ -334,7 +334,7 @@ TEST(SettleDecodingTest, RefusesInvalidUtf8AfterAMarkAndALoneUtf16Byte) {
 }
 
 TEST(SettleDecodingTest, WhereInputIsReadInUtf8AnywayAFileWithoutAMarkStaysUtf8) {
-  support::MemorySource source(std::string_view("K\xE4se"));
+  base::MemorySource source(std::string_view("K\xE4se"));
   AnsiDecoding ansi = Ansi(true);
   EXPECT_TRUE(SettleDecoding(source, ansi));
   EXPECT_TRUE(ansi.utf8);
@@ -374,7 +374,7 @@ MultiByteUnits ToyDecode(std::string_view bytes, bool last, std::span<char16_t> 
     } else if (b == 0xFD) {
       out[decoded.units++] = u'\uFEFF';
     } else {
-      out[decoded.units++] = support::Windows1252Table()[b];
+      out[decoded.units++] = base::Windows1252Table()[b];
     }
     ++i;
   }
@@ -434,7 +434,7 @@ TEST(TextDecoderTest, MultiByteCodePagesKeepACharacterSplitBetweenReadsWhole) {
     EXPECT_EQ(DecodeSource(bytewise, ToyAnsi()), c.text);
   }
   // A file that is valid UTF-8 throughout is still read as UTF-8.
-  support::MemorySource source(std::string_view("K\xC3\xA4se"));
+  base::MemorySource source(std::string_view("K\xC3\xA4se"));
   AnsiDecoding ansi = ToyAnsi();
   ASSERT_TRUE(SettleDecoding(source, ansi));
   EXPECT_TRUE(ansi.utf8);
@@ -452,14 +452,14 @@ struct Outcome {
   std::string output;
 };
 
-Outcome RunAll(support::ByteSource& source, const AnsiDecoding& system) {
+Outcome RunAll(base::ByteSource& source, const AnsiDecoding& system) {
   Outcome outcome;
   AnsiDecoding ansi = system;
   outcome.loaded = SettleDecoding(source, ansi);
   outcome.utf8 = ansi.utf8;
   if (!outcome.loaded) return outcome;
   outcome.text = DecodeSource(source, ansi);
-  support::StringSink output;
+  base::StringSink output;
   writer::ConvertGames(source, ansi, output, platform::kCodePageUtf8);
   outcome.output = std::move(output.text);
   return outcome;
@@ -483,13 +483,13 @@ void ExpectSameOutcome(const Outcome& got, const Outcome& want) {
 
 std::string Utf8(std::u16string_view text) {
   std::string bytes;
-  support::AppendUtf8(text, bytes);
+  base::AppendUtf8(text, bytes);
   return bytes;
 }
 
 std::string Windows1252(std::u16string_view text) {
   std::string bytes;
-  support::AppendWindows1252(text, bytes);
+  base::AppendWindows1252(text, bytes);
   return bytes;
 }
 
@@ -558,7 +558,7 @@ std::vector<Input> Inputs(std::u16string_view text, bool every_form) {
 TEST(ShortReadTest, ReadsOfAnySizeGiveTheSameTextAndOutput) {
   for (const Input& input : Inputs(kTwoGames, true)) {
     SCOPED_TRACE(input.name);
-    support::MemorySource plain(input.bytes);
+    base::MemorySource plain(input.bytes);
     const Outcome want = RunAll(plain, input.ansi);
     EXPECT_EQ(want.loaded, input.name.find("bad") == std::string_view::npos);
     {
@@ -597,7 +597,7 @@ TEST(ShortReadTest, BlocksOfTheDecoderMayEndAnywhere) {
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     const Input& input = inputs[k];
     SCOPED_TRACE(input.name);
-    support::MemorySource plain(input.bytes);
+    base::MemorySource plain(input.bytes);
     const Outcome want = RunAll(plain, input.ansi);
     AnsiDecoding ansi = input.ansi;
     if (!SettleDecoding(plain, ansi)) continue;
@@ -633,7 +633,7 @@ TEST(ShortReadTest, SplitsAtTheLinePieceAndTheWritePieceChangeNothing) {
       tags + moves + std::string(kWritePiece + 10, 'b') + " " + moves + "0-1\r\n";
   const std::string bytes = line_game + write_game;
   const std::size_t giant_start = line_game.size() + tags.size() + moves.size();
-  support::MemorySource plain(bytes);
+  base::MemorySource plain(bytes);
   const Outcome want = RunAll(plain, Ansi(false));
   ASSERT_GT(want.output.size(), kWritePiece);
   // Reads that end right at, before and behind: the unit where the clean-up's line piece fills

@@ -11,10 +11,10 @@
 #endif
 
 #include "app/check_parameter.h"
+#include "base/code_page.h"
+#include "base/errors.h"
 #include "reader/load_indatei.h"
 #include "reader/read_daten.h"
-#include "support/code_page.h"
-#include "support/errors.h"
 #include "support/kv_utils.h"
 #include "writer/save_outdatei.h"
 
@@ -43,7 +43,7 @@ void ReportError(support::KvKonsole& konsole, const char* type_name, const char*
   konsole.Beep();
   konsole.WriteLnKonsole(u"");
   // Error messages of the program and the platform are UTF-8.
-  konsole.WriteLnKonsole(support::DecodeUtf8(type_name) + u": " + support::DecodeUtf8(message));
+  konsole.WriteLnKonsole(base::DecodeUtf8(type_name) + u": " + base::DecodeUtf8(message));
 }
 
 /// The readable name of an error's type, as the compiler spells it in the source.
@@ -97,7 +97,7 @@ int RunReportingErrors(support::KvKonsole& konsole, const std::function<void()>&
   try {
     try {
       body();
-    } catch (const support::Error& error) {
+    } catch (const base::Error& error) {
       ReportError(konsole, error.TypeName(), error.what());
     } catch (const std::bad_alloc&) {
       ReportError(konsole, "OutOfMemoryError", "Zu wenig Arbeitsspeicher");

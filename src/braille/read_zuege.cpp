@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/unit_scan.h"
 #include "braille/word_shape.h"
 #include "support/kv_braille.h"
-#include "support/unit_scan.h"
 
 namespace pgn2dots::braille {
 
@@ -242,7 +242,7 @@ void SplitAtSpaces(std::u16string_view chars, Space space, Word word) {
       ++p;
       continue;
     }
-    p = word(p, support::FindStop<false, u' '>(p, end));
+    p = word(p, base::FindStop<false, u' '>(p, end));
   }
 }
 
@@ -363,7 +363,7 @@ void MoveListBuilder::End() {
   last_is_result_ = false;
 }
 
-void ReadZuege(std::u16string_view movetext, reader::TZug& zug) {
+void ReadZuege(std::u16string_view movetext, game::TZug& zug) {
   MoveListBuilder builder(zug);
   builder.Text(movetext);
   builder.End();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "braille/word_shape.h"
-#include "reader/game_record.h"
+#include "game/game_record.h"
 
 namespace pgn2dots::braille {
 
@@ -46,7 +46,7 @@ class MoveListBuilder {
   /// Appends to `zug`; each block of movetext begins with white's half-move. Without
   /// `keep_half_moves` the pairs are only counted, their half-moves left empty: enough to know
   /// whether a game is stored, in no memory for a giant word.
-  explicit MoveListBuilder(reader::TZug& zug, bool keep_half_moves = true)
+  explicit MoveListBuilder(game::TZug& zug, bool keep_half_moves = true)
       : zug_(zug), keep_half_moves_(keep_half_moves) {}
   /// Reads more of the movetext.
   void Text(std::u16string_view chars);
@@ -64,7 +64,7 @@ class MoveListBuilder {
 
   // A word that spans pieces stands in the zug's text behind its last half-move, and is
   // converted there when it ends.
-  reader::TZug& zug_;
+  game::TZug& zug_;
   const bool keep_half_moves_;
   // The word being read, when half-moves are only counted.
   WordShape counted_word_;
@@ -75,6 +75,6 @@ class MoveListBuilder {
 };
 
 /// Converts a game's whole movetext (words separated by spaces) and appends its pairs to `zug`.
-void ReadZuege(std::u16string_view movetext, reader::TZug& zug);
+void ReadZuege(std::u16string_view movetext, game::TZug& zug);
 
 }  // namespace pgn2dots::braille

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "support/byte_sink.h"
-#include "support/byte_source.h"
+#include "base/byte_sink.h"
+#include "base/byte_source.h"
 
 namespace pgn2dots::platform {
 
@@ -68,7 +68,7 @@ struct DecodedBytes {
 /// Decodes a block of bytes of a code page with multi-byte characters (MultiByteToWideChar
 /// without flags: what the code page lacks becomes its default character) into `out`, which has
 /// room for one unit per byte. Unless `last`, a lead byte that ends the block (IsDBCSLeadByteEx)
-/// is held back, to be decoded with the next block. Throws support::InOutError when the system
+/// is held back, to be decoded with the next block. Throws base::InOutError when the system
 /// cannot decode the code page. POSIX, which never reads input in such a code page, decodes the
 /// bytes one by one as Windows-1252.
 DecodedBytes DecodeMultiByteText(std::uint32_t code_page, std::string_view bytes, bool last,
@@ -102,7 +102,7 @@ class StdConsole {
   /// The code page of standard output: the console's output code page for a character device,
   /// otherwise the ANSI code page (GetFileType, GetConsoleOutputCP, GetACP).
   virtual std::uint32_t OutputCodePage() = 0;
-  /// Writes all bytes to standard output (WriteFile); throws support::InOutError on failure.
+  /// Writes all bytes to standard output (WriteFile); throws base::InOutError on failure.
   virtual void WriteOutput(std::string_view bytes) = 0;
   /// Waits for a key that yields a character and returns it; returns 0 at once when standard
   /// input is not a console.
@@ -125,7 +125,8 @@ std::u16string ModuleFileName();
 /// by the command-line rule; empty where the system hands over split words (POSIX).
 std::optional<std::u16string> CommandLineText();
 
-/// The process arguments as the system split them, without the program name (POSIX argv[1..]).
+/// The process arguments as the system split them, without the program name (POSIX argv[1..]);
+/// empty where the system keeps only the command-line text (Windows).
 std::vector<std::u16string> ArgumentWords();
 
 /// The characters that end a directory or drive part of a name: "\\" and ":" on Windows, "/" on
@@ -154,10 +155,10 @@ bool IsSameExistingFile(std::u16string_view a, std::u16string_view b);
 /// Windows the sharing mode shuts other writers out while it is open; on POSIX, where nothing
 /// shuts them out, its identity and state (device, inode, size, modification and change time)
 /// are taken when it is opened and compared at every Rewind and whenever a read reaches its end;
-/// a change raises support::InOutError("Die Indatei wurde während des Lesens verändert.").
-class InputFile final : public support::ByteSource {
+/// a change raises base::InOutError("Die Indatei wurde während des Lesens verändert.").
+class InputFile final : public base::ByteSource {
  public:
-  /// Opens the file; throws support::InOutError when it cannot be opened.
+  /// Opens the file; throws base::InOutError when it cannot be opened.
   explicit InputFile(std::u16string_view name);
   ~InputFile() override;
   InputFile(const InputFile&) = delete;
@@ -189,22 +190,22 @@ class InputFile final : public support::ByteSource {
 /// written and flushed; until then an existing output stays exactly as it is, and a file that is
 /// never committed is removed again. On POSIX an output name that is a symbolic link is followed,
 /// so the link keeps pointing to the new content. A device (NUL, /dev/null) is written directly.
-class OutputFile final : public support::ByteSink {
+class OutputFile final : public base::ByteSink {
  public:
-  /// Creates the temporary file; throws support::InOutError when it cannot, or when the output's
+  /// Creates the temporary file; throws base::InOutError when it cannot, or when the output's
   /// name is a directory.
   explicit OutputFile(std::u16string_view name);
   /// Removes the temporary file unless Commit renamed it.
   ~OutputFile() override;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
-  /// Writes all bytes; throws support::InOutError on failure (a full disk, ...).
+  /// Writes all bytes; throws base::InOutError on failure (a full disk, ...).
   void Write(std::string_view bytes) override;
   /// Flushes the file to the disk and puts it in the output's place (on Windows after clearing
-  /// the attributes of an existing output). Throws support::InOutError, and removes the file,
+  /// the attributes of an existing output). Throws base::InOutError, and removes the file,
   /// when that fails, when `input` changed since it was opened, or when the output's final name
   /// now leads to `input`. Once done, further calls do nothing.
-  void Commit(const support::ByteSource& input);
+  void Commit(const base::ByteSource& input);
 
  private:
   struct Names;  // the output's final name and the temporary file's, as the system takes them

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "base/unit_scan.h"
 #include "support/kv_utils.h"
-#include "support/unit_scan.h"
 
 namespace pgn2dots::reader {
 
@@ -24,7 +24,7 @@ namespace {
 /// than the space, and the braces and parentheses while their passes still look at them.
 template <bool kBracesEnded, bool kGroupsEnded>
 const char16_t* FindSpecial(const char16_t* p, const char16_t* end) {
-  using support::FindStop;
+  using base::FindStop;
   if constexpr (kBracesEnded && kGroupsEnded) {
     return FindStop<true, u'"', u'*', u'#'>(p, end);
   } else if constexpr (kBracesEnded) {
@@ -53,7 +53,7 @@ const char16_t* FindRunEnd(const char16_t* p, const char16_t* end) {
 /// character that goes on as it is follows it on its line after spaces; else nullptr.
 template <bool kGroupsEnded>
 const char16_t* ClosedCommentBeforeText(const char16_t* open, const char16_t* end) {
-  const char16_t* const close = support::FindStop<false, u'}'>(open + 1, end);
+  const char16_t* const close = base::FindStop<false, u'}'>(open + 1, end);
   if (close == end) return nullptr;
   const char16_t* next = close + 1;
   while (next < end && *next == u' ') ++next;
@@ -63,7 +63,7 @@ const char16_t* ClosedCommentBeforeText(const char16_t* open, const char16_t* en
 
 /// Inside a group only braces and parentheses change anything.
 const char16_t* FindBraceOrParenthesis(const char16_t* p, const char16_t* end) {
-  return support::FindStop<false, u'{', u'}', u'(', u')'>(p, end);
+  return base::FindStop<false, u'{', u'}', u'(', u')'>(p, end);
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ void CleanUp::Feed(std::u16string_view units, std::uint64_t first_index) {
   const char16_t* p = begin;
   while (p < end) {
     if (brace_ == BraceMode::kInComment) {
-      p = support::FindStop<false, u'}'>(p, end);
+      p = base::FindStop<false, u'}'>(p, end);
       if (p == end) return;
       brace_ = BraceMode::kOutside;
       ++p;

@@ -5,7 +5,7 @@
 
 namespace pgn2dots::reader {
 
-void ReadGames(support::ByteSource& source, const AnsiDecoding& ansi, GameSink& daten) {
+void ReadGames(base::ByteSource& source, const AnsiDecoding& ansi, game::GameSink& daten) {
   source.Rewind();
   TextDecoder decoder(source, ansi);
   GameReader games(daten);

@@ -5,8 +5,8 @@
 #include <new>
 #include <span>
 
+#include "base/errors.h"
 #include "platform/platform.h"
-#include "support/errors.h"
 #include "support/kv_utils.h"
 
 namespace pgn2dots::reader {
@@ -21,7 +21,7 @@ struct SourceCheck {
   bool unmarked_utf8 = false;  // no mark, and valid UTF-8 throughout
 };
 
-SourceCheck CheckSource(support::ByteSource& source, const AnsiDecoding& ansi) {
+SourceCheck CheckSource(base::ByteSource& source, const AnsiDecoding& ansi) {
   source.Rewind();
   const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kCheckBlockBytes);
   const std::span<char> block(buffer.get(), kCheckBlockBytes);
@@ -72,7 +72,7 @@ AnsiDecoding SystemAnsiDecoding() {
   return ansi;
 }
 
-bool SettleDecoding(support::ByteSource& source, AnsiDecoding& ansi) {
+bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi) {
   const SourceCheck check = CheckSource(source, ansi);
   if (check.unmarked_utf8) ansi.utf8 = true;
   return check.decodable;
@@ -92,7 +92,7 @@ bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, InLis
     in_liste.ansi = SystemAnsiDecoding();
     in_liste.source = std::make_unique<platform::InputFile>(indatei);
     loaded = SettleDecoding(*in_liste.source, in_liste.ansi);
-  } catch (const support::InOutError&) {
+  } catch (const base::InOutError&) {
     loaded = false;
   } catch (const std::bad_alloc&) {
     loaded = false;

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string_view>
 
+#include "base/byte_source.h"
 #include "reader/text_decoder.h"
-#include "support/byte_source.h"
 #include "support/kv_konsole.h"
 
 namespace pgn2dots::reader {
@@ -12,7 +12,7 @@ namespace pgn2dots::reader {
 /// The loaded input of a run: the opened file, read again by each pass over its games, and how
 /// its text is decoded (settled once, when it is loaded, so that every pass reads the same text).
 struct InListe {
-  std::unique_ptr<support::ByteSource> source;
+  std::unique_ptr<base::ByteSource> source;
   AnsiDecoding ansi;
 };
 
@@ -24,7 +24,7 @@ AnsiDecoding SystemAnsiDecoding();
 /// and a UTF-16 mark must be followed by more than a single byte) in one read of the whole
 /// source, and settles how a file without a mark is read: in UTF-8 when all its bytes are valid
 /// UTF-8, otherwise as `ansi` says.
-bool SettleDecoding(support::ByteSource& source, AnsiDecoding& ansi);
+bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi);
 
 /// Completes the progress line with "Fehler!" and says that the input could not be loaded, after
 /// a beep.

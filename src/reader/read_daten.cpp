@@ -1,11 +1,11 @@
 #include "reader/read_daten.h"
 
+#include "base/errors.h"
 #include "reader/game_stream.h"
-#include "support/errors.h"
 
 namespace pgn2dots::reader {
 
-GameReader::GameReader(GameSink& daten)
+GameReader::GameReader(game::GameSink& daten)
     : daten_(daten), tags_(current_), moves_(current_zug_, daten.KeepsHalfMoves()) {}
 
 void GameReader::ReadTag(std::u16string_view line) {
@@ -55,7 +55,7 @@ void GameReader::EndLine() {
 
 void GameReader::EndMovetext() {
   moves_.End();
-  StoreGame(current_, current_zug_, daten_);
+  game::StoreGame(current_, current_zug_, daten_);
   // Stored or refused, the next game starts from nothing: no tag or move of this one carries over.
   current_.Clear();
   current_zug_.clear();
@@ -65,16 +65,16 @@ void GameReader::Finish() {
   if (mode_ == Mode::kMovetext) {
     EndMovetext();
   } else {
-    StoreGame(current_, current_zug_, daten_);
+    game::StoreGame(current_, current_zug_, daten_);
   }
 }
 
 namespace {
 
 /// Notes the first complete game and asks for no more.
-class FirstGameProbe final : public GameSink {
+class FirstGameProbe final : public game::GameSink {
  public:
-  void Add(const TDatenRec&) override { found = true; }
+  void Add(const game::TDatenRec&) override { found = true; }
   bool Satisfied() const override { return found; }
   bool KeepsHalfMoves() const override { return false; }
   bool found = false;
@@ -88,7 +88,7 @@ bool ReadDaten(support::KvKonsole& konsole, std::u16string_view indatei, InListe
   FirstGameProbe probe;
   try {
     ReadGames(*in_liste.source, in_liste.ansi, probe);
-  } catch (const support::InOutError&) {
+  } catch (const base::InOutError&) {
     // The input could not be read again, or changed since it was loaded.
     ReportLoadFailure(konsole, indatei);
     return false;

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "braille/read_zuege.h"
+#include "game/game_record.h"
 #include "reader/clean_up.h"
-#include "reader/game_record.h"
 #include "reader/load_indatei.h"
 #include "reader/tag_reader.h"
 #include "support/kv_konsole.h"
@@ -17,7 +17,7 @@ namespace pgn2dots::reader {
 /// end of each block of movetext the game goes to the sink when it is complete.
 class GameReader final : public LineSink {
  public:
-  explicit GameReader(GameSink& daten);
+  explicit GameReader(game::GameSink& daten);
 
   void Text(std::u16string_view chars) override;
   void EndLine() override;
@@ -34,9 +34,9 @@ class GameReader final : public LineSink {
   void StartLine(char16_t first);
   void EndMovetext();
 
-  GameSink& daten_;
-  TDatenRec current_;
-  TZug current_zug_;
+  game::GameSink& daten_;
+  game::TDatenRec current_;
+  game::TZug current_zug_;
   TagReader tags_;
   braille::MoveListBuilder moves_;
   Mode mode_ = Mode::kHeader;

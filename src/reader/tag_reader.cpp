@@ -14,7 +14,7 @@ constexpr std::u16string_view kNoRating = u"0";
 /// The tags a game record keeps, by their upper-case names, and where their values go.
 struct KeptTag {
   std::u16string_view name;
-  std::u16string TDatenRec::*field;
+  std::u16string game::TDatenRec::*field;
 };
 
 enum TagIndex : std::uint8_t {
@@ -32,16 +32,16 @@ enum TagIndex : std::uint8_t {
 };
 
 constexpr std::array<KeptTag, kTagCount> kKeptTags = {{
-    {u"EVENT", &TDatenRec::Event},
-    {u"SITE", &TDatenRec::Site},
-    {u"DATE", &TDatenRec::Date},
-    {u"ROUND", &TDatenRec::Round},
-    {u"WHITE", &TDatenRec::NameWhite},
-    {u"BLACK", &TDatenRec::NameBlack},
-    {u"RESULT", &TDatenRec::Result},
-    {u"ECO", &TDatenRec::ECO},
-    {u"WHITEELO", &TDatenRec::WhiteElo},
-    {u"BLACKELO", &TDatenRec::BlackElo},
+    {u"EVENT", &game::TDatenRec::Event},
+    {u"SITE", &game::TDatenRec::Site},
+    {u"DATE", &game::TDatenRec::Date},
+    {u"ROUND", &game::TDatenRec::Round},
+    {u"WHITE", &game::TDatenRec::NameWhite},
+    {u"BLACK", &game::TDatenRec::NameBlack},
+    {u"RESULT", &game::TDatenRec::Result},
+    {u"ECO", &game::TDatenRec::ECO},
+    {u"WHITEELO", &game::TDatenRec::WhiteElo},
+    {u"BLACKELO", &game::TDatenRec::BlackElo},
 }};
 
 /// Upper-cases a character of a tag name by the user's locale: a-z become A-Z, and "ı" may

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "reader/game_record.h"
+#include "game/game_record.h"
 
 namespace pgn2dots::reader {
 
@@ -33,7 +33,7 @@ std::u16string GetTagValue(std::u16string_view line);
 /// no more room than that value.
 class TagReader {
  public:
-  explicit TagReader(TDatenRec& record) : record_(record) {}
+  explicit TagReader(game::TDatenRec& record) : record_(record) {}
 
   /// A tag line begins.
   void Begin();
@@ -48,7 +48,7 @@ class TagReader {
 
   void NameComplete();
 
-  TDatenRec& record_;
+  game::TDatenRec& record_;
   bool in_name_ = true;
   char16_t first_word_[kLongestFirstWord] = {};  // upper-cased
   std::size_t first_word_length_ = 0;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "support/code_page.h"
-#include "support/unit_scan.h"
+#include "base/code_page.h"
+#include "base/unit_scan.h"
 
 namespace pgn2dots::reader {
 
@@ -37,7 +37,7 @@ DetectedEncoding DetectEncoding(std::string_view head, const AnsiDecoding& ansi)
   return {ansi.multi_byte ? TextEncoding::kMultiByte : TextEncoding::kSingleByte, 0};
 }
 
-std::size_t ReadFirstBlock(support::ByteSource& source, std::span<char> block,
+std::size_t ReadFirstBlock(base::ByteSource& source, std::span<char> block,
                            const AnsiDecoding& ansi, DetectedEncoding& detected) {
   std::size_t count = 0;
   while (count < 3) {
@@ -49,7 +49,7 @@ std::size_t ReadFirstBlock(support::ByteSource& source, std::span<char> block,
   return count;
 }
 
-TextDecoder::TextDecoder(support::ByteSource& source, const AnsiDecoding& ansi)
+TextDecoder::TextDecoder(base::ByteSource& source, const AnsiDecoding& ansi)
     : source_(source), ansi_(ansi) {
   // Not filled: nothing is read before it is written.
   bytes_ = std::make_unique_for_overwrite<char[]>(kHeldRoom + kBlockBytes);
@@ -129,7 +129,7 @@ class TextDecoder::Output {
   /// decodings keep them as they are) and line feeds not right after a CR. Returns the index
   /// where it stopped.
   std::size_t PutPlain(const unsigned char* data, std::size_t i, std::size_t size) {
-    const std::size_t plain = support::WidenPlainBytes(data + i, size - i, out_, after_cr_);
+    const std::size_t plain = base::WidenPlainBytes(data + i, size - i, out_, after_cr_);
     if (plain > 0) {
       out_ += plain;
       after_cr_ = false;
@@ -298,14 +298,14 @@ void TextDecoder::DecodeUtf8(const unsigned char* data, std::size_t size, Output
       needed_ = 0;
       if (!out.Put(kReplacement)) return;
     }
-    const support::Utf8Lead& lead = support::kUtf8Leads[b];
+    const base::Utf8Lead& lead = base::kUtf8Leads[b];
     if (lead.length == 1) {
       if (!out.Put(b)) return;
     } else if (lead.length == 0) {
       if (!out.Put(kReplacement)) return;
     } else {
       needed_ = lead.length - 1;
-      code_point_ = support::Utf8LeadBits(b, lead.length);
+      code_point_ = base::Utf8LeadBits(b, lead.length);
       lower_ = lead.lower;
       upper_ = lead.upper;
     }
@@ -361,9 +361,9 @@ bool Utf8Validator::Feed(std::string_view bytes) {
   while (valid_ && i < size) {
     if (needed_ == 0) {
       // Mostly ASCII, sixteen bytes at a time.
-      i += support::CountAsciiBytes(data + i, size - i);
+      i += base::CountAsciiBytes(data + i, size - i);
       if (i == size) break;
-      const support::Utf8Lead& lead = support::kUtf8Leads[data[i++]];
+      const base::Utf8Lead& lead = base::kUtf8Leads[data[i++]];
       if (lead.length == 0) {
         valid_ = false;
         break;

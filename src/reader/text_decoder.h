@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/byte_source.h"
+#include "base/byte_source.h"
 
 namespace pgn2dots::reader {
 
@@ -51,7 +51,7 @@ DetectedEncoding DetectEncoding(std::string_view head, const AnsiDecoding& ansi)
 /// Reads the first block of a source into `block`, at least the three bytes a byte-order mark
 /// may need unless the source ends sooner, whatever the first read gives, and picks the encoding
 /// by them. Returns how many bytes were read.
-std::size_t ReadFirstBlock(support::ByteSource& source, std::span<char> block,
+std::size_t ReadFirstBlock(base::ByteSource& source, std::span<char> block,
                            const AnsiDecoding& ansi, DetectedEncoding& detected);
 
 /// Decodes a source to UTF-16 text in blocks. Every line break (CR LF, CR, LF) arrives as one
@@ -61,7 +61,7 @@ std::size_t ReadFirstBlock(support::ByteSource& source, std::span<char> block,
 /// source: a short read, which may end inside a line break or a character, is carried on.
 class TextDecoder {
  public:
-  TextDecoder(support::ByteSource& source, const AnsiDecoding& ansi);
+  TextDecoder(base::ByteSource& source, const AnsiDecoding& ansi);
 
   /// The next block of text, empty at the end. `first_index` receives the index of its first
   /// unit within the whole text.
@@ -82,7 +82,7 @@ class TextDecoder {
   void DecodeMultiBytes(char* data, std::size_t size, Output& out);
   void DecodeEnd();
 
-  support::ByteSource& source_;
+  base::ByteSource& source_;
   const AnsiDecoding& ansi_;
   DetectedEncoding detected_;
   // The bytes of the current read, behind room for the bytes held back from the last one; both

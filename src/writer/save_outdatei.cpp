@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/errors.h"
 #include "platform/platform.h"
 #include "reader/game_stream.h"
-#include "support/errors.h"
 #include "support/kv_braille.h"
 #include "support/kv_utils.h"
 
@@ -59,8 +59,7 @@ char16_t* CopyHalfMove(std::u16string_view text, char16_t* out) {
 /// characters it goes to `hand_on` and `out` starts empty again, so a giant game is never held
 /// twice; a half-move longer than that goes to `hand_on` as it stands.
 template <typename HandOn>
-void AppendMoveLine(const reader::TZug& zug, std::u16string& out, std::size_t piece,
-                    HandOn hand_on) {
+void AppendMoveLine(const game::TZug& zug, std::u16string& out, std::size_t piece, HandOn hand_on) {
   // `out` is written in place up to `used`; its size is the room, with 8 characters to spare.
   constexpr std::size_t kSpare = 8;
   std::size_t used = out.size();
@@ -126,7 +125,7 @@ void AppendMoveLine(const reader::TZug& zug, std::u16string& out, std::size_t pi
 
 /// FormatGame, handing the text on in pieces as AppendMoveLine does.
 template <typename HandOn>
-void FormatGameInPieces(const reader::TDatenRec& game, std::u16string& out, std::size_t piece,
+void FormatGameInPieces(const game::TDatenRec& game, std::u16string& out, std::size_t piece,
                         HandOn hand_on) {
   out.append(game.NameWhite).append(u" (").append(game.WhiteElo).append(u") - ");
   out.append(game.NameBlack).append(u" (").append(game.BlackElo).append(u")");
@@ -145,16 +144,16 @@ void FormatGameInPieces(const reader::TDatenRec& game, std::u16string& out, std:
 
 }  // namespace
 
-void FormatGame(const reader::TDatenRec& game, std::u16string& out) {
+void FormatGame(const game::TDatenRec& game, std::u16string& out) {
   FormatGameInPieces(game, out, std::u16string::npos, [](std::u16string_view) {});
 }
 
-OutdateiWriter::OutdateiWriter(support::ByteSink& file, std::uint32_t code_page)
+OutdateiWriter::OutdateiWriter(base::ByteSink& file, std::uint32_t code_page)
     : file_(file), code_page_(code_page) {
   if (code_page_ == platform::kCodePageUtf8) bytes_ = "\xEF\xBB\xBF";
 }
 
-void OutdateiWriter::Add(const reader::TDatenRec& game) {
+void OutdateiWriter::Add(const game::TDatenRec& game) {
   text_.clear();
   if (!first_game_) text_.append(kLineEnd);
   first_game_ = false;
@@ -180,8 +179,8 @@ void OutdateiWriter::Flush() {
   bytes_.clear();
 }
 
-void ConvertGames(support::ByteSource& source, const reader::AnsiDecoding& ansi,
-                  support::ByteSink& out, std::uint32_t code_page) {
+void ConvertGames(base::ByteSource& source, const reader::AnsiDecoding& ansi, base::ByteSink& out,
+                  std::uint32_t code_page) {
   OutdateiWriter writer(out, code_page);
   reader::ReadGames(source, ansi, writer);
   writer.Flush();
@@ -196,7 +195,7 @@ bool SaveOutdatei(support::KvKonsole& konsole, reader::InListe& in_liste,
     platform::OutputFile file(outdatei);
     ConvertGames(*in_liste.source, in_liste.ansi, file, platform::AnsiCodePage());
     file.Commit(*in_liste.source);
-  } catch (const support::InOutError&) {
+  } catch (const base::InOutError&) {
     konsole.Beep();
     konsole.WriteLnKonsole(u"Fehler!");
     konsole.WriteLnKonsole(

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "reader/game_record.h"
+#include "base/byte_sink.h"
+#include "base/byte_source.h"
+#include "game/game_record.h"
 #include "reader/load_indatei.h"
-#include "support/byte_sink.h"
-#include "support/byte_source.h"
 #include "support/kv_konsole.h"
 
 namespace pgn2dots::writer {
@@ -15,14 +15,14 @@ namespace pgn2dots::writer {
 /// Appends the three lines of a game, each followed by CR LF: players, event, moves.
 /// "Spieler A (2100) - Spieler B (1950) [C44]", "Vereinsturnier, Musterstadt (3), 2019",
 /// "{$, e/ e? ; sf: sc+_} 1-0".
-void FormatGame(const reader::TDatenRec& game, std::u16string& out);
+void FormatGame(const game::TDatenRec& game, std::u16string& out);
 
 /// Writes games into the output file as they arrive, an empty line between two games, encoded in
 /// the given code page (with the UTF-8 byte-order mark first when that is UTF-8).
-class OutdateiWriter final : public reader::GameSink {
+class OutdateiWriter final : public game::GameSink {
  public:
-  OutdateiWriter(support::ByteSink& file, std::uint32_t code_page);
-  void Add(const reader::TDatenRec& game) override;
+  OutdateiWriter(base::ByteSink& file, std::uint32_t code_page);
+  void Add(const game::TDatenRec& game) override;
   /// Writes what is still buffered.
   void Flush();
 
@@ -30,7 +30,7 @@ class OutdateiWriter final : public reader::GameSink {
   /// Encodes text into the buffer, writing whenever it is full.
   void Encode(std::u16string_view text);
 
-  support::ByteSink& file_;
+  base::ByteSink& file_;
   const std::uint32_t code_page_;
   bool first_game_ = true;
   std::u16string text_;
@@ -38,8 +38,8 @@ class OutdateiWriter final : public reader::GameSink {
 };
 
 /// Converts every game of a source and writes the output text to `out` in the given code page.
-void ConvertGames(support::ByteSource& source, const reader::AnsiDecoding& ansi,
-                  support::ByteSink& out, std::uint32_t code_page);
+void ConvertGames(base::ByteSource& source, const reader::AnsiDecoding& ansi, base::ByteSink& out,
+                  std::uint32_t code_page);
 
 /// Writes every game of the input into the output file, which takes the new content in one step
 /// once all of it is written; on any failure an existing output stays as it was. Prints

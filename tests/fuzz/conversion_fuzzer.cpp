@@ -15,14 +15,14 @@
 
 #include "../clean_in_pieces.h"
 #include "../short_read_source.h"
+#include "base/byte_sink.h"
+#include "base/byte_source.h"
+#include "base/code_page.h"
 #include "braille/read_zuege.h"
-#include "reader/game_record.h"
+#include "game/game_record.h"
 #include "reader/game_stream.h"
 #include "reader/load_indatei.h"
 #include "reader/text_decoder.h"
-#include "support/byte_sink.h"
-#include "support/byte_source.h"
-#include "support/code_page.h"
 #include "writer/save_outdatei.h"
 
 namespace {
@@ -56,14 +56,14 @@ reader::MultiByteUnits ToyDecode(std::string_view bytes, bool last, std::span<ch
         break;
       }
     }
-    out[decoded.units++] = b == 0xFD ? u'\uFEFF' : support::Windows1252Table()[b];
+    out[decoded.units++] = b == 0xFD ? u'\uFEFF' : base::Windows1252Table()[b];
   }
   return decoded;
 }
 
-class CountingSink final : public reader::GameSink {
+class CountingSink final : public game::GameSink {
  public:
-  void Add(const reader::TDatenRec& game) override {
+  void Add(const game::TDatenRec& game) override {
     // Every stored game is complete.
     if (game.Event.empty() || game.NameWhite.empty() || game.NameBlack.empty() ||
         game.WhiteElo.empty() || game.BlackElo.empty() || game.Zug.empty()) {
@@ -79,7 +79,7 @@ class CountingSink final : public reader::GameSink {
 };
 
 /// The whole decoded text, as the reader sees it.
-std::u16string Decode(support::ByteSource& source, const reader::AnsiDecoding& ansi) {
+std::u16string Decode(base::ByteSource& source, const reader::AnsiDecoding& ansi) {
   source.Rewind();
   reader::TextDecoder decoder(source, ansi);
   std::u16string text;
@@ -98,8 +98,8 @@ std::u16string Clean(std::u16string_view text, std::size_t piece) {
 }
 
 /// The move pairs of cleaned lines taken as one movetext, fed in pieces of `piece` units.
-reader::TZug Moves(std::u16string_view lines, std::size_t piece, bool keep_half_moves) {
-  reader::TZug zug;
+game::TZug Moves(std::u16string_view lines, std::size_t piece, bool keep_half_moves) {
+  game::TZug zug;
   braille::MoveListBuilder builder(zug, keep_half_moves);
   for (std::size_t at = 0; at < lines.size(); at += piece) {
     std::u16string_view part = lines.substr(at, piece);
@@ -156,7 +156,7 @@ std::size_t ExpectedHalfMoves(std::u16string_view lines) {
   return half_moves - (last_was_move && last_is_result ? 1 : 0);
 }
 
-std::size_t HalfMoves(const reader::TZug& zug) {
+std::size_t HalfMoves(const game::TZug& zug) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < zug.size(); ++i) count += 1 + (zug.Z2(i).empty() ? 0 : 1);
   return count;
@@ -165,7 +165,7 @@ std::size_t HalfMoves(const reader::TZug& zug) {
 void CheckPiecesAgree(std::u16string_view text) {
   const std::u16string lines = Clean(text, text.size() + 1);
   if (Clean(text, 1) != lines) __builtin_trap();
-  const reader::TZug moves = Moves(lines, lines.size() + 1, true);
+  const game::TZug moves = Moves(lines, lines.size() + 1, true);
   if (Moves(lines, 1, true) != moves) __builtin_trap();
   if (Moves(lines, lines.size() + 1, false).size() != moves.size()) __builtin_trap();
   if (Moves(lines, 1, false).size() != moves.size()) __builtin_trap();
@@ -190,12 +190,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   reader::AnsiDecoding system;
   system.utf8 = utf8;
-  system.table = support::Windows1252Table();
+  system.table = base::Windows1252Table();
   if (multi_byte) system.multi_byte = ToyDecode;
   // The output in UTF-8 keeps every character of a multi-byte code page.
   const std::uint32_t code_page = utf8 || multi_byte ? 65001 : 1252;
 
-  support::MemorySource source(bytes);
+  base::MemorySource source(bytes);
   reader::AnsiDecoding ansi = system;
   const bool decodable = reader::SettleDecoding(source, ansi);
   // Short reads, of sizes the input picks: the same answer, output and text as whole blocks.
@@ -211,10 +211,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!decodable) return 0;
   if (short_ansi.utf8 != ansi.utf8) __builtin_trap();
 
-  support::StringSink out;
+  base::StringSink out;
   writer::ConvertGames(source, ansi, out, code_page);
   if (out.text.find('\0') != std::string::npos) __builtin_trap();
-  support::StringSink short_out;
+  base::StringSink short_out;
   writer::ConvertGames(short_reads, short_ansi, short_out, code_page);
   if (short_out.text != out.text) __builtin_trap();
   // The rest only for inputs as the fuzzer gives them: on long ones it would take most of the

@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <limits>
 
+#include "base/errors.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_text.h"
-#include "support/errors.h"
 
 namespace pgn2dots::platform {
 
@@ -108,8 +108,8 @@ class PosixConsole final : public StdConsole {
       const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
       if (written < 0 && errno == EINTR) continue;
       if (written <= 0) {
-        throw support::InOutError(posix::SystemErrorText("Schreibfehler auf der Standardausgabe",
-                                                         written < 0 ? errno : EIO));
+        throw base::InOutError(posix::SystemErrorText("Schreibfehler auf der Standardausgabe",
+                                                      written < 0 ? errno : EIO));
       }
       bytes.remove_prefix(static_cast<std::size_t>(written));
     }

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/code_page.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_text.h"
-#include "support/code_page.h"
 
 namespace pgn2dots::platform {
 
@@ -53,7 +53,7 @@ bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 // U+DC80 to U+DCFF: "m\xFCller.pgn" reads as "m" U+DCFC "ller.pgn" under UTF-8 and opens the same
 // file again. Valid UTF-8 never decodes to a lone surrogate, so no name is read two ways, and the
 // console shows such a character as U+FFFD like any other lone surrogate.
-constexpr char16_t kEscapeBase = support::kEscapedByteBase;
+constexpr char16_t kEscapeBase = base::kEscapedByteBase;
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
@@ -71,21 +71,21 @@ std::uint32_t InputCodePage() { return kCodePage1252; }
 
 void AppendEncodedText(std::uint32_t code_page, std::u16string_view text, std::string& bytes) {
   if (code_page == kCodePageUtf8) {
-    support::AppendUtf8(text, bytes);
+    base::AppendUtf8(text, bytes);
   } else {
-    support::AppendWindows1252(text, bytes);
+    base::AppendWindows1252(text, bytes);
   }
 }
 
 std::array<char16_t, 256> SingleByteTable(std::uint32_t /*code_page*/) {
-  return support::Windows1252Table();
+  return base::Windows1252Table();
 }
 
 bool IsMultiByteCodePage(std::uint32_t /*code_page*/) { return false; }
 
 DecodedBytes DecodeMultiByteText(std::uint32_t /*code_page*/, std::string_view bytes, bool /*last*/,
                                  std::span<char16_t> out) {
-  const std::array<char16_t, 256>& table = support::Windows1252Table();
+  const std::array<char16_t, 256>& table = base::Windows1252Table();
   const std::size_t count = std::min(bytes.size(), out.size());
   for (std::size_t i = 0; i < count; ++i) out[i] = table[static_cast<unsigned char>(bytes[i])];
   return {.units = count, .held = 0};
@@ -104,9 +104,9 @@ namespace posix {
 
 std::u16string DecodeNative(std::string_view bytes) {
   if (AnsiCodePage() == kCodePageUtf8) {
-    return support::DecodeUtf8(bytes, support::InvalidUtf8::kEscapeBytes);
+    return base::DecodeUtf8(bytes, base::InvalidUtf8::kEscapeBytes);
   }
-  const std::array<char16_t, 256>& table = support::Windows1252Table();
+  const std::array<char16_t, 256>& table = base::Windows1252Table();
   std::u16string text(bytes.size(), u'\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     text[i] = table[static_cast<unsigned char>(bytes[i])];

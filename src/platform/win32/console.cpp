@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "base/errors.h"
 #include "platform/platform.h"
 #include "platform/win32/win_text.h"
-#include "support/errors.h"
 
 namespace pgn2dots::platform {
 
@@ -63,8 +63,8 @@ class Win32Console final : public StdConsole {
       DWORD written = 0;
       if (!WriteFile(std_out_, bytes.data(), chunk, &written, nullptr) || written == 0) {
         const DWORD error = GetLastError();
-        throw support::InOutError(win32::SystemErrorText("Schreibfehler auf der Standardausgabe",
-                                                         error != 0 ? error : ERROR_WRITE_FAULT));
+        throw base::InOutError(win32::SystemErrorText("Schreibfehler auf der Standardausgabe",
+                                                      error != 0 ? error : ERROR_WRITE_FAULT));
       }
       bytes.remove_prefix(written);
     }

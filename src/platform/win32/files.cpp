@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <random>
 
+#include "base/errors.h"
 #include "platform/platform.h"
 #include "platform/win32/win_text.h"
-#include "support/errors.h"
 
 namespace pgn2dots::platform {
 
@@ -18,12 +18,12 @@ std::intptr_t OpenOrThrow(std::u16string_view name, DWORD access, DWORD share, D
                           DWORD flags, const char* what) {
   const std::optional<std::wstring> wide = win32::WideName(name);
   if (!wide || wide->empty()) {
-    throw support::InOutError(win32::SystemErrorText(what, ERROR_INVALID_NAME));
+    throw base::InOutError(win32::SystemErrorText(what, ERROR_INVALID_NAME));
   }
   const HANDLE handle =
       CreateFileW(wide->c_str(), access, share, nullptr, creation, flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    throw support::InOutError(win32::SystemErrorText(what, GetLastError()));
+    throw base::InOutError(win32::SystemErrorText(what, GetLastError()));
   }
   return reinterpret_cast<std::intptr_t>(handle);
 }
@@ -99,11 +99,11 @@ std::intptr_t CreateTemporary(const std::wstring& target, std::wstring& temporar
   const DWORD size = GetFullPathNameW(target.c_str(), 0, nullptr, nullptr);
   std::wstring full(size, L'\0');
   const DWORD length = size == 0 ? 0 : GetFullPathNameW(target.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) throw support::InOutError(WriteError(GetLastError()));
+  if (length == 0 || length >= size) throw base::InOutError(WriteError(GetLastError()));
   full.resize(length);
   const std::size_t slash = full.find_last_of(L"\\/");
   const std::wstring base = slash == std::wstring::npos ? full : full.substr(slash + 1);
-  if (base.empty()) throw support::InOutError(WriteError(ERROR_INVALID_NAME));
+  if (base.empty()) throw base::InOutError(WriteError(ERROR_INVALID_NAME));
   // A long name is shortened, so that the temporary name stays within the system's limit.
   const std::wstring stem = full.substr(0, full.size() - base.size()) + L"." + base.substr(0, 64);
   DWORD error = ERROR_FILE_EXISTS;
@@ -121,7 +121,7 @@ std::intptr_t CreateTemporary(const std::wstring& target, std::wstring& temporar
     error = GetLastError();
   }
   temporary.clear();
-  throw support::InOutError(WriteError(error));
+  throw base::InOutError(WriteError(error));
 }
 
 /// Renames the new file over the output. An output that another program has open, even only for
@@ -133,11 +133,11 @@ void ReplaceOrThrow(const std::wstring& temporary, const std::wstring& target) {
   if (probe != INVALID_HANDLE_VALUE) {
     CloseHandle(probe);
   } else if (GetLastError() == ERROR_SHARING_VIOLATION) {
-    throw support::InOutError(WriteError(ERROR_SHARING_VIOLATION));
+    throw base::InOutError(WriteError(ERROR_SHARING_VIOLATION));
   }
   if (!MoveFileExW(temporary.c_str(), target.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    throw support::InOutError(WriteError(GetLastError()));
+    throw base::InOutError(WriteError(GetLastError()));
   }
 }
 
@@ -200,7 +200,7 @@ std::size_t InputFile::Read(std::span<char> buffer) {
   if (!ReadFile(AsHandle(handle_), buffer.data(), chunk, &count, nullptr)) {
     const DWORD error = GetLastError();
     if (error == ERROR_HANDLE_EOF) return 0;
-    throw support::InOutError(win32::SystemErrorText("Lesefehler", error));
+    throw base::InOutError(win32::SystemErrorText("Lesefehler", error));
   }
   return count;
 }
@@ -208,7 +208,7 @@ std::size_t InputFile::Read(std::span<char> buffer) {
 void InputFile::Rewind() {
   LARGE_INTEGER start{};
   if (!SetFilePointerEx(AsHandle(handle_), start, nullptr, FILE_BEGIN)) {
-    throw support::InOutError(win32::SystemErrorText("Lesefehler", GetLastError()));
+    throw base::InOutError(win32::SystemErrorText("Lesefehler", GetLastError()));
   }
 }
 
@@ -237,11 +237,11 @@ struct OutputFile::Names {
 
 OutputFile::OutputFile(std::u16string_view name) : names_(std::make_unique<Names>()) {
   const std::optional<std::wstring> wide = win32::WideName(name);
-  if (!wide || wide->empty()) throw support::InOutError(WriteError(ERROR_INVALID_NAME));
+  if (!wide || wide->empty()) throw base::InOutError(WriteError(ERROR_INVALID_NAME));
   names_->target = *wide;
   switch (KindOf(*wide)) {
     case Kind::kDirectory:
-      throw support::InOutError(WriteError(ERROR_ACCESS_DENIED));
+      throw base::InOutError(WriteError(ERROR_ACCESS_DENIED));
     case Kind::kDevice:
       // A device (NUL, a pipe) cannot be replaced, and need not be: it is written as it is.
       handle_ = OpenOrThrow(name, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
@@ -264,31 +264,31 @@ void OutputFile::Write(std::string_view bytes) {
     DWORD written = 0;
     if (!WriteFile(AsHandle(handle_), bytes.data(), chunk, &written, nullptr) || written == 0) {
       const DWORD error = GetLastError();
-      throw support::InOutError(
+      throw base::InOutError(
           win32::SystemErrorText("Schreibfehler", error != 0 ? error : ERROR_WRITE_FAULT));
     }
     bytes.remove_prefix(written);
   }
 }
 
-void OutputFile::Commit(const support::ByteSource& input) {
+void OutputFile::Commit(const base::ByteSource& input) {
   if (committed_) return;
-  if (!open_) throw support::InOutError(WriteError(ERROR_INVALID_HANDLE));  // a failed commit
+  if (!open_) throw base::InOutError(WriteError(ERROR_INVALID_HANDLE));  // a failed commit
   const bool device = names_->temporary.empty();
   const wchar_t* const target = names_->target.c_str();
   try {
     if (!device && !FlushFileBuffers(AsHandle(handle_))) {
-      throw support::InOutError(win32::SystemErrorText("Schreibfehler", GetLastError()));
+      throw base::InOutError(win32::SystemErrorText("Schreibfehler", GetLastError()));
     }
     open_ = false;
     if (!CloseHandle(AsHandle(handle_))) {
-      throw support::InOutError(win32::SystemErrorText("Schreibfehler", GetLastError()));
+      throw base::InOutError(win32::SystemErrorText("Schreibfehler", GetLastError()));
     }
     if (!device) {
       // The last look before the output is replaced: its name must not lead to the input.
       input.CheckUnchanged();
       if (input.IsSameFile(win32::FromWide(names_->target))) {
-        throw support::InOutError(WriteError(ERROR_ALREADY_EXISTS));
+        throw base::InOutError(WriteError(ERROR_ALREADY_EXISTS));
       }
       // A read-only, hidden or system file can be replaced once its attributes are cleared;
       // they come back when it is not.
@@ -296,12 +296,12 @@ void OutputFile::Commit(const support::ByteSource& input) {
       if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(target, 0);
       try {
         ReplaceOrThrow(names_->temporary, names_->target);
-      } catch (const support::InOutError&) {
+      } catch (const base::InOutError&) {
         if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(target, attributes);
         throw;
       }
     }
-  } catch (const support::InOutError&) {
+  } catch (const base::InOutError&) {
     if (!device) DeleteFileW(names_->temporary.c_str());
     names_->temporary.clear();
     throw;

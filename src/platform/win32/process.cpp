@@ -2,7 +2,6 @@
 
 #include "platform/platform.h"
 #include "platform/win32/win_text.h"
-#include "support/kv_parameter.h"
 
 namespace pgn2dots::platform {
 
@@ -54,11 +53,9 @@ std::u16string ModuleFileName() {
 
 std::optional<std::u16string> CommandLineText() { return win32::FromWide(GetCommandLineW()); }
 
-std::vector<std::u16string> ArgumentWords() {
-  std::vector<std::u16string> words = support::SplitCommandLine(*CommandLineText());
-  if (!words.empty()) words.erase(words.begin());
-  return words;
-}
+// Windows hands a process its command line as one text (CommandLineText), which the support
+// layer splits by the Windows rule; there are no words apart from it.
+std::vector<std::u16string> ArgumentWords() { return {}; }
 
 std::u16string_view PathSeparators() { return u"\\:"; }
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "base/errors.h"
 #include "platform/platform.h"
 #include "platform/win32/win_text.h"
-#include "support/errors.h"
 
 namespace pgn2dots::platform {
 
@@ -34,7 +34,7 @@ void AppendEncodedText(std::uint32_t code_page, std::u16string_view text, std::s
     const int size =
         WideCharToMultiByte(code_page, 0, chunk, chunk_size, nullptr, 0, nullptr, nullptr);
     if (size <= 0) {
-      throw support::InOutError(win32::SystemErrorText("Textumwandlung", GetLastError()));
+      throw base::InOutError(win32::SystemErrorText("Textumwandlung", GetLastError()));
     }
     const std::size_t offset = bytes.size();
     bytes.resize(offset + static_cast<std::size_t>(size));
@@ -84,7 +84,7 @@ DecodedBytes DecodeMultiByteText(std::uint32_t code_page, std::string_view bytes
   const int size = MultiByteToWideChar(code_page, 0, whole.data(), static_cast<int>(whole.size()),
                                        AsWide(out.data()), static_cast<int>(out.size()));
   if (size <= 0) {
-    throw support::InOutError(win32::SystemErrorText("Textumwandlung", GetLastError()));
+    throw base::InOutError(win32::SystemErrorText("Textumwandlung", GetLastError()));
   }
   decoded.units = static_cast<std::size_t>(size);
   return decoded;

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "support/unit_buffer.h"
+#include "base/unit_buffer.h"
 
-namespace pgn2dots::reader {
+namespace pgn2dots::game {
 
 /// One move pair in Braille form: white's half-move and black's (empty when the moves ended
 /// after white's).
@@ -101,7 +101,7 @@ class TZug {
     return std::u16string_view(text_.data() + begin, end - begin);
   }
 
-  support::UnitBuffer text_;  // used up to length_; its size is the room
+  base::UnitBuffer text_;  // used up to length_; its size is the room
   std::size_t length_ = 0;
   std::vector<PairEnds> pairs_;
 };
@@ -154,4 +154,4 @@ class GameList final : public GameSink {
 /// An incomplete game is refused and left as it is. Returns whether the game was stored.
 bool StoreGame(TDatenRec& current, TZug& current_zug, GameSink& daten);
 
-}  // namespace pgn2dots::reader
+}  // namespace pgn2dots::game

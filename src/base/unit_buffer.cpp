@@ -1,11 +1,11 @@
-#include "support/unit_buffer.h"
+#include "base/unit_buffer.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-namespace pgn2dots::support {
+namespace pgn2dots::base {
 
 UnitBuffer::UnitBuffer(const UnitBuffer& other) {
   if (other.size_ == 0) return;
@@ -37,4 +37,4 @@ void UnitBuffer::Release() {
   size_ = 0;
 }
 
-}  // namespace pgn2dots::support
+}  // namespace pgn2dots::base

@@ -1,12 +1,12 @@
-#include "support/code_page.h"
+#include "base/code_page.h"
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
-#include "support/unit_scan.h"
+#include "base/unit_scan.h"
 
-namespace pgn2dots::support {
+namespace pgn2dots::base {
 
 namespace {
 
@@ -222,4 +222,4 @@ std::u16string DecodeUtf8(std::string_view bytes, InvalidUtf8 invalid) {
   return text;
 }
 
-}  // namespace pgn2dots::support
+}  // namespace pgn2dots::base

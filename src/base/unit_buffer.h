@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <utility>
 
-namespace pgn2dots::support {
+namespace pgn2dots::base {
 
 /// A block of UTF-16 code units that grows without zero-filling and, where the system allows, in
 /// place: a large block is moved page by page instead of being copied, so a text of a gigabyte
@@ -43,4 +43,4 @@ class UnitBuffer {
   std::size_t size_ = 0;
 };
 
-}  // namespace pgn2dots::support
+}  // namespace pgn2dots::base

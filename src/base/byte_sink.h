@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace pgn2dots::support {
+namespace pgn2dots::base {
 
 /// Where the bytes of an output go: a file, or memory in tests and fuzzing.
 class ByteSink {
@@ -20,4 +20,4 @@ class StringSink final : public ByteSink {
   std::string text;
 };
 
-}  // namespace pgn2dots::support
+}  // namespace pgn2dots::base

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-namespace pgn2dots::support {
+namespace pgn2dots::base {
 
 /// A stream of bytes that can be read again from its start: the input of a conversion, a file or
 /// a block of memory. The reader never needs more than this, so its tests never touch the disk.
@@ -35,4 +35,4 @@ class MemorySource final : public ByteSource {
   std::size_t position_ = 0;
 };
 
-}  // namespace pgn2dots::support
+}  // namespace pgn2dots::base

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace pgn2dots::support {
+namespace pgn2dots::base {
 
 /// What a byte means at the start of a UTF-8 sequence: the length of the sequence (1 for ASCII, 0
 /// for a byte that starts none: 80..C1 and F5..FF) and the range of the byte after it, which rules
@@ -58,4 +58,4 @@ inline constexpr char16_t kEscapedByteBase = 0xDC00;
 /// UTF-8 bytes as UTF-16 text.
 std::u16string DecodeUtf8(std::string_view bytes, InvalidUtf8 invalid = InvalidUtf8::kReplace);
 
-}  // namespace pgn2dots::support
+}  // namespace pgn2dots::base

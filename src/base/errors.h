@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace pgn2dots::support {
+namespace pgn2dots::base {
 
 /// Base of every error the program raises. The entry point reports it as "<TypeName>: <what>".
 class Error : public std::runtime_error {
@@ -20,4 +20,4 @@ class InOutError : public Error {
   const char* TypeName() const noexcept override { return "InOutError"; }
 };
 
-}  // namespace pgn2dots::support
+}  // namespace pgn2dots::base

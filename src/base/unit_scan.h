@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace pgn2dots::support {
+namespace pgn2dots::base {
 
 /// The first unit in [p, end) that is one of `kStops`, or, with `kControls`, below U+0020;
 /// `end` when there is none.
@@ -107,4 +107,4 @@ inline std::size_t NarrowAsciiUnits(const char16_t* units, std::size_t size, cha
   return i;
 }
 
-}  // namespace pgn2dots::support
+}  // namespace pgn2dots::base

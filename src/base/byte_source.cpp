@@ -1,8 +1,8 @@
-#include "support/byte_source.h"
+#include "base/byte_source.h"
 
 #include <algorithm>
 
-namespace pgn2dots::support {
+namespace pgn2dots::base {
 
 std::size_t MemorySource::Read(std::span<char> buffer) {
   const std::size_t count = std::min(buffer.size(), bytes_.size() - position_);
@@ -11,4 +11,4 @@ std::size_t MemorySource::Read(std::span<char> buffer) {
   return count;
 }
 
-}  // namespace pgn2dots::support
+}  // namespace pgn2dots::base

@@ -1,9 +1,9 @@
-#include "reader/game_record.h"
+#include "game/game_record.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace pgn2dots::reader {
+namespace pgn2dots::game {
 
 TZug::TZug(std::initializer_list<ZugPaar> pairs) {
   for (const ZugPaar& pair : pairs) push_back(pair);
@@ -62,4 +62,4 @@ bool StoreGame(TDatenRec& current, TZug& current_zug, GameSink& daten) {
   return true;
 }
 
-}  // namespace pgn2dots::reader
+}  // namespace pgn2dots::game
