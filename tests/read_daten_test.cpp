@@ -6,7 +6,7 @@
 
 #include "base/byte_source.h"
 #include "base/code_page.h"
-#include "reader/game_stream.h"
+#include "read_games.h"
 
 namespace pgn2dots::reader {
 namespace {
@@ -21,9 +21,7 @@ AnsiDecoding Windows1252() {
 game::TDaten ReadAll(std::string_view pgn) {
   base::MemorySource source(pgn);
   const AnsiDecoding ansi = Windows1252();
-  game::GameList list;
-  ReadGames(source, ansi, list);
-  return list.Daten;
+  return testing::ReadAllGames(source, ansi);
 }
 
 std::string Game(std::string_view tags, std::string_view moves) {

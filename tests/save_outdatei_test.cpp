@@ -17,9 +17,12 @@
 #include "base/code_page.h"
 #include "base/errors.h"
 #include "fake_console.h"
+#include "pipeline/conversion_pipeline.h"
 #include "platform/platform.h"
-#include "reader/game_stream.h"
+#include "read_games.h"
+#include "reader/load_indatei.h"
 #include "support/kv_konsole.h"
+#include "writer/format_game.h"
 
 namespace pgn2dots::writer {
 namespace {
@@ -103,11 +106,10 @@ TEST(ConversionTest, TheEndToEndExampleGivesItsThreeLines) {
   base::MemorySource source(pgn);
   reader::AnsiDecoding ansi;
   ansi.table = base::Windows1252Table();
-  game::GameList list;
-  reader::ReadGames(source, ansi, list);
-  ASSERT_EQ(list.Daten.size(), 1u);
+  const game::TDaten games = testing::ReadAllGames(source, ansi);
+  ASSERT_EQ(games.size(), 1u);
   std::u16string text;
-  FormatGame(list.Daten[0], text);
+  FormatGame(games[0], text);
   EXPECT_EQ(text,
             u"Spieler-A (0) - Spieler B (0) [C44]\r\n"
             u"Vereinsturnier, Musterstadt (3), 2019\r\n"
@@ -166,7 +168,7 @@ TEST(SaveOutdateiTest, AFailureLeavesTheOldOutputAsItWas) {
   ansi.table = base::Windows1252Table();
   base::MemorySource whole(pgn);
   base::StringSink converted;
-  ConvertGames(whole, ansi, converted, platform::AnsiCodePage());
+  pipeline::ConvertGames(whole, ansi, converted, platform::AnsiCodePage(), 1);
 
   using Trouble = TroubledSource::Trouble;
   const struct {
@@ -178,27 +180,33 @@ TEST(SaveOutdateiTest, AFailureLeavesTheOldOutputAsItWas) {
       {Trouble::kIsTheOutput, false},
       {Trouble::kNone, true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.trouble));
-    const fs::path out = dir / "aus.txt";
-    std::ofstream(out, std::ios::binary) << "alter Inhalt";
-    reader::InListe in_liste{std::make_unique<TroubledSource>(pgn, c.trouble), ansi};
-    fakes::FakeConsole console;
-    support::KvKonsole konsole(console);
-    const std::string shown = out.string();
-    EXPECT_EQ(SaveOutdatei(konsole, in_liste, out.u16string()), c.saved);
-    if (c.saved) {
-      EXPECT_EQ(console.transcript, "Speichere \"" + shown + "\"...OK.\r\n");
-      EXPECT_EQ(ReadFile(out), converted.text);
-    } else {
-      EXPECT_EQ(console.transcript, "Speichere \"" + shown + "\"..." +
-                                        std::string(fakes::FakeConsole::kBeep) + "Fehler!\r\n" +
-                                        "Die Outdatei \"" + shown +
-                                        "\" konnte nicht gespeichert werden!\r\n");
-      EXPECT_EQ(ReadFile(out), "alter Inhalt");
+  for (const std::size_t threads : {1, 3}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(static_cast<int>(c.trouble));
+      SCOPED_TRACE(threads);
+      const fs::path out = dir / "aus.txt";
+      std::ofstream(out, std::ios::binary) << "alter Inhalt";
+      reader::InListe in_liste{std::make_unique<TroubledSource>(pgn, c.trouble), ansi};
+      fakes::FakeConsole console;
+      support::KvKonsole konsole(console);
+      const std::string shown = out.string();
+      const auto write_games = [&](base::ByteSink& file) {
+        pipeline::ConvertGames(*in_liste.source, ansi, file, platform::AnsiCodePage(), threads);
+      };
+      EXPECT_EQ(SaveOutdatei(konsole, out.u16string(), *in_liste.source, write_games), c.saved);
+      if (c.saved) {
+        EXPECT_EQ(console.transcript, "Speichere \"" + shown + "\"...OK.\r\n");
+        EXPECT_EQ(ReadFile(out), converted.text);
+      } else {
+        EXPECT_EQ(console.transcript, "Speichere \"" + shown + "\"..." +
+                                          std::string(fakes::FakeConsole::kBeep) + "Fehler!\r\n" +
+                                          "Die Outdatei \"" + shown +
+                                          "\" konnte nicht gespeichert werden!\r\n");
+        EXPECT_EQ(ReadFile(out), "alter Inhalt");
+      }
+      std::vector<fs::path> entries{fs::directory_iterator(dir), fs::directory_iterator()};
+      EXPECT_EQ(entries, std::vector<fs::path>{out});
     }
-    std::vector<fs::path> entries{fs::directory_iterator(dir), fs::directory_iterator()};
-    EXPECT_EQ(entries, std::vector<fs::path>{out});
   }
   fs::remove_all(dir);
 }

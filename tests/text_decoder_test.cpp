@@ -10,10 +10,10 @@
 #include "base/byte_sink.h"
 #include "base/byte_source.h"
 #include "base/code_page.h"
+#include "pipeline/conversion_pipeline.h"
 #include "platform/platform.h"
 #include "reader/load_indatei.h"
 #include "short_read_source.h"
-#include "writer/save_outdatei.h"
 
 namespace pgn2dots::reader {
 namespace {
@@ -460,7 +460,7 @@ Outcome RunAll(base::ByteSource& source, const AnsiDecoding& system) {
   if (!outcome.loaded) return outcome;
   outcome.text = DecodeSource(source, ansi);
   base::StringSink output;
-  writer::ConvertGames(source, ansi, output, platform::kCodePageUtf8);
+  pipeline::ConvertGames(source, ansi, output, platform::kCodePageUtf8, 1);
   outcome.output = std::move(output.text);
   return outcome;
 }

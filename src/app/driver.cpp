@@ -13,6 +13,8 @@
 #include "app/check_parameter.h"
 #include "base/code_page.h"
 #include "base/errors.h"
+#include "pipeline/conversion_pipeline.h"
+#include "platform/platform.h"
 #include "reader/load_indatei.h"
 #include "reader/read_daten.h"
 #include "support/kv_utils.h"
@@ -81,16 +83,23 @@ void RunConversion(RunContext& run) {
   ShowDateien(run);
   reader::InListe in_liste;
   if (!reader::LoadIndatei(run.konsole, run.Indatei, in_liste)) return;
+  // The deciding pass stops at the first game that will be stored.
   bool has_games = false;
   if (!reader::ReadDaten(run.konsole, run.Indatei, in_liste, has_games)) return;
-  if (has_games && !writer::SaveOutdatei(run.konsole, in_liste, run.Outdatei)) return;
   if (!has_games) {
     run.konsole.Beep();
     run.konsole.WriteLnKonsole(u"Es wurden keine Daten zum Auswerten gefunden!");
-  } else {
-    run.konsole.WriteLnKonsole(
-        support::FormatText(u"Die Outdatei \"%s\" wurde erfolgreich gespeichert!", {run.Outdatei}));
+    return;
   }
+  // The output pass: reader, conversion and writer, on every core.
+  const std::size_t threads = pipeline::ThreadCount();
+  const auto write_games = [&](base::ByteSink& file) {
+    pipeline::ConvertGames(*in_liste.source, in_liste.ansi, file, platform::AnsiCodePage(),
+                           threads);
+  };
+  if (!writer::SaveOutdatei(run.konsole, run.Outdatei, *in_liste.source, write_games)) return;
+  run.konsole.WriteLnKonsole(
+      support::FormatText(u"Die Outdatei \"%s\" wurde erfolgreich gespeichert!", {run.Outdatei}));
 }
 
 int RunReportingErrors(support::KvKonsole& konsole, const std::function<void()>& body) {

@@ -128,18 +128,20 @@ struct TDatenRec {
 /// The stored games of a run, in input order.
 using TDaten = std::vector<TDatenRec>;
 
-/// Where stored games go: a list for tests, the output file for a run, a counter that stops the
-/// reading as soon as the first game is known.
+/// A game as the reader hands it on, its moves not yet converted: the header fields (the record's
+/// move pairs stay empty) and the movetext, its lines joined by single spaces.
+struct GameText {
+  TDatenRec Header;
+  std::u16string Movetext;
+};
+
+/// Where stored games go: the encoder of the output, the probe of the deciding pass, a list for
+/// tests.
 class GameSink {
  public:
   virtual ~GameSink() = default;
-  /// Takes one complete game; the record is reused by the reader after the call.
+  /// Takes one complete game; the record is reused by the caller after the call.
   virtual void Add(const TDatenRec& game) = 0;
-  /// True when the sink needs no further games (the reading may stop early).
-  virtual bool Satisfied() const { return false; }
-  /// False when the sink only needs to know that a game is stored: its move pairs may then
-  /// come with empty half-moves.
-  virtual bool KeepsHalfMoves() const { return true; }
 };
 
 /// A sink that keeps every game.

@@ -1,15 +1,14 @@
 #include "reader/game_stream.h"
 
 #include "reader/clean_up.h"
-#include "reader/read_daten.h"
 
 namespace pgn2dots::reader {
 
-void ReadGames(base::ByteSource& source, const AnsiDecoding& ansi, game::GameSink& daten) {
+void ReadGames(base::ByteSource& source, const AnsiDecoding& ansi, MovetextSink& games) {
   source.Rewind();
   TextDecoder decoder(source, ansi);
-  GameReader games(daten);
-  CleanUp clean_up(games);
+  GameReader reader(games);
+  CleanUp clean_up(reader);
   for (;;) {
     std::uint64_t first_index = 0;
     const std::u16string_view units = decoder.Next(first_index);
@@ -22,10 +21,10 @@ void ReadGames(base::ByteSource& source, const AnsiDecoding& ansi, game::GameSin
       break;
     }
     clean_up.Feed(units, first_index);
-    if (daten.Satisfied()) return;
+    if (games.Satisfied()) return;
   }
   clean_up.Finish();
-  games.Finish();
+  reader.Finish();
 }
 
 }  // namespace pgn2dots::reader

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "game/game_record.h"
+
+namespace pgn2dots::braille {
+
+/// Converts the movetext of a game the reader handed on into its move pairs and stores the game
+/// in `stored` when it is complete (StoreGame); `zug` is room for the pairs, empty again after.
+void ConvertGame(game::GameText& text, game::TZug& zug, game::GameSink& stored);
+
+}  // namespace pgn2dots::braille

@@ -1,0 +1,52 @@
+#include "reader/game_reader.h"
+
+namespace pgn2dots::reader {
+
+void GameReader::Text(std::u16string_view chars) {
+  if (line_ == LineKind::kNone) StartLine(chars.front());
+  if (line_ == LineKind::kTag) {
+    tags_.Read(chars);
+  } else if (moves_wanted_) {
+    games_.Text(chars);
+  }
+}
+
+void GameReader::StartLine(char16_t first) {
+  if (first == u'[') {
+    if (mode_ == Mode::kMovetext) EndMovetext();
+    mode_ = Mode::kHeader;
+    line_ = LineKind::kTag;
+    tags_.Begin();
+    return;
+  }
+  if (mode_ == Mode::kHeader) {
+    mode_ = Mode::kMovetext;
+    // No tag line can come before this block of movetext ends, so a game without Event, White
+    // or Black will be refused: its movetext need not go on at all.
+    moves_wanted_ =
+        !current_.Event.empty() && !current_.NameWhite.empty() && !current_.NameBlack.empty();
+  }
+  line_ = LineKind::kMovetext;
+}
+
+void GameReader::EndLine() {
+  if (line_ == LineKind::kTag) {
+    tags_.End();
+  } else if (line_ == LineKind::kMovetext && moves_wanted_) {
+    games_.EndLine();
+  }
+  line_ = LineKind::kNone;
+}
+
+void GameReader::EndMovetext() {
+  if (moves_wanted_) games_.EndGame(current_);
+  // Stored or refused, the next game starts from nothing: no tag of this one carries over.
+  current_.Clear();
+}
+
+void GameReader::Finish() {
+  // Tags behind the last movetext make no game: a game needs at least one move pair.
+  if (mode_ == Mode::kMovetext) EndMovetext();
+}
+
+}  // namespace pgn2dots::reader

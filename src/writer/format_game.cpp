@@ -1,0 +1,113 @@
+#include "writer/format_game.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "support/kv_braille.h"
+
+namespace pgn2dots::writer {
+
+namespace {
+
+constexpr std::u16string_view kLineEnd = u"\r\n";
+
+/// Copies a short text with one fixed-size move where both sides have room to spare behind it
+/// (a half-move, whose zug keeps characters spare behind its text).
+char16_t* CopyHalfMove(std::u16string_view text, char16_t* out) {
+  if (text.size() <= 8) {
+    std::memcpy(out, text.data(), 8 * sizeof(char16_t));
+  } else {
+    std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
+  }
+  return out + text.size();
+}
+
+/// Appends "{$, e/ e? ; sf: sc+_} " for the pairs of a game: each pair's number in Braille
+/// digit signs, its half-moves, and single spaces between; handed on in pieces as FormatGame
+/// says.
+void AppendMoveLine(const game::TZug& zug, std::u16string& out, std::size_t piece,
+                    const std::function<void(std::u16string_view)>& hand_on) {
+  // `out` is written in place up to `used`; its size is the room, with 8 characters to spare.
+  constexpr std::size_t kSpare = 8;
+  constexpr std::size_t kMaxDigits = 20;
+  std::size_t used = out.size();
+  const auto room = [&](std::size_t more) {
+    if (used + more + kSpare > out.size())
+      out.resize(std::max(used + more + kSpare, 2 * out.size()));
+    return out.data() + used;
+  };
+  const auto hand_on_used = [&] {
+    hand_on(std::u16string_view(out.data(), used));
+    used = 0;
+  };
+  const auto append = [&](std::u16string_view text) {
+    std::copy(text.begin(), text.end(), room(text.size()));
+    used += text.size();
+  };
+  const auto append_part = [&](std::u16string_view text) {
+    if (text.size() < piece) {
+      append(text);
+      return;
+    }
+    hand_on_used();
+    hand_on(text);
+  };
+  append(u"{$");
+  for (std::size_t i = 0; i < zug.size(); ++i) {
+    const std::u16string_view white = zug.Z1(i);
+    const std::u16string_view black = zug.Z2(i);
+    if (white.size() < piece && black.size() < piece) {
+      // The common case, a few characters: written in place.
+      char16_t* const start = room(3 + kMaxDigits + white.size() + black.size());
+      char16_t* text = start;
+      if (i != 0) *text++ = u' ';
+      text += support::NumberToBraille(i + 1, text);
+      *text++ = u' ';
+      text = CopyHalfMove(white, text);
+      if (!black.empty()) {
+        *text++ = u' ';
+        text = CopyHalfMove(black, text);
+      }
+      used += static_cast<std::size_t>(text - start);
+    } else {
+      // A pair with a giant half-move: its parts one after the other, the giant one as it stands.
+      if (i != 0) append(u" ");
+      char16_t digits[kMaxDigits];
+      append(std::u16string_view(digits, support::NumberToBraille(i + 1, digits)));
+      append(u" ");
+      append_part(white);
+      if (!black.empty()) {
+        append(u" ");
+        append_part(black);
+      }
+    }
+    if (used >= piece) hand_on_used();
+  }
+  append(u"_} ");
+  out.resize(used);
+}
+
+}  // namespace
+
+void FormatGame(const game::TDatenRec& game, std::u16string& out, std::size_t piece,
+                const std::function<void(std::u16string_view)>& hand_on) {
+  out.append(game.NameWhite).append(u" (").append(game.WhiteElo).append(u") - ");
+  out.append(game.NameBlack).append(u" (").append(game.BlackElo).append(u")");
+  if (!game.ECO.empty()) out.append(u" [").append(game.ECO).append(u"]");
+  out.append(kLineEnd);
+
+  out.append(game.Event);
+  if (!game.Site.empty()) out.append(u", ").append(game.Site);
+  if (!game.Round.empty()) out.append(u" (").append(game.Round).append(u")");
+  if (!game.Date.empty()) out.append(u", ").append(game.Date);
+  out.append(kLineEnd);
+
+  AppendMoveLine(game.Zug, out, piece, hand_on);
+  out.append(game.Result).append(kLineEnd);
+}
+
+void FormatGame(const game::TDatenRec& game, std::u16string& out) {
+  FormatGame(game, out, std::u16string::npos, [](std::u16string_view) {});
+}
+
+}  // namespace pgn2dots::writer

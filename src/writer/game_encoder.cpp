@@ -1,0 +1,35 @@
+#include "writer/game_encoder.h"
+
+#include <algorithm>
+
+#include "platform/platform.h"
+#include "writer/format_game.h"
+
+namespace pgn2dots::writer {
+
+void GameEncoder::Add(const game::TDatenRec& game) {
+  text_.clear();
+  if (has_games_) text_.append(u"\r\n");
+  has_games_ = true;
+  FormatGame(game, text_, kEncodePiece, [this](std::u16string_view piece) { Encode(piece); });
+  Encode(text_);
+}
+
+void GameEncoder::Clear() {
+  has_games_ = false;
+  bytes_.clear();
+  // A giant game's text is not kept for the next run.
+  if (text_.capacity() > 2 * kEncodePiece) std::u16string().swap(text_);
+  if (bytes_.capacity() > 4 * kEncodePiece) std::string().swap(bytes_);
+}
+
+void GameEncoder::Encode(std::u16string_view text) {
+  while (!text.empty()) {
+    std::size_t piece = std::min(text.size(), kEncodePiece);
+    if (piece < text.size() && text[piece - 1] >= 0xD800 && text[piece - 1] <= 0xDBFF) --piece;
+    platform::AppendEncodedText(code_page_, text.substr(0, piece), bytes_);
+    text.remove_prefix(piece);
+  }
+}
+
+}  // namespace pgn2dots::writer

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "game/game_record.h"
+
+namespace pgn2dots::writer {
+
+/// Formats the games it is given and encodes them in the output's code page, an empty line
+/// between two of them: the output text of a run of games, as bytes. Where the run stands in
+/// the output (the byte-order mark, the empty line before it) is the OutdateiWriter's business.
+class GameEncoder final : public game::GameSink {
+ public:
+  explicit GameEncoder(std::uint32_t code_page) : code_page_(code_page) {}
+
+  void Add(const game::TDatenRec& game) override;
+  /// The bytes of the games added since the last Clear().
+  const std::string& Bytes() const { return bytes_; }
+  /// True when a game was added since the last Clear().
+  bool HasGames() const { return has_games_; }
+  /// Starts a new run of games, keeping the memory.
+  void Clear();
+
+ private:
+  /// Encodes text behind the bytes, in pieces that never split a surrogate pair.
+  void Encode(std::u16string_view text);
+
+  const std::uint32_t code_page_;
+  bool has_games_ = false;
+  std::u16string text_;
+  std::string bytes_;
+};
+
+/// The pieces a giant game's text is formatted and encoded in.
+inline constexpr std::size_t kEncodePiece = 1 << 20;
+
+}  // namespace pgn2dots::writer
