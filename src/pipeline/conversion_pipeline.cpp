@@ -28,8 +28,9 @@ constexpr std::size_t kBatchUnits = 1 << 16;
 /// Batches under way per converting thread, and at most: memory stays bounded by them.
 constexpr std::size_t kBatchesPerWorker = 4;
 constexpr std::size_t kMaxBatches = 64;
-/// A movetext larger than this is not kept for the next game.
-constexpr std::size_t kGiantMovetext = 1 << 20;
+/// A text of a game larger than this is not kept for the next one: a batch is filled again and
+/// again, and long games in many of its slots would add up.
+constexpr std::size_t kKeptTextUnits = 1 << 12;
 /// More threads than this gain nothing: the reader is the slowest stage by far.
 constexpr std::size_t kMaxThreads = 64;
 
@@ -59,15 +60,20 @@ class GameBatch {
   void WriteTo(writer::OutdateiWriter& writer) const {
     if (encoder_) writer.Write(encoder_->Bytes(), encoder_->HasGames());
   }
-  /// Empties the batch for the next games, keeping the memory (a giant game's aside).
+  /// Empties the batch for the next games, keeping the memory of the short texts.
   void Clear() {
     for (std::size_t i = 0; i < count_; ++i) {
       game::GameText& text = games_[i];
-      text.Header.Clear();
-      if (text.Movetext.capacity() > kGiantMovetext) {
-        std::u16string().swap(text.Movetext);
-      } else {
-        text.Movetext.clear();
+      game::TDatenRec& header = text.Header;
+      for (std::u16string* field :
+           {&header.Event, &header.Site, &header.Date, &header.Round, &header.NameWhite,
+            &header.NameBlack, &header.Result, &header.ECO, &header.WhiteElo, &header.BlackElo,
+            &text.Movetext}) {
+        if (field->capacity() > kKeptTextUnits) {
+          std::u16string().swap(*field);
+        } else {
+          field->clear();
+        }
       }
     }
     count_ = 0;

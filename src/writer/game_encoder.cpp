@@ -7,6 +7,13 @@
 
 namespace pgn2dots::writer {
 
+namespace {
+
+/// The formatted text of a game is kept for the next one up to this size.
+constexpr std::size_t kKeptTextUnits = 1 << 16;
+
+}  // namespace
+
 void GameEncoder::Add(const game::TDatenRec& game) {
   text_.clear();
   if (has_games_) text_.append(u"\r\n");
@@ -18,9 +25,9 @@ void GameEncoder::Add(const game::TDatenRec& game) {
 void GameEncoder::Clear() {
   has_games_ = false;
   bytes_.clear();
-  // A giant game's text is not kept for the next run.
-  if (text_.capacity() > 2 * kEncodePiece) std::u16string().swap(text_);
-  if (bytes_.capacity() > 4 * kEncodePiece) std::string().swap(bytes_);
+  // What a giant game took is not kept for the next run.
+  if (text_.capacity() > kKeptTextUnits) std::u16string().swap(text_);
+  if (bytes_.capacity() > kEncodePiece) std::string().swap(bytes_);
 }
 
 void GameEncoder::Encode(std::u16string_view text) {
