@@ -46,6 +46,10 @@ TEST(CleanUpTest, RemovesCommentsGroupsStarsAndHashes) {
       {u"e4 \t {x}\t  e5 \t{y} \t\nd4\t {z}", u"e4 \t \t  e5\nd4\n"},
       {u"e4\t {x\n} \t\t(y) \t*#\te5", u"e4\t  \t\t \t\te5\n"},
       {u"\"#*\" \"**\" \"*\"*\"", u"\"\" \"\" ?\"\n"},
+      // "\"*\"" is found left to right, never overlapping, and the quotes around it stay.
+      {u"\"*\"*\"*\"", u"??\n"},
+      {u"\"\"*\"\"", u"\"?\"\n"},
+      {u"x#y##", u"xy\n"},
       {u"a\"", u"a\"\n"},
       {u"a\"*", u"a\"\n"},
       // What comments and groups leave decides: "\"*\"" may stand apart in the file.
@@ -103,6 +107,8 @@ TEST(RemoveVariantsTest, RemovesOutermostBalancedGroups) {
       {u"x (a (b) c", u"x (a (b) c"},
       {u"a (b\r\nc) d", u"a  d"},
       {u"(a)(b)c((d)", u"c((d)"},
+      {u"a) (b (c) d", u"a) (b (c) d"},
+      {u"(a)(", u"("},
       {u"{(x)}", u"{}"},
   };
   for (const Case& c : cases) {

@@ -151,6 +151,65 @@ TEST(Utf8Test, DecodesValidTextAndEachMaximalInvalidSubsequenceAsOneReplacement)
   }
 }
 
+TEST(Utf8Test, EscapesTheBytesOfEachMaximalInvalidSubsequence) {
+  struct Case {
+    std::string bytes;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {"a\x80"
+       "b",
+       u"a\xDC80"
+       "b"},
+      {"\xE2\x82", u"\xDCE2\xDC82"},
+      {"\xE2\x82"
+       "A",
+       u"\xDCE2\xDC82"
+       "A"},
+      {"\xC3\xC3\xBC", u"\xDCC3\u00FC"},
+      {"\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},
+      {"\xF0\x9F\x92\x80\x80", u"\U0001F480\xDC80"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(DecodeUtf8(c.bytes, InvalidUtf8::kEscapeBytes), c.expected);
+  }
+}
+
+/// The bytes that DecodeUtf8 with escaped bytes read: each escaped byte (a U+DC80..U+DCFF that
+/// is no second half of a pair) as that byte, the rest encoded as UTF-8.
+std::string Unescape(std::u16string_view text) {
+  std::string bytes;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool after_high = i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF;
+    if (text[i] < 0xDC80 || text[i] > 0xDCFF || after_high) continue;
+    AppendUtf8(text.substr(start, i - start), bytes);
+    bytes.push_back(static_cast<char>(text[i] - kEscapedByteBase));
+    start = i + 1;
+  }
+  AppendUtf8(text.substr(start), bytes);
+  return bytes;
+}
+
+TEST(Utf8Test, EscapedBytesGiveEveryLeadAndSecondByteBack) {
+  // Every lead byte with every second byte and continuation bytes behind them up to the length it
+  // asks for, alone and between two letters.
+  for (unsigned lead = 0; lead < 256; ++lead) {
+    for (unsigned second = 0; second < 256; ++second) {
+      const std::size_t longest = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      for (std::size_t length = 2; length <= longest; ++length) {
+        std::string bytes{static_cast<char>(lead), static_cast<char>(second)};
+        bytes.resize(length, '\x80');
+        for (const std::string& text : {bytes, "a" + bytes + "b"}) {
+          ASSERT_EQ(Unescape(DecodeUtf8(text, InvalidUtf8::kEscapeBytes)), text)
+              << testing::PrintToString(text);
+        }
+      }
+    }
+  }
+}
+
 TEST(Utf8Test, EncodeThenDecodeKeepsValidText) {
   const std::u16string text = u"Schachdatei ÄÖÜäöüß € \U0001F600 Карпов";
   EXPECT_EQ(DecodeUtf8(Utf8(text)), text);

@@ -16,8 +16,9 @@ struct FieldCase {
   std::vector<std::u16string_view> fields;
 };
 
-// Every field by index, then the indexes around them, which must give the empty text.
-TEST(KvUtilsTest, FieldCountAndGetField) {
+// The fields as FieldReader reads them, every field by index, then the indexes around them,
+// which must give the empty text.
+TEST(KvUtilsTest, FieldReaderFieldCountAndGetField) {
   const FieldCase cases[] = {
       {u"a|b|c", u'|', {u"a", u"b", u"c"}},
       {u"|a||b|", u'|', {u"a", u"b"}},
@@ -33,6 +34,13 @@ TEST(KvUtilsTest, FieldCountAndGetField) {
     std::string trace;
     base::AppendUtf8(c.text, trace);
     SCOPED_TRACE(trace);
+    std::vector<std::u16string_view> read;
+    FieldReader reader(c.text, c.delimiter);
+    for (std::u16string_view field; reader.Next(field);) read.push_back(field);
+    EXPECT_EQ(read, c.fields);
+    std::u16string_view field = u"unchanged";
+    EXPECT_FALSE(reader.Next(field));
+    EXPECT_EQ(field, u"unchanged");
     const auto count = static_cast<std::int32_t>(c.fields.size());
     EXPECT_EQ(FieldCount(c.text, c.delimiter), count);
     for (std::int32_t i = 1; i <= count; ++i) {

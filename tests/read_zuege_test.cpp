@@ -94,7 +94,18 @@ TEST(ConvertHalfMoveTest, SingleWords) {
 }
 
 TEST(DigitsToBrailleTest, ReplacesOneToNineOnly) {
-  EXPECT_EQ(DigitsToBraille(u"a1234567890z"), u"a,;:/?+=(*0z");
+  const struct {
+    std::u16string_view text, braille;
+  } cases[] = {
+      {u"a1234567890z", u"a,;:/?+=(*0z"},
+      // The signs that mean something to the conversion of a move are written as they are.
+      {u"x+=- .$!?", u"x+=- .$!?"},
+      {u"\u00e41\u20ac9\U0001F600", u"\u00e4,\u20ac*\U0001F600"},
+      {u"", u""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DigitsToBraille(c.text), c.braille);
+  }
 }
 
 TEST(NumberToBrailleTest, WritesZeroWithItsSign) {

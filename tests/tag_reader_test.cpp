@@ -14,6 +14,7 @@ TEST(GetTagValueTest, ValuesOfTagLines) {
       {u"[Event \"Wien 2019\"]", u"Wien 2019"},
       {u"[Event \" Wien \"]", u" Wien "},
       {u"[White \"Meier_Hans\"]", u"Meier-Hans"},
+      {u"[Event \"__a_b_\"]", u"--a-b-"},
       {u"[White \"?\"]", u""},
       {u"[Date \"????.??.??\"]", u""},
       {u"[White \"\"]", u""},

@@ -182,43 +182,45 @@ void AppendUtf8(std::u16string_view text, std::string& out) {
 std::u16string DecodeUtf8(std::string_view bytes, InvalidUtf8 invalid) {
   std::u16string text;
   text.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      text.push_back(lead);
-      ++i;
-      continue;
-    }
-    const Utf8Lead& sequence = kUtf8Leads[lead];
-    const std::size_t length = sequence.length;
-    std::size_t next = i + 1;
-    if (length > 0) {
-      unsigned char low = sequence.lower, high = sequence.upper;
-      char32_t code = Utf8LeadBits(lead, sequence.length);
-      for (; next < i + length && next < bytes.size(); ++next) {
-        const auto trail = static_cast<unsigned char>(bytes[next]);
-        if (trail < low || trail > high) break;
-        code = (code << 6) | (trail & 0x3F);
-        low = 0x80;
-        high = 0xBF;
-      }
-      if (next == i + length) {
-        AppendCodePoint(code, text);
-        i = next;
-        continue;
-      }
-    }
+  const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+  Utf8Sequence sequence;
+  std::size_t start = 0;  // where the current sequence began
+  // The bytes from `start` up to `end` are one maximal invalid subsequence.
+  const auto put_invalid = [&](std::size_t end) {
     if (invalid == InvalidUtf8::kReplace) {
       text.push_back(u'\uFFFD');
-      i = next;
-      continue;
+      return;
     }
-    for (; i < next; ++i) {
-      text.push_back(
-          static_cast<char16_t>(kEscapedByteBase + static_cast<unsigned char>(bytes[i])));
+    for (std::size_t k = start; k < end; ++k) {
+      text.push_back(static_cast<char16_t>(kEscapedByteBase + data[k]));
     }
+  };
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (!sequence.Pending()) {
+      // ASCII, the bulk of names and messages, in one step.
+      const std::size_t ascii = CountAsciiBytes(data + i, bytes.size() - i);
+      text.append(data + i, data + i + ascii);
+      i += ascii;
+      if (i == bytes.size()) break;
+      start = i;
+    }
+    switch (sequence.Add(data[i])) {
+      case Utf8Sequence::Step::kMore:
+        break;
+      case Utf8Sequence::Step::kCodePoint:
+        AppendCodePoint(sequence.CodePoint(), text);
+        break;
+      case Utf8Sequence::Step::kInvalid:
+        put_invalid(i + 1);
+        break;
+      case Utf8Sequence::Step::kCutShort:
+        put_invalid(i);
+        continue;  // the byte begins the next sequence
+    }
+    ++i;
   }
+  if (sequence.Pending()) put_invalid(bytes.size());  // "\xE2\x82" at the end
   return text;
 }
 

@@ -35,6 +35,56 @@ constexpr std::uint32_t Utf8LeadBits(unsigned char lead, std::uint8_t length) {
   return lead & (0xFFu >> (length + 1));
 }
 
+/// Reads UTF-8 a byte at a time, so that a sequence may span blocks: the one UTF-8 rule of every
+/// decoder and check. A sequence that a byte cannot continue is one maximal invalid subsequence
+/// (one U+FFFD), and that byte is read again as the start of the next.
+class Utf8Sequence {
+ public:
+  enum class Step : std::uint8_t {
+    kMore,       // the byte begins or continues a sequence that needs more
+    kCodePoint,  // the byte ends a sequence, or is ASCII: CodePoint()
+    kInvalid,    // the byte begins no sequence (80..C1, F5..FF): it is invalid alone
+    kCutShort,   // the byte cannot continue the sequence before it, which is invalid; the byte
+                 // is not taken and must be read again
+  };
+
+  /// Reads the next byte.
+  Step Add(unsigned char byte) {
+    if (needed_ == 0) {
+      const Utf8Lead& lead = kUtf8Leads[byte];
+      if (lead.length == 1) {
+        code_point_ = byte;
+        return Step::kCodePoint;
+      }
+      if (lead.length == 0) return Step::kInvalid;
+      needed_ = static_cast<std::uint8_t>(lead.length - 1);
+      code_point_ = Utf8LeadBits(byte, lead.length);
+      lower_ = lead.lower;
+      upper_ = lead.upper;
+      return Step::kMore;
+    }
+    if (byte < lower_ || byte > upper_) {
+      needed_ = 0;
+      return Step::kCutShort;
+    }
+    code_point_ = (code_point_ << 6) | (byte & 0x3Fu);
+    lower_ = 0x80;
+    upper_ = 0xBF;
+    return --needed_ == 0 ? Step::kCodePoint : Step::kMore;
+  }
+  /// True while a sequence has begun and not ended; at the end of the bytes it is invalid.
+  bool Pending() const { return needed_ != 0; }
+  /// The code point of the sequence that the last byte ended.
+  std::uint32_t CodePoint() const { return code_point_; }
+  /// Drops a sequence begun.
+  void Reset() { needed_ = 0; }
+
+ private:
+  std::uint32_t code_point_ = 0;
+  std::uint8_t needed_ = 0;                   // bytes the sequence still needs
+  std::uint8_t lower_ = 0x80, upper_ = 0xBF;  // the range of the next byte
+};
+
 /// Windows-1252 as UTF-16: bytes the code page leaves undefined map to the same code point.
 const std::array<char16_t, 256>& Windows1252Table();
 

@@ -17,18 +17,6 @@ constexpr char16_t kPromotionSign = u'"';
 
 constexpr bool IsBrailleDigit(char16_t c) { return c >= u'1' && c <= u'9'; }
 
-}  // namespace
-
-std::u16string DigitsToBraille(std::u16string_view text) {
-  std::u16string result(text);
-  for (char16_t& c : result) {
-    if (IsBrailleDigit(c)) c = support::BrailleDigit(c);
-  }
-  return result;
-}
-
-namespace {
-
 /// What an ASCII character of a SAN word means to the conversion, beyond being written.
 enum MoveChar : std::uint32_t {
   kOther = 0,
@@ -51,6 +39,21 @@ constexpr std::array<std::uint32_t, 128> kMoveChars = [] {
   chars[u' '] |= kSpace;
   return chars;
 }();
+
+/// How the conversion writes a character of a move: by the low half of its kMoveChars entry.
+constexpr char16_t WrittenAs(std::uint32_t entry) { return static_cast<char16_t>(entry & 0xFFFFu); }
+
+}  // namespace
+
+std::u16string DigitsToBraille(std::u16string_view text) {
+  std::u16string result(text);
+  for (char16_t& c : result) {
+    if (c < 128) c = WrittenAs(kMoveChars[c]);
+  }
+  return result;
+}
+
+namespace {
 
 /// What converting a move gave.
 struct ConvertedHalfMove {
@@ -101,7 +104,7 @@ ConvertedHalfMove ConvertMove(const char16_t* const move, const std::size_t move
       if (kind == kDash) has_dash = true;
     }
     last_kept = c;
-    text[length++] = static_cast<char16_t>(entry);
+    text[length++] = WrittenAs(entry);
   }
 
   // "e8=Q": the promoted piece is taken from the last character, and "=Q" goes.

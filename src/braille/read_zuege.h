@@ -30,7 +30,8 @@ constexpr char16_t PieceToBraille(char16_t c) {
   return c < 128 ? kPieceSigns[c] : c;
 }
 
-/// The text with each digit 1 to 9 replaced by its Braille digit sign; "0" stays.
+/// The text with each digit 1 to 9 replaced by its Braille digit sign; "0" stays. The digits of a
+/// move are written by the same table.
 std::u16string DigitsToBraille(std::u16string_view text);
 
 /// Converts one word of movetext into what it adds to the moves, replacing the contents of `out`:

@@ -13,13 +13,6 @@ namespace {
 /// Pieces of a line are handed on once this many characters have gathered.
 constexpr std::size_t kLinePiece = 1 << 16;
 
-/// A character that makes the groups pass look at it: "(" and ")".
-constexpr bool IsParenthesis(char16_t c) { return c == u'(' || c == u')'; }
-
-}  // namespace
-
-namespace {
-
 /// The next unit a pass must look at: a quotation mark, "*", "#", a line break or another blank
 /// than the space, and the braces and parentheses while their passes still look at them.
 template <bool kBracesEnded, bool kGroupsEnded>
@@ -80,31 +73,31 @@ void CleanUp::Feed(std::u16string_view units, std::uint64_t first_index) {
       ++p;
       continue;
     }
-    if (depth_ > 0 && !groups_ended_) {
+    if (variants_.InGroup()) {
       p = FindBraceOrParenthesis(p, end);
       if (p == end) return;
       if (*p == u'(') {
         // A run of "(" only deepens the group: counted in one go.
         const char16_t* const run_end = std::find_if(p, end, [](char16_t c) { return c != u'('; });
-        depth_ += static_cast<std::uint64_t>(run_end - p);
+        variants_.Deepen(static_cast<std::uint64_t>(run_end - p));
         p = run_end;
         continue;
       }
     } else if (star_ == StarState::kNone) {
       const bool braces_ended = brace_ == BraceMode::kEnded;
+      const bool groups_ended = variants_.Ended();
       const char16_t* const run_end =
           braces_ended
-              ? (groups_ended_ ? FindRunEnd<true, true>(p, end) : FindRunEnd<true, false>(p, end))
-              : (groups_ended_ ? FindRunEnd<false, true>(p, end)
-                               : FindRunEnd<false, false>(p, end));
+              ? (groups_ended ? FindRunEnd<true, true>(p, end) : FindRunEnd<true, false>(p, end))
+              : (groups_ended ? FindRunEnd<false, true>(p, end) : FindRunEnd<false, false>(p, end));
       if (run_end > p) {
         // "e4 {good} e5": when the comment closes in this block and the line goes on behind it,
         // the spaces before it stay for sure, and the comment is passed over at once.
         const char16_t* comment_end = nullptr;
         if (!braces_ended && run_end < end && *run_end == u'{' && run_end[-1] == u' ' &&
             open_brace_ != first_index + static_cast<std::uint64_t>(run_end - begin)) {
-          comment_end = groups_ended_ ? ClosedCommentBeforeText<true>(run_end, end)
-                                      : ClosedCommentBeforeText<false>(run_end, end);
+          comment_end = groups_ended ? ClosedCommentBeforeText<true>(run_end, end)
+                                     : ClosedCommentBeforeText<false>(run_end, end);
         }
         AppendRun(p, run_end, comment_end != nullptr);
         p = comment_end != nullptr ? comment_end : run_end;
@@ -250,31 +243,12 @@ inline void CleanUp::FeedOne(char16_t c, std::uint64_t index) {
 }
 
 inline void CleanUp::PutUncommented(char16_t c, std::uint64_t index) {
-  if (groups_ended_ || (depth_ == 0 && !IsParenthesis(c))) {
+  const bool in_group = variants_.InGroup();
+  if (variants_.Keep(c, index)) {
     PutStar(c);
-    return;
+  } else if (!in_group) {
+    group_brace_ = brace_;  // a "(" began a group: read again from it, the braces stand as now
   }
-  if (c == u'(') {
-    if (depth_ == 0) {
-      if (open_group_ == index) {
-        groups_ended_ = true;
-        PutStar(c);
-        return;
-      }
-      group_start_ = index;
-      group_brace_ = brace_;
-    }
-    ++depth_;
-    return;
-  }
-  if (c == u')') {
-    if (depth_ == 0) {
-      PutStar(c);  // closes nothing
-    } else {
-      --depth_;
-    }
-  }
-  // Anything else inside a group goes with it.
 }
 
 std::optional<std::uint64_t> CleanUp::Rewind() {
@@ -283,13 +257,9 @@ std::optional<std::uint64_t> CleanUp::Rewind() {
     brace_ = BraceMode::kOutside;
     return comment_start_;
   }
-  if (depth_ > 0) {
-    open_group_ = group_start_;
-    depth_ = 0;
-    brace_ = group_brace_;
-    return group_start_;
-  }
-  return std::nullopt;
+  const std::optional<std::uint64_t> open_group = variants_.Rewind();
+  if (open_group) brace_ = group_brace_;
+  return open_group;
 }
 
 inline void CleanUp::PutStar(char16_t c) {
@@ -357,23 +327,18 @@ void CleanUp::Finish() {
 }
 
 std::u16string RemoveVariants(std::u16string_view text) {
-  // Only the groups pass: "{" and "}" must reach it untouched, and so must every other character.
   std::u16string result;
-  std::uint64_t depth = 0;
-  std::size_t group_start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c == u'(') {
-      if (depth++ == 0) group_start = i;
-    } else if (c == u')' && depth > 0) {
-      --depth;
-    } else if (depth == 0) {
-      result.push_back(c);
+  VariantFilter variants;
+  std::size_t from = 0;
+  for (;;) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+      if (variants.Keep(text[i], i)) result.push_back(text[i]);
     }
+    // "x (a (b) c": the group never closes; everything from its "(" on went, and now stays.
+    const std::optional<std::uint64_t> open_group = variants.Rewind();
+    if (!open_group) return result;
+    from = static_cast<std::size_t>(*open_group);
   }
-  // "x (a (b) c": the group never closes, so it stays with everything behind it.
-  if (depth > 0) result.append(text.substr(group_start));
-  return result;
 }
 
 }  // namespace pgn2dots::reader

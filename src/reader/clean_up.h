@@ -20,8 +20,60 @@ class LineSink {
   virtual void EndLine() = 0;
 };
 
+/// The rule of RemoveVariants as a stream, which CleanUp runs on what the brace comments leave:
+/// every outermost balanced parenthesised group goes, nested groups with it, and a ")" that closes
+/// nothing stays. A "(" that is never closed keeps itself and all behind it; that is known only at
+/// the end of the text, so until then the text behind it goes, and Rewind() names where to read
+/// again from.
+class VariantFilter {
+ public:
+  /// Whether the character at `index` stays; false when a group takes it.
+  bool Keep(char16_t c, std::uint64_t index) {
+    if (ended_) return true;
+    if (c == u'(') {
+      if (depth_ == 0) {
+        if (open_group_ == index) {
+          // The "(" of the group left open, read again: it and everything behind it stay.
+          ended_ = true;
+          return true;
+        }
+        group_start_ = index;
+      }
+      ++depth_;
+      return false;
+    }
+    if (c == u')') {
+      if (depth_ == 0) return true;  // closes nothing
+      --depth_;
+      return false;
+    }
+    return depth_ == 0;
+  }
+  /// Inside a group: only "(" and ")" still matter, everything else goes.
+  bool InGroup() const { return depth_ > 0; }
+  /// The group left open has been reached again: every character stays.
+  bool Ended() const { return ended_; }
+  /// `count` more "(" inside a group, at once.
+  void Deepen(std::uint64_t count) { depth_ += count; }
+  /// At the end of the text: the index of the "(" of the group left open, from which the text is
+  /// to be read again (with every character from there on kept); empty when every group closed.
+  std::optional<std::uint64_t> Rewind() {
+    if (depth_ == 0) return std::nullopt;
+    open_group_ = group_start_;
+    depth_ = 0;
+    return group_start_;
+  }
+
+ private:
+  std::uint64_t depth_ = 0;  // only outermost groups count
+  std::uint64_t group_start_ = 0;
+  std::optional<std::uint64_t> open_group_;  // a "(" known never to be closed
+  bool ended_ = false;
+};
+
 /// Cleans the decoded text in one pass, as a stream: brace comments, parenthesised groups,
-/// "\"*\"" (becomes "?"), every "*" and "#" go; lines are trimmed, and empty lines dropped.
+/// "\"*\"" (becomes "?"), every "*" and "#" go; lines are trimmed, and empty lines dropped. The
+/// groups go by RemoveVariants' rule, which CleanUp runs through VariantFilter.
 ///
 /// A "{" without any "}" behind it, and a "(" that is never closed, keep all text behind them.
 /// Whether that is so is known only at the end of the text; until then the text behind them is
@@ -109,12 +161,9 @@ class CleanUp {
   BraceMode brace_ = BraceMode::kOutside;
   std::uint64_t comment_start_ = 0;
   std::optional<std::uint64_t> open_brace_;  // a "{" known to have no "}" behind it
-  // Parentheses: only outermost groups count.
-  std::uint64_t depth_ = 0;
-  std::uint64_t group_start_ = 0;
+  // Parentheses, by RemoveVariants' rule; the braces' state where the current group began.
+  VariantFilter variants_;
   BraceMode group_brace_ = BraceMode::kOutside;
-  std::optional<std::uint64_t> open_group_;  // a "(" known never to be closed
-  bool groups_ended_ = false;
   // "\"*\"" becomes "?", then "*" and "#" go.
   StarState star_ = StarState::kNone;
   // Trimming: blanks inside a line wait until a further character shows they are not trailing.
@@ -125,6 +174,7 @@ class CleanUp {
 
 /// The text with every outermost balanced parenthesised group removed, nested groups included;
 /// a ")" that closes nothing stays, and so does a "(" that is never closed, with all behind it.
+/// Runs VariantFilter over the text, a second time from a "(" left open.
 std::u16string RemoveVariants(std::u16string_view text);
 
 }  // namespace pgn2dots::reader

@@ -62,7 +62,7 @@ void TextDecoder::Restart() {
   started_ = false;
   ended_ = false;
   after_cr_ = false;
-  needed_ = 0;
+  utf8_.Reset();
   pending_byte_ = -1;
   held_mark_ = 0;
   held_count_ = 0;
@@ -279,36 +279,29 @@ void TextDecoder::DecodeSingleBytes(const unsigned char* data, std::size_t size,
 }
 
 void TextDecoder::DecodeUtf8(const unsigned char* data, std::size_t size, Output& out) {
-  // Byte by byte, so that a sequence may span two blocks. A byte that cannot continue the
-  // sequence ends it as one U+FFFD and is then read afresh.
-  for (std::size_t i = 0; i < size; ++i) {
-    if (needed_ == 0) {
+  // Between sequences, plain ASCII goes on in one step; the rest byte by byte, so that a sequence
+  // may span two blocks.
+  std::size_t i = 0;
+  while (i < size) {
+    if (!utf8_.Pending()) {
       i = out.PutPlain(data, i, size);
       if (i == size) return;
     }
-    const unsigned char b = data[i];
-    if (needed_ > 0) {
-      if (b >= lower_ && b <= upper_) {
-        code_point_ = (code_point_ << 6) | (b & 0x3Fu);
-        lower_ = 0x80;
-        upper_ = 0xBF;
-        if (--needed_ == 0 && !out.PutCodePoint(code_point_)) return;
+    switch (utf8_.Add(data[i])) {
+      case base::Utf8Sequence::Step::kMore:
+        break;
+      case base::Utf8Sequence::Step::kCodePoint:
+        if (!out.PutCodePoint(utf8_.CodePoint())) return;
+        break;
+      case base::Utf8Sequence::Step::kInvalid:
+        if (!out.Put(kReplacement)) return;
+        break;
+      case base::Utf8Sequence::Step::kCutShort:
+        // "\xE2\x82A": the sequence before the byte is invalid, and the byte begins the next.
+        if (!out.Put(kReplacement)) return;
         continue;
-      }
-      needed_ = 0;
-      if (!out.Put(kReplacement)) return;
     }
-    const base::Utf8Lead& lead = base::kUtf8Leads[b];
-    if (lead.length == 1) {
-      if (!out.Put(b)) return;
-    } else if (lead.length == 0) {
-      if (!out.Put(kReplacement)) return;
-    } else {
-      needed_ = lead.length - 1;
-      code_point_ = base::Utf8LeadBits(b, lead.length);
-      lower_ = lead.lower;
-      upper_ = lead.upper;
-    }
+    ++i;
   }
 }
 
@@ -333,8 +326,8 @@ void TextDecoder::DecodeEnd() {
   // An unfinished UTF-8 sequence is one invalid sequence; bytes held back as the start of a mark
   // or of a multi-byte character are decoded; an odd last byte of UTF-16 is ignored.
   Output out(*this);
-  if (needed_ > 0) {
-    needed_ = 0;
+  if (utf8_.Pending()) {
+    utf8_.Reset();
     out.Put(kReplacement);
   }
   for (std::size_t k = 0; k < held_mark_; ++k) {
@@ -359,25 +352,14 @@ bool Utf8Validator::Feed(std::string_view bytes) {
   const std::size_t size = bytes.size();
   std::size_t i = 0;
   while (valid_ && i < size) {
-    if (needed_ == 0) {
+    if (!sequence_.Pending()) {
       // Mostly ASCII, sixteen bytes at a time.
       i += base::CountAsciiBytes(data + i, size - i);
       if (i == size) break;
-      const base::Utf8Lead& lead = base::kUtf8Leads[data[i++]];
-      if (lead.length == 0) {
-        valid_ = false;
-        break;
-      }
-      needed_ = lead.length - 1;
-      lower_ = lead.lower;
-      upper_ = lead.upper;
-      continue;
     }
-    const unsigned char b = data[i++];
-    valid_ = b >= lower_ && b <= upper_;
-    --needed_;
-    lower_ = 0x80;
-    upper_ = 0xBF;
+    const base::Utf8Sequence::Step step = sequence_.Add(data[i++]);
+    valid_ =
+        step == base::Utf8Sequence::Step::kMore || step == base::Utf8Sequence::Step::kCodePoint;
   }
   return valid_;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/byte_source.h"
+#include "base/code_page.h"
 
 namespace pgn2dots::reader {
 
@@ -95,11 +96,8 @@ class TextDecoder {
   bool started_ = false;
   bool ended_ = false;     // U+0000 or the end of the source reached
   bool after_cr_ = false;  // an LF right after a CR ends no further line
-  // UTF-8 state between bytes: the code point so far, how many bytes are still needed and the
-  // range the next byte must lie in.
-  std::uint32_t code_point_ = 0;
-  int needed_ = 0;
-  unsigned char lower_ = 0x80, upper_ = 0xBF;
+  // UTF-8: a sequence that may span blocks.
+  base::Utf8Sequence utf8_;
   // UTF-16: the first byte of a pair split across blocks.
   int pending_byte_ = -1;
   // Single bytes: how many bytes of EF BB BF end the last block, held back until the next one
@@ -117,12 +115,11 @@ class Utf8Validator {
   /// Checks the next block; false from the first invalid byte on.
   bool Feed(std::string_view bytes);
   /// True when every byte fed so far is valid and no sequence is left unfinished.
-  bool Valid() const { return valid_ && needed_ == 0; }
+  bool Valid() const { return valid_ && !sequence_.Pending(); }
 
  private:
   bool valid_ = true;
-  int needed_ = 0;  // bytes the current sequence still needs
-  unsigned char lower_ = 0x80, upper_ = 0xBF;
+  base::Utf8Sequence sequence_;
 };
 
 }  // namespace pgn2dots::reader

@@ -83,15 +83,10 @@ std::u16string GetCommandLineText(std::u16string_view text) {
 
 std::vector<std::u16string> SplitParameterText(std::u16string_view text) {
   const std::u16string joined = GetCommandLineText(text);
-  // One pass over the fields; the same list as GetField for every index up to FieldCount.
+  // The fields that GetField gives for every index up to FieldCount, read in one pass.
   std::vector<std::u16string> fields;
-  std::size_t i = 0;
-  while (i < joined.size()) {
-    while (i < joined.size() && joined[i] == kFieldDelimiter) ++i;
-    const std::size_t start = i;
-    while (i < joined.size() && joined[i] != kFieldDelimiter) ++i;
-    if (i > start) fields.emplace_back(joined, start, i - start);
-  }
+  FieldReader reader(joined, kFieldDelimiter);
+  for (std::u16string_view field; reader.Next(field);) fields.emplace_back(field);
   return fields;
 }
 

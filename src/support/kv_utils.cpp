@@ -1,34 +1,36 @@
 #include "support/kv_utils.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace pgn2dots::support {
 
-std::int32_t FieldCount(std::u16string_view text, char16_t delimiter) {
-  std::int32_t count = 0;
-  bool in_field = false;
-  for (char16_t c : text) {
-    if (c == delimiter) {
-      in_field = false;
-    } else if (!in_field) {
-      in_field = true;
-      ++count;
-    }
+bool FieldReader::Next(std::u16string_view& field) {
+  const std::size_t start = rest_.find_first_not_of(delimiter_);
+  if (start == std::u16string_view::npos) {
+    rest_ = {};
+    return false;
   }
+  rest_.remove_prefix(start);
+  const std::size_t length = std::min(rest_.find(delimiter_), rest_.size());
+  field = rest_.substr(0, length);
+  rest_.remove_prefix(length);
+  return true;
+}
+
+std::int32_t FieldCount(std::u16string_view text, char16_t delimiter) {
+  FieldReader fields(text, delimiter);
+  std::int32_t count = 0;
+  for (std::u16string_view field; fields.Next(field);) ++count;
   return count;
 }
 
 std::u16string_view GetField(std::u16string_view text, char16_t delimiter, std::int32_t index) {
   if (index < 1) return {};
-  std::int32_t number = 0;
-  std::size_t i = 0;
-  const std::size_t size = text.size();
-  while (i < size) {
-    while (i < size && text[i] == delimiter) ++i;
-    if (i == size) break;
-    const std::size_t start = i;
-    while (i < size && text[i] != delimiter) ++i;
-    if (++number == index) return text.substr(start, i - start);
+  FieldReader fields(text, delimiter);
+  std::u16string_view field;
+  for (std::int32_t number = 1; fields.Next(field); ++number) {
+    if (number == index) return field;
   }
   return {};
 }

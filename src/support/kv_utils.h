@@ -7,6 +7,20 @@
 
 namespace pgn2dots::support {
 
+/// The fields of a text one after another, in one pass: the maximal runs of characters other than
+/// the delimiter, so runs of delimiters and delimiters at either end give no empty field. The one
+/// field rule of FieldCount, GetField and the splitting of parameter texts.
+class FieldReader {
+ public:
+  FieldReader(std::u16string_view text, char16_t delimiter) : rest_(text), delimiter_(delimiter) {}
+  /// The next field; false when there is none left.
+  bool Next(std::u16string_view& field);
+
+ private:
+  std::u16string_view rest_;
+  char16_t delimiter_;
+};
+
 /// Number of fields of a text: maximal runs of characters other than the delimiter.
 std::int32_t FieldCount(std::u16string_view text, char16_t delimiter);
 
