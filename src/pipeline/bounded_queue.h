@@ -2,7 +2,6 @@
 
 #include <condition_variable>
 #include <cstddef>
-#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <utility>
@@ -27,19 +26,6 @@ class BoundedQueue {
     lock.unlock();
     not_empty_.notify_one();
     return true;
-  }
-
-  enum class TryResult : std::uint8_t { kPushed, kFull, kCancelled };
-
-  /// Puts the item in when there is room, without waiting; the item is moved only when pushed.
-  TryResult TryPush(T& item) {
-    std::unique_lock lock(mutex_);
-    if (cancelled_) return TryResult::kCancelled;
-    if (items_.size() >= capacity_) return TryResult::kFull;
-    items_.push_back(std::move(item));
-    lock.unlock();
-    not_empty_.notify_one();
-    return TryResult::kPushed;
   }
 
   /// Waits for an item and takes it; false once the queue is cancelled, or closed and empty.

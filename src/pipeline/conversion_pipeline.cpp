@@ -135,7 +135,9 @@ std::size_t ThreadCount() {
 
 void ConvertGames(base::ByteSource& source, const reader::AnsiDecoding& ansi, base::ByteSink& out,
                   std::uint32_t code_page, std::size_t threads) {
-  const std::size_t workers = threads > 1 ? threads - 1 : 0;
+  // The reader is the slowest stage: with as many converting threads as there are threads, the
+  // system gives it a core of its own whenever they have less to do than it.
+  const std::size_t workers = threads > 1 ? threads : 0;
   writer::OutdateiWriter writer(out, code_page);
   RunOrdered<GameBatch>(
       workers, std::min(kMaxBatches, kBatchesPerWorker * workers + 2),

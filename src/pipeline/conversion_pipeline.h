@@ -16,7 +16,7 @@ std::size_t ThreadCount();
 /// The output pass: reads every game of the source (decoding, clean-up, segmentation), converts
 /// its moves, formats and encodes it in the code page, and writes the output text to `out` in
 /// input order. With one thread everything runs on the calling thread; with more, the reader
-/// stays on it and hands batches of games to `threads - 1` converting threads and one writing
+/// stays on it and hands batches of games to `threads` converting threads and one writing
 /// thread. The bytes are the same whatever the number of threads.
 void ConvertGames(base::ByteSource& source, const reader::AnsiDecoding& ansi, base::ByteSink& out,
                   std::uint32_t code_page, std::size_t threads);

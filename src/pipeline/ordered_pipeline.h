@@ -27,8 +27,7 @@ class UnitFeed {
 /// Runs a read stage, a convert stage and a write stage over units of work.
 ///
 /// `read(feed)` runs on the calling thread and fills units in order, handing each on through the
-/// feed (the last one too). `convert(unit)` runs on `workers` threads, each unit on one of them,
-/// or on the calling thread when they all have a unit waiting.
+/// feed (the last one too). `convert(unit)` runs on `workers` threads, each unit on one of them.
 /// `write(unit)` runs on one thread and takes the units in the order they were handed on; each
 /// unit is then emptied (`Clear()`) and filled again. At most `in_flight` units exist, so memory
 /// stays bounded whatever the input. With no workers all three run on the calling thread, one
@@ -66,7 +65,7 @@ void RunOrdered(std::size_t workers, std::size_t in_flight, Read read, Convert c
     std::unique_ptr<Unit> unit;
   };
   BoundedQueue<std::unique_ptr<Unit>> empty(in_flight);
-  BoundedQueue<Numbered> to_convert(workers);
+  BoundedQueue<Numbered> to_convert(in_flight);
   BoundedQueue<Numbered> to_write(in_flight);
   BoundedQueue<std::exception_ptr> errors(workers + 2);
   const auto stop = [&] {
@@ -124,31 +123,17 @@ void RunOrdered(std::size_t workers, std::size_t in_flight, Read read, Convert c
     throw;
   }
 
-  // The reader fills units and hands them to the converting threads. When each of them has one
-  // waiting already, it converts the unit itself rather than wait: the work is shared out
-  // whichever stage is the slower one.
+  // The reader fills units and hands them to the converting threads; it waits while all units
+  // are under way.
   class QueuedFeed final : public UnitFeed<Unit> {
    public:
-    QueuedFeed(BoundedQueue<std::unique_ptr<Unit>>& empty, BoundedQueue<Numbered>& to_convert,
-               BoundedQueue<Numbered>& to_write, Convert& convert)
-        : empty_(empty), to_convert_(to_convert), to_write_(to_write), convert_(convert) {
+    QueuedFeed(BoundedQueue<std::unique_ptr<Unit>>& empty, BoundedQueue<Numbered>& to_convert)
+        : empty_(empty), to_convert_(to_convert) {
       running_ = empty_.Pop(unit_);
     }
     Unit& Current() override { return *unit_; }
     bool HandOn() override {
-      Numbered numbered{sequence_++, std::move(unit_)};
-      switch (to_convert_.TryPush(numbered)) {
-        case BoundedQueue<Numbered>::TryResult::kPushed:
-          break;
-        case BoundedQueue<Numbered>::TryResult::kFull:
-          convert_(*numbered.unit);
-          running_ = to_write_.Push(std::move(numbered));
-          break;
-        case BoundedQueue<Numbered>::TryResult::kCancelled:
-          running_ = false;
-          break;
-      }
-      running_ = running_ && empty_.Pop(unit_);
+      running_ = running_ && to_convert_.Push({sequence_++, std::move(unit_)}) && empty_.Pop(unit_);
       return running_;
     }
     bool Running() const { return running_; }
@@ -156,14 +141,12 @@ void RunOrdered(std::size_t workers, std::size_t in_flight, Read read, Convert c
    private:
     BoundedQueue<std::unique_ptr<Unit>>& empty_;
     BoundedQueue<Numbered>& to_convert_;
-    BoundedQueue<Numbered>& to_write_;
-    Convert& convert_;
     std::unique_ptr<Unit> unit_;
     std::uint64_t sequence_ = 0;
     bool running_ = false;
   };
   try {
-    QueuedFeed feed(empty, to_convert, to_write, convert);
+    QueuedFeed feed(empty, to_convert);
     if (feed.Running()) read(feed);
     to_convert.Close();
   } catch (...) {
