@@ -2,18 +2,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "base/byte_sink.h"
 #include "base/byte_source.h"
 #include "base/code_page.h"
+#include "braille/convert_game.h"
 #include "braille/read_zuege.h"
 #include "corpus_generator.h"
 #include "game/game_record.h"
+#include "pipeline/conversion_pipeline.h"
+#include "platform/platform.h"
+#include "reader/game_reader.h"
 #include "reader/game_stream.h"
 #include "reader/text_decoder.h"
-#include "writer/save_outdatei.h"
+#include "writer/format_game.h"
 
 namespace pgn2dots::bench {
 namespace {
@@ -42,7 +50,11 @@ const std::string& Corpus(CorpusKind kind) {
 }
 
 const reader::AnsiDecoding& Windows1252() {
-  static const reader::AnsiDecoding ansi{.utf8 = false, .table = base::Windows1252Table()};
+  static const reader::AnsiDecoding ansi = [] {
+    reader::AnsiDecoding windows_1252;
+    windows_1252.table = base::Windows1252Table();
+    return windows_1252;
+  }();
   return ansi;
 }
 
@@ -56,14 +68,36 @@ class CountingSink final : public game::GameSink {
   std::uint64_t games_ = 0;
 };
 
-/// Decoding, clean-up, segmentation and move conversion of a whole corpus.
+/// Converts the moves of each game the reader hands on as soon as it is complete, on the reader's
+/// thread, and hands the stored games to `stored`.
+class ConvertingReader final : public reader::MovetextSink {
+ public:
+  explicit ConvertingReader(game::GameSink& stored) : stored_(stored) {}
+
+  void Text(std::u16string_view chars) override { text_.Movetext.append(chars); }
+  void EndLine() override { text_.Movetext.push_back(u' '); }
+  void EndGame(game::TDatenRec& header) override {
+    std::swap(text_.Header, header);
+    braille::ConvertGame(text_, zug_, stored_);
+    text_.Header.Clear();
+    text_.Movetext.clear();
+  }
+
+ private:
+  game::GameSink& stored_;
+  game::GameText text_;
+  game::TZug zug_;
+};
+
+/// Decoding, clean-up, segmentation and move conversion of a whole corpus, on one thread.
 void BM_ReadGames(benchmark::State& state, CorpusKind kind) {
   const std::string& corpus = Corpus(kind);
   base::MemorySource source(corpus);
   std::uint64_t games = 0;
   for (auto _ : state) {
     CountingSink sink;
-    reader::ReadGames(source, Windows1252(), sink);
+    ConvertingReader converting(sink);
+    reader::ReadGames(source, Windows1252(), converting);
     games = sink.games();
     benchmark::DoNotOptimize(games);
   }
@@ -75,6 +109,31 @@ BENCHMARK_CAPTURE(BM_ReadGames, online, CorpusKind::kOnline)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_ReadGames, archive, CorpusKind::kArchive)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadGames, collection, CorpusKind::kCollection)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadGames, export, CorpusKind::kExport)->Unit(benchmark::kMillisecond);
+
+/// The whole output pass into memory: reading, conversion, formatting and encoding in
+/// Windows-1252, with the thread count of the argument (1: everything on the calling thread).
+/// Wall time, as the threads share the work.
+void BM_ConvertGames(benchmark::State& state) {
+  const std::string& corpus = Corpus(CorpusKind::kDatabase);
+  base::MemorySource source(corpus);
+  const auto threads = static_cast<std::size_t>(state.range(0));
+  std::size_t output = 0;
+  for (auto _ : state) {
+    base::StringSink out;
+    pipeline::ConvertGames(source, Windows1252(), out, platform::kCodePage1252, threads);
+    output = out.text.size();
+    benchmark::DoNotOptimize(out.text.data());
+  }
+  if (output == 0) state.SkipWithError("the corpus gave no output");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.size()));
+}
+BENCHMARK(BM_ConvertGames)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 /// Bytes to UTF-16 text alone, by the Windows-1252 table.
 void BM_TextDecoder(benchmark::State& state) {
@@ -127,7 +186,8 @@ BENCHMARK(BM_ConvertHalfMove)->Unit(benchmark::kMicrosecond);
 void BM_FormatGame(benchmark::State& state) {
   base::MemorySource source(Corpus(CorpusKind::kDatabase));
   game::GameList list;
-  reader::ReadGames(source, Windows1252(), list);
+  ConvertingReader converting(list);
+  reader::ReadGames(source, Windows1252(), converting);
   if (list.Daten.empty()) {
     state.SkipWithError("the corpus gave no game");
     return;

@@ -6,6 +6,11 @@ directory), with the files the case creates there, standard input from /dev/null
 output captured. The output must match exactly, after a banner that is matched loosely; beeps
 show up in it as BEL characters at their exact place (PGN2DOTS_BEEP_TRACE=1); the exit code
 must be 0; files named by the case must hold exactly the expected bytes, or must not exist.
+Every run has a time limit (--timeout), so that a program that hangs fails its case.
+
+`--threads 1,2,3,8` runs the whole table once per thread count, with PGN2DOTS_THREADS set to it
+("default" leaves it unset: the machine's hardware threads); a case's own `env` still applies on
+top. The output must be the same for every count, and a failure names the count.
 
 The same table serves every build: `--platform posix` for the native POSIX build and
 `--platform windows` for Pgn2Dots.exe under Wine (for example
@@ -292,6 +297,18 @@ def million_games() -> bytes:
 
 def million_games_output() -> bytes:
     return b"\r\n".join([b"W (0) - B (0)\r\nE\r\n{$, e/_} \r\n"] * 1_000_000)
+
+
+# Games of 20 moves: 30 000 of them, 8 MB, give 7 MB of output; the converting threads take the
+# games a few hundred at a time.
+LONG_GAME = (TAGS + "\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 7. Bb3 d6 "
+             "8. c3 O-O 9. h3 Nb8 10. d4 Nbd7\n11. c4 c6 12. cxb5 axb5 13. Nc3 Bb7 14. Bg5 b4 "
+             "15. Nb1 h6 16. Bh4 c5 17. dxe5 Nxe4 18. Bxe7 Qxe7 19. exd6 Qf6 20. Nbd2 Nxd6 "
+             "1-0\n\n")
+
+
+def long_games() -> bytes:
+    return LONG_GAME.encode() * 30_000
 
 
 def random_bytes() -> bytes:
@@ -707,6 +724,13 @@ CASES: List[Case] = [
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alter Inhalt"},
          file_size_limit=100, expect_files={"aus.txt": "alter Inhalt"}, only_listed_files=True,
          platforms="posix"),
+    # The disk fills after 2.5 MB of output, many batches in, while the reader and the converting
+    # threads still have more than half of the games before them: every thread stops, the old
+    # output stays.
+    Case("the disk fills in the middle of a long output", ["l.pgn", "aus.txt"],
+         save_failed("l.pgn", "aus.txt"),
+         files={"l.pgn": long_games, "aus.txt": "alter Inhalt"}, file_size_limit=5 << 19,
+         expect_files={"aus.txt": "alter Inhalt"}, only_listed_files=True, platforms="posix"),
     Case("a directory named like the output stays as it was", ["v.pgn", "aus.txt"],
          save_failed("v.pgn", "aus.txt"),
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": DIRECTORY},
@@ -837,8 +861,10 @@ def pick(value: Any, platform: str) -> Any:
 
 class Runner:
     def __init__(self, program: List[str], platform: str, data_dir: str, golden_dir: str,
-                 verbose: bool, hold_open: Optional[List[str]] = None) -> None:
+                 verbose: bool, hold_open: Optional[List[str]] = None,
+                 timeout: float = 300) -> None:
         self.program = program
+        self.timeout = timeout
         self.hold_open_command = hold_open
         self.platform = platform
         self.data_dir = data_dir
@@ -1032,13 +1058,17 @@ class Runner:
                         problems.append(f"{relative}: must not exist")
         return problems
 
-    def run(self, case: Case) -> List[str]:
+    def run(self, case: Case, threads: Optional[str] = None) -> List[str]:
+        """Runs the case; `threads` is the value of PGN2DOTS_THREADS (None: not set)."""
         encoding = encoding_of(case.locale, self.platform)
         with tempfile.TemporaryDirectory(prefix="pgn2dots-e2e-") as folder:
             folder = os.path.realpath(folder)
             self.create_files(case, folder, encoding)
             args = [self.substitute(arg, folder) for arg in pick(case.args, self.platform)]
             env = dict(os.environ)
+            env.pop(THREADS_VARIABLE, None)
+            if threads is not None:
+                env[THREADS_VARIABLE] = threads
             env.update({"PGN2DOTS_BEEP_TRACE": "1", "LC_ALL": case.locale})
             env.update(case.env)
             env.setdefault("WINEDEBUG", "-all")
@@ -1059,10 +1089,10 @@ class Runner:
                 else:
                     result = subprocess.run(command, cwd=folder, env=env,
                                             stdin=subprocess.DEVNULL, stdout=stdout_target,
-                                            stderr=subprocess.PIPE, timeout=600,
+                                            stderr=subprocess.PIPE, timeout=self.timeout,
                                             preexec_fn=self.limits(case))
-            except subprocess.TimeoutExpired:
-                return ["timed out"]
+            except subprocess.TimeoutExpired as expired:
+                return [f"no end within {expired.timeout:g} s: stopped"]
             finally:
                 if case.stdout_closed:
                     os.close(stdout_target)
@@ -1171,6 +1201,29 @@ def describe_difference(want: str, got: str) -> str:
     return "    (no line differs)"
 
 
+THREADS_VARIABLE = "PGN2DOTS_THREADS"
+
+
+def thread_counts(text: str) -> List[Optional[str]]:
+    """The values of PGN2DOTS_THREADS that --threads lists ("1,2,3,8"); "default" is None, the
+    variable not set."""
+    counts: List[Optional[str]] = []
+    for word in text.split(","):
+        word = word.strip()
+        if word == "default":
+            counts.append(None)
+        elif word.isdigit() and int(word) >= 1:
+            counts.append(str(int(word)))
+        else:
+            raise argparse.ArgumentTypeError(
+                f"{word!r} is no thread count (a whole number from 1 on, or default)")
+    return counts
+
+
+def threads_label(threads: Optional[str]) -> str:
+    return f"{THREADS_VARIABLE}={threads}" if threads is not None else f"{THREADS_VARIABLE} unset"
+
+
 def program_command(command: str) -> List[str]:
     """The program's command split like a shell would; relative paths taken from here."""
     words = shlex.split(command)
@@ -1187,38 +1240,59 @@ def main() -> int:
     parser.add_argument("--hold-open", default="",
                         help="command that runs hold_open.exe (held_open cases, Windows only)")
     parser.add_argument("-k", "--filter", default="", help="run only cases whose name has this")
+    parser.add_argument("--threads", type=thread_counts, default=None, metavar="LIST",
+                        help="run the table once per thread count, with PGN2DOTS_THREADS set to "
+                             "it: comma separated, \"default\" for the variable unset "
+                             "(default: the variable as this process has it)")
+    parser.add_argument("--timeout", type=float, default=300,
+                        help="seconds a single run may take before it is stopped and fails")
     parser.add_argument("-v", "--verbose", action="store_true")
     options = parser.parse_args()
 
     runner = Runner(program_command(options.program), options.platform, options.data,
                     options.golden, options.verbose,
-                    program_command(options.hold_open) if options.hold_open else None)
+                    program_command(options.hold_open) if options.hold_open else None,
+                    options.timeout)
     names = set()
-    passed = failed = 0
     for case in CASES:
         if case.name in names:
             raise SystemExit(f"two cases are named {case.name!r}")
         names.add(case.name)
-        if options.filter and options.filter not in case.name:
-            continue
-        if case.platforms not in ("both", options.platform):
-            print(f"skip {case.name} ({case.platforms} only)")
-            continue
-        started = time.monotonic()
-        try:
-            problems = runner.run(case)
-        except (OSError, RuntimeError, ValueError, subprocess.SubprocessError) as error:
-            problems = [f"the case could not be run: {error}"]
-        seconds = f"({time.monotonic() - started:.1f} s)"
-        if problems:
-            failed += 1
-            print(f"FAIL {case.name} {seconds}")
-            for problem in problems:
-                print("  " + problem.replace("\n", "\n  "))
-        else:
-            passed += 1
-            print(f"ok   {case.name} {seconds}")
-        sys.stdout.flush()
+    # Without --threads the variable passes through as this process has it.
+    counts = options.threads or [os.environ.get(THREADS_VARIABLE)]
+    passed = failed = 0
+    failures: List[str] = []
+    for threads in counts:
+        # The thread count goes with each line when there is more than one.
+        tag = f" [{threads_label(threads)}]" if options.threads else ""
+        if options.threads:
+            print(f"== {threads_label(threads)}")
+        for case in CASES:
+            if options.filter and options.filter not in case.name:
+                continue
+            if case.platforms not in ("both", options.platform):
+                print(f"skip {case.name} ({case.platforms} only)")
+                continue
+            started = time.monotonic()
+            try:
+                problems = runner.run(case, threads)
+            except (OSError, RuntimeError, ValueError, subprocess.SubprocessError) as error:
+                problems = [f"the case could not be run: {error}"]
+            seconds = f"({time.monotonic() - started:.1f} s)"
+            if problems:
+                failed += 1
+                failures.append(f"{case.name}{tag}")
+                print(f"FAIL {case.name}{tag} {seconds}")
+                for problem in problems:
+                    print("  " + problem.replace("\n", "\n  "))
+            else:
+                passed += 1
+                print(f"ok   {case.name} {seconds}")
+            sys.stdout.flush()
+    if failures:
+        print("Failed:")
+        for failure in failures:
+            print("  " + failure)
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 

@@ -6,9 +6,11 @@
 # Every call starts from a fresh Wine prefix in a temporary folder (the first start creates it in
 # a few seconds) and removes it again; the Wine server is kept alive between the cases and shut
 # down at the end. The helper hold_open.exe of the cases with files held open by another program
-# is built from hold_open.cpp with MinGW-w64 first. Exit code and last line are those of
-# run_e2e.py ("N passed, M failed"). WINE, WINESERVER and MINGW_CXX choose other programs than
-# the ones found on PATH.
+# is built from hold_open.cpp with MinGW-w64 first. The table runs once per thread count of
+# PGN2DOTS_THREADS (Wine hands the variable on to the program): 1, 3, 8 and unset (the machine's
+# hardware threads); a --threads option of the call replaces that list. Exit code and last line
+# are those of run_e2e.py ("N passed, M failed"). WINE, WINESERVER and MINGW_CXX choose other
+# programs than the ones found on PATH.
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
@@ -67,7 +69,7 @@ echo "Wine prefix ready after $((SECONDS - started)) s: $("$wine" --version 2>/d
 
 status=0
 python3 "$here/run_e2e.py" --program "$(printf '%q %q' "$wine" "$exe")" --platform windows \
-  --hold-open "$(printf '%q %q' "$wine" "$temp/hold_open.exe")" \
+  --hold-open "$(printf '%q %q' "$wine" "$temp/hold_open.exe")" --threads 1,3,8,default \
   --data "$root/tests/data" --golden "$root/tests/golden" "$@" || status=$?
 echo "Wine suite took $((SECONDS - started)) s"
 exit "$status"

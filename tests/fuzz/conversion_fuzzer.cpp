@@ -1,10 +1,11 @@
 // Feeds any bytes through the whole conversion as the program runs it: load check, the pass that
 // decides whether there are games, and the pass that writes them; in UTF-8, Windows-1252 or a
 // code page with multi-byte characters, and also with the input repeated past the decoder's block.
-// Checks besides that reads as short as a pipe gives them change nothing, that the clean-up and
-// the move list come out the same when they get the text whole or a unit at a time (their
-// shortcuts look ahead only within what they are given), and that the move list holds as many
-// half-moves as a plain account of its words gives.
+// Checks besides that the output pass gives the same bytes with three threads as with one, that
+// reads as short as a pipe gives them change nothing, that the clean-up and the move list come out
+// the same when they get the text whole or a unit at a time (their shortcuts look ahead only
+// within what they are given), and that the move list holds as many half-moves as a plain account
+// of its words gives.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,18 +13,21 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "../clean_in_pieces.h"
 #include "../short_read_source.h"
 #include "base/byte_sink.h"
 #include "base/byte_source.h"
 #include "base/code_page.h"
+#include "braille/convert_game.h"
 #include "braille/read_zuege.h"
 #include "game/game_record.h"
+#include "pipeline/conversion_pipeline.h"
+#include "reader/game_reader.h"
 #include "reader/game_stream.h"
 #include "reader/load_indatei.h"
 #include "reader/text_decoder.h"
-#include "writer/save_outdatei.h"
 
 namespace {
 
@@ -76,6 +80,26 @@ class CountingSink final : public game::GameSink {
     ++games;
   }
   std::size_t games = 0;
+};
+
+/// Converts each game the reader hands on as soon as it is complete, as a converting thread of the
+/// output pass does, and counts the games stored.
+class ConvertingReader final : public reader::MovetextSink {
+ public:
+  void Text(std::u16string_view chars) override { text_.Movetext.append(chars); }
+  void EndLine() override { text_.Movetext.push_back(u' '); }
+  void EndGame(game::TDatenRec& header) override {
+    std::swap(text_.Header, header);
+    braille::ConvertGame(text_, zug_, counted_);
+    text_.Header.Clear();
+    text_.Movetext.clear();
+  }
+  std::size_t games() const { return counted_.games; }
+
+ private:
+  game::GameText text_;
+  game::TZug zug_;
+  CountingSink counted_;
 };
 
 /// The whole decoded text, as the reader sees it.
@@ -212,18 +236,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (short_ansi.utf8 != ansi.utf8) __builtin_trap();
 
   base::StringSink out;
-  writer::ConvertGames(source, ansi, out, code_page);
+  pipeline::ConvertGames(source, ansi, out, code_page, 1);
   if (out.text.find('\0') != std::string::npos) __builtin_trap();
+  // The reader, two converting threads and the writer: the same bytes.
+  base::StringSink threaded_out;
+  pipeline::ConvertGames(source, ansi, threaded_out, code_page, 3);
+  if (threaded_out.text != out.text) __builtin_trap();
   base::StringSink short_out;
-  writer::ConvertGames(short_reads, short_ansi, short_out, code_page);
+  pipeline::ConvertGames(short_reads, short_ansi, short_out, code_page, 1);
   if (short_out.text != out.text) __builtin_trap();
   // The rest only for inputs as the fuzzer gives them: on long ones it would take most of the
   // time.
   if (long_input) return 0;
-  CountingSink counted;
+  ConvertingReader counted;
   reader::ReadGames(source, ansi, counted);
   // Both passes see the same games: output exactly when there is a game.
-  if ((counted.games == 0) != (out.text.size() <= (code_page == 65001 ? 3u : 0u))) {
+  if ((counted.games() == 0) != (out.text.size() <= (code_page == 65001 ? 3u : 0u))) {
     __builtin_trap();
   }
   const std::u16string text = Decode(source, ansi);
