@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace pgn2dots::pipeline {
@@ -31,7 +32,16 @@ class BoundedQueue {
   /// Waits for an item and takes it; false once the queue is cancelled, or closed and empty.
   bool Pop(T& item) {
     std::unique_lock lock(mutex_);
-    not_empty_.wait(lock, [this] { return cancelled_ || closed_ || !items_.empty(); });
+    const auto ready = [this] { return cancelled_ || closed_ || !items_.empty(); };
+    // The next item is usually a moment away. Waking a sleeping thread costs far more than that
+    // on a virtual machine, and the stages would sleep and wake for every batch: look again a
+    // few times, giving the processor away in between, before going to sleep.
+    for (int spin = 0; spin < kSpins && !ready(); ++spin) {
+      lock.unlock();
+      std::this_thread::yield();
+      lock.lock();
+    }
+    not_empty_.wait(lock, ready);
     if (cancelled_ || items_.empty()) return false;
     item = std::move(items_.front());
     items_.pop_front();
@@ -60,6 +70,8 @@ class BoundedQueue {
   }
 
  private:
+  /// How often a taker looks again before it sleeps.
+  static constexpr int kSpins = 200;
   const std::size_t capacity_;
   std::mutex mutex_;
   std::condition_variable not_empty_;
