@@ -94,7 +94,7 @@ class PosixCheckParameterTest : public testing::Test {
     support::KvKonsole konsole(console);
     RunContext run{konsole, {}, {}};
     Outcome outcome;
-    outcome.accepted = CheckParameter(run);
+    outcome.accepted = CheckParameter(run, ReadCommandLine());
     outcome.indatei = run.Indatei;
     outcome.outdatei = run.Outdatei;
     // The text between the last two line ends: each message is one line.
@@ -140,6 +140,9 @@ TEST_F(PosixCheckParameterTest, EveryArgumentIsOneNameAsItIs) {
 TEST_F(PosixCheckParameterTest, SwitchesAmongNames) {
   Create("a.pgn");
   const std::string wrong_count = "Es muss In- und Outdatei angegeben werden!";
+  const auto missing = [](const std::string& name) {
+    return std::string(fakes::FakeConsole::kBeep) + "Die Indatei \"" + name + "\" existiert nicht!";
+  };
   struct Case {
     std::vector<std::string> arguments;
     std::string message;  // the last line: empty for the help screen alone, without a beep
@@ -150,13 +153,15 @@ TEST_F(PosixCheckParameterTest, SwitchesAmongNames) {
       {{"/h "}, ""},
       {{"-h "}, ""},
       {{"a.pgn", "b.txt", "-x"}, "Der Parameter \"-X\" existiert nicht!"},
-      // No switch: a name that holds one, or begins with a blank.
-      {{"a.pgn|-h"}, wrong_count},
-      {{" -h"}, wrong_count},
-      {{"/hilfe"}, wrong_count},
+      // No switch: a name that holds one, or begins with a blank, is the one input name.
+      {{"a.pgn|-h"}, missing("a.pgn|-h")},
+      {{" -h"}, missing(" -h.pgn")},
+      {{"/hilfe"}, missing("/hilfe.pgn")},
+      {{}, wrong_count},
+      {{"a.pgn", "b.txt", "c.txt"}, wrong_count},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments.front() + "," + c.arguments.back());
+    SCOPED_TRACE(c.arguments.empty() ? "" : c.arguments.front() + "," + c.arguments.back());
     const Outcome outcome = Check(c.arguments);
     EXPECT_FALSE(outcome.accepted);
     EXPECT_EQ(outcome.beeps, c.message.empty() ? 0 : 1);
@@ -165,6 +170,38 @@ TEST_F(PosixCheckParameterTest, SwitchesAmongNames) {
   const Outcome blank_dash = Check({"a.pgn", " -h"});
   EXPECT_TRUE(blank_dash.accepted) << blank_dash.last_line;
   EXPECT_EQ(blank_dash.outdatei, u" -h.txt");
+}
+
+// One name, as when a file is dropped on the program: the output goes beside the input, with
+// ".txt" for its extension; every check runs as with two names.
+TEST_F(PosixCheckParameterTest, OneNameGivesTheOutputBesideTheInput) {
+  Create("partie.pgn");
+  Create("partie.alt");
+  Create("notiz.txt");
+  fs::create_directory("daten.v2");
+  Create("daten.v2/spiel.pgn");
+  const std::string same = std::string(fakes::FakeConsole::kBeep) +
+                           "In- und Outdatei dürfen nicht denselben Namen haben!";
+  struct Case {
+    std::string argument;
+    std::u16string indatei, outdatei;
+    std::string message;  // the last line when refused
+  };
+  const Case cases[] = {
+      {"partie.pgn", u"partie.pgn", u"partie.txt", ""},
+      {"partie", u"partie.pgn", u"partie.txt", ""},
+      {"partie.alt", u"partie.alt", u"partie.txt", ""},
+      {"daten.v2/spiel", u"daten.v2/spiel.pgn", u"daten.v2/spiel.txt", ""},
+      {"notiz.txt", u"notiz.txt", u"notiz.txt", same},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    const Outcome outcome = Check({c.argument});
+    EXPECT_EQ(outcome.accepted, c.message.empty()) << outcome.last_line;
+    EXPECT_EQ(outcome.last_line, c.message);
+    EXPECT_EQ(outcome.indatei, c.indatei);
+    EXPECT_EQ(outcome.outdatei, c.outdatei);
+  }
 }
 
 // Case counts in POSIX names: "g.pgn" and "G.PGN" are two files, whether the second exists or

@@ -52,5 +52,26 @@ TEST(RunReportingErrorsTest, ExitCodeOneOnlyWhenTheReportCannotBeWritten) {
   EXPECT_EQ(console.beeps, 1);  // the report was begun
 }
 
+// A console window opened for the program alone (started from Explorer) closes with it: the
+// program asks for a key first. A console it shares, or none, never waits; a window that is gone
+// does not stop the end.
+TEST(WaitForKeyInOwnWindowTest, WaitsOnlyInAWindowOfItsOwn) {
+  for (const bool own_window : {false, true}) {
+    FakeConsole console;
+    console.own_window = own_window;
+    support::KvKonsole konsole(console);
+    WaitForKeyInOwnWindow(konsole);
+    EXPECT_EQ(console.transcript, own_window ? "Taste dr\xFC"
+                                               "cken zum Beenden...<key>\r\n"
+                                             : "");
+  }
+  FakeConsole gone;
+  gone.own_window = true;
+  gone.fail_writes = true;
+  support::KvKonsole konsole(gone);
+  WaitForKeyInOwnWindow(konsole);
+  EXPECT_EQ(gone.transcript, "");
+}
+
 }  // namespace
 }  // namespace pgn2dots::app

@@ -37,6 +37,7 @@ class FakeConsole final : public platform::StdConsole {
   std::uint32_t code_page = platform::kCodePage1252;
   bool fail_writes = false;  // every write fails, as on a closed pipe
   char16_t key = u'x';
+  bool own_window = false;  // the console was opened for the process alone
 
   int code_page_queries = 0;
   int beeps = 0;
@@ -65,6 +66,7 @@ class FakeConsole final : public platform::StdConsole {
     ++beeps;
     transcript.append(kBeep);
   }
+  bool HasOwnConsoleWindow() override { return own_window; }
 };
 
 }  // namespace pgn2dots::fakes

@@ -40,10 +40,10 @@ std::vector<std::string> HelpLines(const std::string& program) {
   return {
       "Es wird eine Schachdatei (.PGN) in Braille-Schachschrift umgewandelt.",
       "",
-      "Syntax: " + program + " <Indatei> <Outdatei> [/?|/H]",
+      "Syntax: " + program + " <Indatei> [<Outdatei>] [/?|/H]",
       "",
       "Indatei     =  Einzulesende Schachdatei (.PGN).",
-      "Outdatei    =  Zu erstellender Dateiname.",
+      "Outdatei    =  Zu erstellender Dateiname (ohne Angabe: Indatei mit .txt).",
       "/? oder /H  =  Zeigt diese Hilfe.",
       "",
       "Beispiel: " + program + " Test.pgn Test.txt",

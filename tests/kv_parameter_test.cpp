@@ -243,7 +243,9 @@ TEST(TParamClassTest, WholeArgumentsForThePosixCommandLine) {
       {{u"my-games.pgn", u"out-1.txt"}, {u"my-games.pgn", u"out-1.txt"}, {}},
       {{u"-x"}, {}, {u"-X"}},
       {{u"--help"}, {}, {u"--help"}},
-      {{u"-"}, {}, {u"-"}},
+      // "-" alone names standard input or output.
+      {{u"-"}, {u"-"}, {}},
+      {{u"-", u"-"}, {u"-", u"-"}, {}},
       {{u"-a-b"}, {}, {u"-A-b"}},
       {{u"a.pgn", u"-h", u"b.txt"}, {u"a.pgn", u"b.txt"}, {u"-H"}},
       {{u"/tmp/x.pgn", u"../y.txt"}, {u"/tmp/x.pgn", u"../y.txt"}, {}},

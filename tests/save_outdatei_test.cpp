@@ -126,7 +126,7 @@ class TroubledSource final : public base::ByteSource {
   TroubledSource(std::string_view bytes, Trouble trouble) : bytes_(bytes), trouble_(trouble) {}
   std::size_t Read(std::span<char> buffer) override {
     if (trouble_ == Trouble::kReadFails && position_ > 0) {
-      throw base::InOutError("Lesefehler: Input/output error");
+      throw base::InOutError("Lesefehler: Input/output error", "Input/output error");
     }
     // A few bytes at a time, so that a failing read comes in the middle of the text.
     const std::size_t count = std::min({buffer.size(), bytes_.size() - position_, kPiece});
@@ -174,11 +174,13 @@ TEST(SaveOutdateiTest, AFailureLeavesTheOldOutputAsItWas) {
   const struct {
     Trouble trouble;
     bool saved;
+    std::string reason;  // the last line of a failure
   } cases[] = {
-      {Trouble::kReadFails, false},
-      {Trouble::kChanged, false},
-      {Trouble::kIsTheOutput, false},
-      {Trouble::kNone, true},
+      {Trouble::kReadFails, false, "Grund: Input/output error"},
+      // The fake console shows the text in Windows-1252.
+      {Trouble::kChanged, false, "Grund: Die Indatei wurde w\xE4hrend des Lesens ver\xE4ndert."},
+      {Trouble::kIsTheOutput, false, "Grund: Der Name der Outdatei f\xFChrt zur Indatei."},
+      {Trouble::kNone, true, ""},
   };
   for (const std::size_t threads : {1, 3}) {
     for (const auto& c : cases) {
@@ -198,10 +200,10 @@ TEST(SaveOutdateiTest, AFailureLeavesTheOldOutputAsItWas) {
         EXPECT_EQ(console.transcript, "Speichere \"" + shown + "\"...OK.\r\n");
         EXPECT_EQ(ReadFile(out), converted.text);
       } else {
-        EXPECT_EQ(console.transcript, "Speichere \"" + shown + "\"..." +
-                                          std::string(fakes::FakeConsole::kBeep) + "Fehler!\r\n" +
-                                          "Die Outdatei \"" + shown +
-                                          "\" konnte nicht gespeichert werden!\r\n");
+        EXPECT_EQ(console.transcript,
+                  "Speichere \"" + shown + "\"..." + std::string(fakes::FakeConsole::kBeep) +
+                      "Fehler!\r\n" + "Die Outdatei \"" + shown +
+                      "\" konnte nicht gespeichert werden!\r\n" + c.reason + "\r\n");
         EXPECT_EQ(ReadFile(out), "alter Inhalt");
       }
       std::vector<fs::path> entries{fs::directory_iterator(dir), fs::directory_iterator()};

@@ -1,10 +1,13 @@
 #include "app/check_parameter.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/help_screen.h"
+#include "base/code_page.h"
+#include "base/errors.h"
 #include "platform/platform.h"
 #include "support/kv_files.h"
 #include "support/kv_parameter.h"
@@ -80,24 +83,71 @@ bool IsHelpSwitch(const SwitchRules& rules, std::u16string_view entry) {
 
 }  // namespace
 
+namespace {
+
+/// Where the extension of a name begins: its last "." behind every path separator; npos when it
+/// has none ("daten.alt\partie").
+std::size_t ExtensionStart(std::u16string_view name) {
+  std::u16string stops(u".");
+  stops.append(platform::PathSeparators());
+  const std::size_t last = name.find_last_of(stops);
+  return last != std::u16string_view::npos && name[last] == u'.' ? last : std::u16string_view::npos;
+}
+
+/// Reads standard input into a temporary file for the run; on failure says that the input could
+/// not be loaded, and why.
+bool SpoolStandardInput(RunContext& run) {
+  try {
+    run.spooled_input = std::make_unique<platform::SpooledInput>();
+  } catch (const base::InOutError& error) {
+    run.konsole.Beep();
+    run.konsole.WriteLnKonsole(
+        support::FormatText(u"Die Indatei \"%s\" konnte nicht geladen werden!", {run.Indatei}));
+    run.konsole.WriteLnKonsole(u"Grund: " + base::DecodeUtf8(error.Reason()));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::u16string WithDefaultExtension(std::u16string_view name,
                                     std::u16string_view default_extension) {
   // "partie." has the extension "."; in "daten.alt\partie" the last "." stands before a
   // separator, so the name has none.
-  std::u16string stops(u".");
-  stops.append(platform::PathSeparators());
-  const std::size_t last = name.find_last_of(stops);
   std::u16string result(name);
-  if (last == std::u16string_view::npos || name[last] != u'.') result.append(default_extension);
+  if (ExtensionStart(name) == std::u16string_view::npos) result.append(default_extension);
   return result;
 }
 
-bool CheckParameter(RunContext& run) {
+std::u16string WithExtension(std::u16string_view name, std::u16string_view extension) {
+  std::u16string result(name.substr(0, ExtensionStart(name)));
+  result.append(extension);
+  return result;
+}
+
+support::TParamClass ReadCommandLine() {
+  const SwitchRules rules = PlatformSwitchRules();
+  return support::TParamClass(CommandLineEntries(), rules.zeichen, true, rules.whole_arguments);
+}
+
+bool WritesToStandardOutput(const support::TParamClass& params) {
+  if (params.ParameterCount() != 0) return false;
+  return (params.DateienCount() == 2 && params.GetDateien(2) == kStandardStream) ||
+         (params.DateienCount() == 1 && params.GetDateien(1) == kStandardStream);
+}
+
+bool UsesStandardStreams(const support::TParamClass& params) {
+  if (params.ParameterCount() != 0) return false;
+  for (std::int32_t i = 1; i <= params.DateienCount(); ++i) {
+    if (params.GetDateien(i) == kStandardStream) return true;
+  }
+  return false;
+}
+
+bool CheckParameter(RunContext& run, const support::TParamClass& params) {
   support::KvKonsole& konsole = run.konsole;
   const SwitchRules rules = PlatformSwitchRules();
-  const support::TParamClass params(CommandLineEntries(), rules.zeichen, true,
-                                    rules.whole_arguments);
-
   if (params.ParameterCount() >= 1) {
     const std::u16string first_switch = params.GetParameter(1);
     if (IsHelpSwitch(rules, first_switch)) {
@@ -109,31 +159,41 @@ bool CheckParameter(RunContext& run) {
         support::FormatText(u"Der Parameter \"%s\" existiert nicht!", {first_switch}));
     return false;
   }
-
-  if (params.DateienCount() != 2) {
+  if (params.DateienCount() != 1 && params.DateienCount() != 2) {
     ShowHelp(konsole, true);
     konsole.WriteLnKonsole(u"Es muss In- und Outdatei angegeben werden!");
     return false;
   }
-
-  run.Indatei = WithDefaultExtension(params.GetDateien(1), kInExtension);
-  run.Outdatei = WithDefaultExtension(params.GetDateien(2), kOutExtension);
-
-  if (!platform::IsExistingFile(run.Indatei)) {
+  // "-" stands for standard input or output as it is: it never gets an extension.
+  const auto completed = [](std::u16string_view name, std::u16string_view extension) {
+    return name == kStandardStream ? std::u16string(name) : WithDefaultExtension(name, extension);
+  };
+  run.Indatei = completed(params.GetDateien(1), kInExtension);
+  if (params.DateienCount() == 2) {
+    run.Outdatei = completed(params.GetDateien(2), kOutExtension);
+  } else if (run.Indatei == kStandardStream) {
+    run.Outdatei = run.Indatei;  // from standard input to standard output: a filter
+  } else {
+    // One name, as when a file is dropped on the program: the output goes beside the input.
+    run.Outdatei = WithExtension(run.Indatei, kOutExtension);
+  }
+  if (run.Indatei == kStandardStream) {
+    if (!SpoolStandardInput(run)) return false;
+  } else if (!platform::IsExistingFile(run.Indatei)) {
     konsole.Beep();
     konsole.WriteLnKonsole(
         support::FormatText(u"Die Indatei \"%s\" existiert nicht!", {run.Indatei}));
     return false;
   }
-
-  if (IsSameFile(run.Indatei, run.Outdatei)) {
+  // Standard input and output are never the same file as a named one.
+  if (run.Indatei != kStandardStream && run.Outdatei != kStandardStream &&
+      IsSameFile(run.Indatei, run.Outdatei)) {
     konsole.Beep();
     konsole.WriteLnKonsole(u"In- und Outdatei dürfen nicht denselben Namen haben!");
     return false;
   }
-
   // Only 0 refuses; -1 (no directory entry found) lets the loader report the file.
-  if (support::GetFileSize(run.Indatei) == 0) {
+  if (support::GetFileSize(run.InputPath()) == 0) {
     konsole.Beep();
     konsole.WriteLnKonsole(support::FormatText(u"Die Indatei \"%s\" ist leer!", {run.Indatei}));
     return false;

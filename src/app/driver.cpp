@@ -79,17 +79,17 @@ void ShowDateien(RunContext& run) {
   run.konsole.WriteLnKonsole(u"");
 }
 
-void RunConversion(RunContext& run) {
+bool RunConversion(RunContext& run) {
   ShowDateien(run);
   reader::InListe in_liste;
-  if (!reader::LoadIndatei(run.konsole, run.Indatei, in_liste)) return;
+  if (!reader::LoadIndatei(run.konsole, run.Indatei, run.InputPath(), in_liste)) return false;
   // The deciding pass stops at the first game that will be stored.
   bool has_games = false;
-  if (!reader::ReadDaten(run.konsole, run.Indatei, in_liste, has_games)) return;
+  if (!reader::ReadDaten(run.konsole, run.Indatei, in_liste, has_games)) return false;
   if (!has_games) {
     run.konsole.Beep();
     run.konsole.WriteLnKonsole(u"Es wurden keine Daten zum Auswerten gefunden!");
-    return;
+    return false;
   }
   // The output pass: reader, conversion and writer, on every core.
   const std::size_t threads = pipeline::ThreadCount();
@@ -97,9 +97,12 @@ void RunConversion(RunContext& run) {
     pipeline::ConvertGames(*in_liste.source, in_liste.ansi, file, platform::AnsiCodePage(),
                            threads);
   };
-  if (!writer::SaveOutdatei(run.konsole, run.Outdatei, *in_liste.source, write_games)) return;
+  if (!writer::SaveOutdatei(run.konsole, run.Outdatei, *in_liste.source, write_games)) {
+    return false;
+  }
   run.konsole.WriteLnKonsole(
       support::FormatText(u"Die Outdatei \"%s\" wurde erfolgreich gespeichert!", {run.Outdatei}));
+  return true;
 }
 
 int RunReportingErrors(support::KvKonsole& konsole, const std::function<void()>& body) {
@@ -124,14 +127,36 @@ int RunReportingErrors(support::KvKonsole& konsole, const std::function<void()>&
 }
 
 int RunProgram() {
-  std::unique_ptr<platform::StdConsole> console = platform::OpenStdConsole();
+  const support::TParamClass params = ReadCommandLine();
+  // With the output on standard output, the console's texts go to standard error, so that
+  // standard output carries the converted text alone.
+  std::unique_ptr<platform::StdConsole> console = platform::OpenStdConsole(
+      WritesToStandardOutput(params) ? platform::ConsoleStream::kStandardError
+                                     : platform::ConsoleStream::kStandardOutput);
   support::KvKonsole konsole(*console);
   ErrorModeGuard error_mode;
-  return RunReportingErrors(konsole, [&konsole] {
+  bool written = false;
+  int exit_code = RunReportingErrors(konsole, [&] {
     RunContext run{konsole, {}, {}};
     InitProgram(run);
-    if (CheckParameter(run)) RunConversion(run);
+    if (CheckParameter(run, params)) written = RunConversion(run);
+    // Leaving, the run removes standard input's temporary file, whatever way it ends.
   });
+  WaitForKeyInOwnWindow(konsole);
+  // In a pipeline the caller must know whether the output came.
+  if (UsesStandardStreams(params) && !written) exit_code = 1;
+  return exit_code;
+}
+
+void WaitForKeyInOwnWindow(support::KvKonsole& konsole) {
+  try {
+    if (!konsole.HasOwnKonsoleWindow()) return;
+    konsole.WriteKonsole(u"Taste drücken zum Beenden...");
+    konsole.ReadKey();
+    konsole.WriteLnKonsole(u"");
+  } catch (const base::InOutError&) {
+    // The window is gone: there is nobody to wait for.
+  }
 }
 
 }  // namespace pgn2dots::app

@@ -6,9 +6,10 @@
 
 namespace pgn2dots::app {
 
-/// The whole program: console start-up, error mode, banner, command-line check, conversion and
-/// the last-resort error report. Returns the process exit code: 0, or 1 when even the error report
-/// cannot be written.
+/// The whole program: console start-up, error mode, banner, command-line check, conversion, the
+/// last-resort error report and, in a window of its own, the wait for a key. Returns the process
+/// exit code: 0, or 1 when even the error report cannot be written; when standard input or output
+/// ("-") takes part, 0 only when the output was written.
 int RunProgram();
 
 /// Runs `body` and reports an error that escapes it after a beep and an empty line, as
@@ -23,6 +24,11 @@ void InitProgram(RunContext& run);
 void ShowDateien(RunContext& run);
 
 /// Loads, reads and saves, stopping at the first stage that fails, then prints the closing line.
-void RunConversion(RunContext& run);
+/// Returns whether the output was written.
+bool RunConversion(RunContext& run);
+
+/// When the console window was opened for this process alone (it was started from Explorer),
+/// asks for a key before the window closes with the process: "Taste drücken zum Beenden...".
+void WaitForKeyInOwnWindow(support::KvKonsole& konsole);
 
 }  // namespace pgn2dots::app

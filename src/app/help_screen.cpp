@@ -44,11 +44,12 @@ void ShowHelp(support::KvKonsole& konsole, bool beep) {
   pager.WriteHelpLine(u"Es wird eine Schachdatei (.PGN) in Braille-Schachschrift umgewandelt.");
   pager.WriteHelpLine(u"");
   pager.WriteHelpLine(
-      support::FormatText(u"Syntax: %s <Indatei> <Outdatei> [%s|%s]", {program, u"/?", u"/H"}));
+      support::FormatText(u"Syntax: %s <Indatei> [<Outdatei>] [%s|%s]", {program, u"/?", u"/H"}));
   pager.WriteHelpLine(u"");
   pager.WriteHelpLine(
       support::FormatText(u"%s     =  Einzulesende Schachdatei (.PGN).", {u"Indatei"}));
-  pager.WriteHelpLine(support::FormatText(u"%s    =  Zu erstellender Dateiname.", {u"Outdatei"}));
+  pager.WriteHelpLine(support::FormatText(
+      u"%s    =  Zu erstellender Dateiname (ohne Angabe: Indatei mit .txt).", {u"Outdatei"}));
   pager.WriteHelpLine(support::FormatText(u"%s oder %s  =  Zeigt diese Hilfe.", {u"/?", u"/H"}));
   pager.WriteHelpLine(u"");
   pager.WriteHelpLine(

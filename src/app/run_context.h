@@ -1,16 +1,30 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "platform/platform.h"
 #include "support/kv_konsole.h"
 
 namespace pgn2dots::app {
 
+/// The name that stands for standard input as the input and for standard output as the output.
+inline constexpr std::u16string_view kStandardStream = u"-";
+
 /// The state of one run: the console and the two file names the command-line check sets.
 struct RunContext {
   support::KvKonsole& konsole;
-  std::u16string Indatei;
-  std::u16string Outdatei;
+  std::u16string Indatei;   // as the messages name it: "-" for standard input
+  std::u16string Outdatei;  // "-" for standard output
+  /// Standard input, read into a temporary file, when the input is "-"; the file goes with it.
+  std::unique_ptr<platform::SpooledInput> spooled_input = nullptr;
+
+  /// The file the stages read: the input file, or standard input's temporary file.
+  std::u16string_view InputPath() const {
+    return spooled_input ? std::u16string_view(spooled_input->Name())
+                         : std::u16string_view(Indatei);
+  }
 };
 
 }  // namespace pgn2dots::app

@@ -13,11 +13,22 @@ class Error : public std::runtime_error {
   virtual const char* TypeName() const noexcept { return "Error"; }
 };
 
-/// A failed file or console operation; the message names the system's error.
+/// A failed file or console operation. The message says what failed and why ("Lesefehler: Input/
+/// output error"); the reason is why alone, in the system's own words where it has them, else
+/// in the program's. Both are UTF-8.
 class InOutError : public Error {
  public:
-  using Error::Error;
+  /// An error whose message is its whole reason ("Die Indatei wurde während des Lesens
+  /// verändert.").
+  explicit InOutError(const std::string& message) : Error(message), reason_(message) {}
+  InOutError(const std::string& message, const std::string& reason)
+      : Error(message), reason_(reason) {}
   const char* TypeName() const noexcept override { return "InOutError"; }
+  const char* Reason() const noexcept { return reason_.what(); }
+
+ private:
+  // A runtime_error holds its text so that copying the error cannot throw.
+  std::runtime_error reason_;
 };
 
 }  // namespace pgn2dots::base

@@ -110,10 +110,47 @@ class StdConsole {
   /// The default system sound (MessageBeep(MB_OK)); POSIX: BEL on standard error when it is a
   /// terminal, never into redirected output.
   virtual void Beep() = 0;
+  /// True when the console window was opened for this process alone (a program started from
+  /// Explorer, not from a console) and standard input and output are that console, so that the
+  /// window closes as soon as the process ends (GetConsoleProcessList, GetConsoleMode). Never on
+  /// POSIX, where a terminal outlives the process.
+  virtual bool HasOwnConsoleWindow() = 0;
 };
 
-/// The standard console of this process.
-std::unique_ptr<StdConsole> OpenStdConsole();
+/// Where the console's texts go.
+enum class ConsoleStream : std::uint8_t {
+  kStandardOutput,
+  kStandardError,  // standard output carries the converted text alone
+};
+
+/// The standard console of this process, its texts written to `stream` (the window size and the
+/// processed-output mode are those of that stream).
+std::unique_ptr<StdConsole> OpenStdConsole(ConsoleStream stream = ConsoleStream::kStandardOutput);
+
+/// Standard output as the output file of a run: the bytes as they are (binary on Windows).
+class StandardOutput final : public base::ByteSink {
+ public:
+  /// Writes all bytes; throws base::InOutError on failure (a closed pipe, a full disk, ...).
+  void Write(std::string_view bytes) override;
+};
+
+/// Standard input read to its end into a new file in the system's temporary folder, so that it
+/// can be read again and again like any input file. The file is removed when the object goes,
+/// and on POSIX also when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the process.
+class SpooledInput {
+ public:
+  /// Creates the file and copies standard input into it; throws base::InOutError when standard
+  /// input cannot be read or the file cannot be written.
+  SpooledInput();
+  ~SpooledInput();
+  SpooledInput(const SpooledInput&) = delete;
+  SpooledInput& operator=(const SpooledInput&) = delete;
+  /// The temporary file's name.
+  const std::u16string& Name() const { return name_; }
+
+ private:
+  std::u16string name_;
+};
 
 /// Writes a last-resort report to standard error (the unhandled-error path of the entry point).
 void WriteStdErr(std::string_view bytes);
@@ -185,6 +222,9 @@ class InputFile final : public base::ByteSource {
   int rewinds_ = 0;  // of this file so far
 };
 
+/// Why an output is not replaced when its name leads to the input at the last moment.
+inline constexpr const char* kOutputLeadsToInput = "Der Name der Outdatei führt zur Indatei.";
+
 /// An output file that takes its new content in one step. The bytes go to a new temporary file in
 /// the output's folder, and Commit renames that over the output's name once all of them are
 /// written and flushed; until then an existing output stays exactly as it is, and a file that is
@@ -204,7 +244,7 @@ class OutputFile final : public base::ByteSink {
   /// Flushes the file to the disk and puts it in the output's place (on Windows after clearing
   /// the attributes of an existing output). Throws base::InOutError, and removes the file,
   /// when that fails, when `input` changed since it was opened, or when the output's final name
-  /// now leads to `input`. Once done, further calls do nothing.
+  /// now leads to `input` (kOutputLeadsToInput). Once done, further calls do nothing.
   void Commit(const base::ByteSource& input);
 
  private:

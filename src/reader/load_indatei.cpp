@@ -4,7 +4,10 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <string>
+#include <utility>
 
+#include "base/code_page.h"
 #include "base/errors.h"
 #include "platform/platform.h"
 #include "support/kv_utils.h"
@@ -19,7 +22,47 @@ constexpr std::size_t kCheckBlockBytes = 1 << 16;
 struct SourceCheck {
   bool decodable = true;
   bool unmarked_utf8 = false;  // no mark, and valid UTF-8 throughout
+  std::string reason;          // why it cannot be decoded (UTF-8)
 };
+
+/// Where the UTF-8 sequence left unfinished at the end of `bytes` begins: its lead byte.
+std::size_t UnfinishedSequenceStart(std::string_view bytes);
+
+/// The offset in `bytes` of the first byte of the first sequence that `before` (the validator as
+/// it stood in front of them) finds invalid: a byte that can begin none, or the lead of one that
+/// breaks off. Only called for a block that holds one; the search feeds copies of the validator
+/// ever shorter prefixes, so it costs a few passes over one block.
+std::size_t FirstInvalidByte(const Utf8Validator& before, std::string_view bytes) {
+  std::size_t valid = 0;               // a prefix known to pass
+  std::size_t invalid = bytes.size();  // a prefix known to fail
+  while (invalid - valid > 1) {
+    const std::size_t middle = valid + (invalid - valid) / 2;
+    Utf8Validator probe = before;
+    (probe.Feed(bytes.substr(0, middle)) ? valid : invalid) = middle;
+  }
+  Utf8Validator probe = before;
+  probe.Feed(bytes.substr(0, valid));
+  // The byte at `valid` breaks off a sequence begun before it: that sequence is the bad one.
+  return probe.Valid() ? valid : UnfinishedSequenceStart(bytes.substr(0, valid));
+}
+
+std::size_t UnfinishedSequenceStart(std::string_view bytes) {
+  std::size_t start = bytes.size();
+  while (start > 0 && bytes.size() - start < 4) {
+    --start;
+    if ((static_cast<unsigned char>(bytes[start]) & 0xC0) != 0x80) break;
+  }
+  return start;
+}
+
+std::string InvalidUtf8Reason(std::uint64_t offset) {
+  std::string reason;
+  base::AppendUtf8(support::FormatText(u"Die Datei ist als UTF-8 gekennzeichnet, enthält aber an "
+                                       u"Byte %s ungültige Zeichen.",
+                                       {base::DecodeUtf8(std::to_string(offset))}),
+                   reason);
+  return reason;
+}
 
 SourceCheck CheckSource(base::ByteSource& source, const AnsiDecoding& ansi) {
   source.Rewind();
@@ -33,21 +76,37 @@ SourceCheck CheckSource(base::ByteSource& source, const AnsiDecoding& ansi) {
       detected.encoding == TextEncoding::kUtf16Le || detected.encoding == TextEncoding::kUtf16Be;
   const std::size_t skip = std::min(detected.mark_length, count);
   std::string_view bytes(block.data() + skip, count - skip);
-  std::uint64_t after_mark = 0;
+  std::uint64_t offset = skip;  // of the block's first byte in the file
+  std::uint64_t invalid_at = 0;
   Utf8Validator utf8;
   for (;;) {
-    if (utf16) {
-      after_mark += bytes.size();
-    } else if (!utf8.Feed(bytes)) {
+    if (!utf16) {
+      const Utf8Validator before = utf8;
+      if (!utf8.Feed(bytes)) {
+        invalid_at = offset + FirstInvalidByte(before, bytes);
+        break;
+      }
+    }
+    offset += bytes.size();
+    count = source.Read(block);
+    if (count == 0) {
+      if (!utf16 && !utf8.Valid())
+        invalid_at = offset - bytes.size() + UnfinishedSequenceStart(bytes);
       break;
     }
-    count = source.Read(block);
-    if (count == 0) break;
     bytes = std::string_view(block.data(), count);
   }
-  if (utf16) return {.decodable = after_mark != 1};  // nothing at all can be made of one byte
-  if (detected.mark_length > 0) return {.decodable = utf8.Valid()};
-  return {.decodable = true, .unmarked_utf8 = utf8.Valid()};
+  if (utf16) {
+    // Nothing at all can be made of a single byte behind the mark.
+    if (offset - skip != 1) return {};
+    return {.decodable = false,
+            .reason = "Die Datei ist als UTF-16 gekennzeichnet, enthält danach aber nur ein Byte."};
+  }
+  if (detected.mark_length > 0) {
+    if (utf8.Valid()) return {};
+    return {.decodable = false, .reason = InvalidUtf8Reason(invalid_at)};
+  }
+  return {.decodable = true, .unmarked_utf8 = utf8.Valid(), .reason = {}};
 }
 
 }  // namespace
@@ -73,33 +132,43 @@ AnsiDecoding SystemAnsiDecoding() {
 }
 
 bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi) {
-  const SourceCheck check = CheckSource(source, ansi);
+  std::string reason;
+  return SettleDecoding(source, ansi, reason);
+}
+
+bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi, std::string& reason) {
+  SourceCheck check = CheckSource(source, ansi);
   if (check.unmarked_utf8) ansi.utf8 = true;
+  reason = std::move(check.reason);
   return check.decodable;
 }
 
-void ReportLoadFailure(support::KvKonsole& konsole, std::u16string_view indatei) {
+void ReportLoadFailure(support::KvKonsole& konsole, std::u16string_view indatei,
+                       std::string_view reason) {
   konsole.Beep();
   konsole.WriteLnKonsole(u"Fehler!");
   konsole.WriteLnKonsole(
       support::FormatText(u"Die Indatei \"%s\" konnte nicht geladen werden!", {indatei}));
+  konsole.WriteLnKonsole(u"Grund: " + base::DecodeUtf8(reason));
 }
 
-bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, InListe& in_liste) {
+bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, std::u16string_view path,
+                 InListe& in_liste) {
   konsole.WriteKonsole(support::FormatText(u"Lade \"%s\"...", {indatei}));
   bool loaded = false;
+  std::string reason;
   try {
     in_liste.ansi = SystemAnsiDecoding();
-    in_liste.source = std::make_unique<platform::InputFile>(indatei);
-    loaded = SettleDecoding(*in_liste.source, in_liste.ansi);
-  } catch (const base::InOutError&) {
-    loaded = false;
+    in_liste.source = std::make_unique<platform::InputFile>(path);
+    loaded = SettleDecoding(*in_liste.source, in_liste.ansi, reason);
+  } catch (const base::InOutError& error) {
+    reason = error.Reason();
   } catch (const std::bad_alloc&) {
-    loaded = false;
+    reason = "Zu wenig Arbeitsspeicher";
   }
   if (!loaded) {
     in_liste.source.reset();
-    ReportLoadFailure(konsole, indatei);
+    ReportLoadFailure(konsole, indatei, reason);
     return false;
   }
   konsole.WriteLnKonsole(u"OK.");

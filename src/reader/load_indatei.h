@@ -25,13 +25,18 @@ AnsiDecoding SystemAnsiDecoding();
 /// source, and settles how a file without a mark is read: in UTF-8 when all its bytes are valid
 /// UTF-8, otherwise as `ansi` says.
 bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi);
+/// SettleDecoding, saying why (UTF-8) when the source cannot be decoded.
+bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi, std::string& reason);
 
-/// Completes the progress line with "Fehler!" and says that the input could not be loaded, after
-/// a beep.
-void ReportLoadFailure(support::KvKonsole& konsole, std::u16string_view indatei);
+/// Completes the progress line with "Fehler!" and says that the input could not be loaded and
+/// why ("Grund: " and the reason, UTF-8), after a beep.
+void ReportLoadFailure(support::KvKonsole& konsole, std::u16string_view indatei,
+                       std::string_view reason);
 
-/// Opens the input file and checks that it can be decoded. Prints "Lade ..." and "OK.", or
-/// "Fehler!" and why, after a beep.
-bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, InListe& in_liste);
+/// Opens the input file `path` and checks that it can be decoded. Prints "Lade ..." and "OK.", or
+/// "Fehler!" and why, after a beep; the messages name the input `indatei` ("-" for standard
+/// input, whose temporary file is `path`).
+bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, std::u16string_view path,
+                 InListe& in_liste);
 
 }  // namespace pgn2dots::reader

@@ -38,9 +38,9 @@ bool ReadDaten(support::KvKonsole& konsole, std::u16string_view indatei, InListe
   FirstGameProbe probe;
   try {
     ReadGames(*in_liste.source, in_liste.ansi, probe);
-  } catch (const base::InOutError&) {
+  } catch (const base::InOutError& error) {
     // The input could not be read again, or changed since it was loaded.
-    ReportLoadFailure(konsole, indatei);
+    ReportLoadFailure(konsole, indatei, error.Reason());
     return false;
   }
   has_games = probe.found;

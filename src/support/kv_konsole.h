@@ -34,6 +34,8 @@ class KvKonsole {
   void SetProcessedInput(bool processed);
 
   bool NoKonsoleWindow() const { return no_konsole_window_; }
+  /// True when the console window was opened for this process alone and closes with it.
+  bool HasOwnKonsoleWindow() { return console_.HasOwnConsoleWindow(); }
   std::int16_t WindowWidth() const { return window_width_; }
   std::int16_t WindowHeight() const { return window_height_; }
 

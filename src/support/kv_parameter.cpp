@@ -118,9 +118,10 @@ void TParamClass::ParseParameter(const std::vector<std::u16string>& parameters,
   for (const std::u16string& argument : parameters) {
     if (whole_arguments) {
       // "my-games.pgn", "a|b.pgn" and " x.pgn" are names of files as they stand; only a switch
-      // loses the blanks behind it, as a switch is no name.
+      // loses the blanks behind it, as a switch is no name. A switch character alone ("-") is
+      // no switch either: it names standard input or output.
       if (argument.empty()) continue;
-      if (zeichen.Contains(argument.front())) {
+      if (zeichen.Contains(argument.front()) && argument.size() > 1) {
         std::u16string eintrag = argument;
         AddEintrag(eintrag, true, parameter_in_gbs);
       } else {

@@ -32,8 +32,9 @@ class TParamClass {
   /// Builds both lists. An empty `parameters` means the process arguments. With
   /// `whole_arguments` (the POSIX command line, where the shell hands over each name as it is and
   /// "/" separates directories) every argument is one entry: a switch when its first character
-  /// is a switch character, otherwise a file name exactly as given, blanks and "|" included; an
-  /// empty argument gives nothing. The process arguments are then taken as they are, unjoined.
+  /// is a switch character and more follows, otherwise a file name exactly as given, blanks and
+  /// "|" included ("-" alone names standard input or output); an empty argument gives nothing. The
+  /// process arguments are then taken as they are, unjoined.
   TParamClass(const std::vector<std::u16string>& parameters, const TCharSet& parameterzeichen,
               bool parameter_in_gbs, bool whole_arguments = false);
 

@@ -11,8 +11,9 @@ namespace pgn2dots::writer {
 
 /// Writes the output file: `write_games` writes the whole output text into it, and the file
 /// takes the new content in one step once all of it is written and the input is unchanged; on
-/// any failure an existing output stays as it was. Prints "Speichere ..." and "OK.", or
-/// "Fehler!" and why, after a beep.
+/// any failure an existing output stays as it was. The output "-" is standard output, written as
+/// the text comes. Prints "Speichere ..." and "OK.", or "Fehler!", that the output could not be
+/// saved and the reason ("Grund: ..."), after a beep.
 bool SaveOutdatei(support::KvKonsole& konsole, std::u16string_view outdatei,
                   const base::ByteSource& input,
                   const std::function<void(base::ByteSink&)>& write_games);

@@ -160,6 +160,13 @@ class Case:
                   directory must have afterwards; checked where the suite itself runs on POSIX.
     only_listed_files: the folder must hold nothing but the names of `files` and `expect_files`
                   afterwards (no temporary file left behind).
+    stdin:        what standard input holds (text, bytes, or a function giving bytes); none: the
+                  null device. On POSIX every case also runs with its own temporary folder
+                  (TMPDIR), which must be empty again afterwards.
+    stdout_bytes: standard output is the converted text ("-" as the output): the bytes it must
+                  carry (text, bytes or Golden(...)); `stdout` is then what standard error shows.
+    interrupt:    (POSIX) SIGINT once the program has started to read standard input, which is
+                  left open; the program must end by the signal and leave no temporary file.
     Contents given as a function (no arguments, returning bytes) are made when the case runs,
     so that large inputs and outputs take no memory before.
     """
@@ -185,6 +192,9 @@ class Case:
     file_size_limit: int = 0
     expect_modes: Dict[str, int] = dataclasses.field(default_factory=dict)
     only_listed_files: bool = False
+    stdin: Any = None
+    stdout_bytes: Any = None
+    interrupt: bool = False
 
 
 # ---------------------------------------------------------------------------------------------
@@ -195,10 +205,10 @@ def help_screen(beep: bool = False) -> str:
     return (BEEP if beep else "") + lines(
         "Es wird eine Schachdatei (.PGN) in Braille-Schachschrift umgewandelt.",
         "",
-        "Syntax: {prog} <Indatei> <Outdatei> [/?|/H]",
+        "Syntax: {prog} <Indatei> [<Outdatei>] [/?|/H]",
         "",
         "Indatei     =  Einzulesende Schachdatei (.PGN).",
-        "Outdatei    =  Zu erstellender Dateiname.",
+        "Outdatei    =  Zu erstellender Dateiname (ohne Angabe: Indatei mit .txt).",
         "/? oder /H  =  Zeigt diese Hilfe.",
         "",
         "Beispiel: {prog} Test.pgn Test.txt",
@@ -207,6 +217,8 @@ def help_screen(beep: bool = False) -> str:
 
 
 PROMPT = "Taste drücken zum Fortsetzen..."
+# The last line in a console window that belongs to the program alone, which Wine gives it.
+END_PROMPT = "Taste drücken zum Beenden..."
 
 
 def help_paged(prompts_before: List[int]) -> str:
@@ -264,16 +276,36 @@ def no_data(indatei: str, outdatei: str) -> str:
             + BEEP + lines("Es wurden keine Daten zum Auswerten gefunden!"))
 
 
-def load_failed(indatei: str, outdatei: str) -> str:
+def load_failed(indatei: str, outdatei: str, reason: Any) -> Any:
+    if isinstance(reason, Differs):
+        return Differs(posix=load_failed(indatei, outdatei, reason.posix),
+                       windows=load_failed(indatei, outdatei, reason.windows))
     return (show_dateien(indatei, outdatei) + f'Lade "{indatei}"...' + BEEP
-            + lines("Fehler!", f'Die Indatei "{indatei}" konnte nicht geladen werden!'))
+            + lines("Fehler!", f'Die Indatei "{indatei}" konnte nicht geladen werden!',
+                    f"Grund: {reason}"))
 
 
-def save_failed(indatei: str, outdatei: str) -> str:
+def save_failed(indatei: str, outdatei: str, reason: Any) -> Any:
+    if isinstance(reason, Differs):
+        return Differs(posix=save_failed(indatei, outdatei, reason.posix),
+                       windows=save_failed(indatei, outdatei, reason.windows))
     return (show_dateien(indatei, outdatei)
             + lines(f'Lade "{indatei}"...OK.', "Daten bearbeiten...OK.")
             + f'Speichere "{outdatei}"...' + BEEP
-            + lines("Fehler!", f'Die Outdatei "{outdatei}" konnte nicht gespeichert werden!'))
+            + lines("Fehler!", f'Die Outdatei "{outdatei}" konnte nicht gespeichert werden!',
+                    f"Grund: {reason}"))
+
+
+def reason(posix: str, windows: str) -> "Differs":
+    """The system's words for a failure: the C library's under the C locale, Wine's."""
+    return Differs(posix=posix, windows=windows)
+
+
+CHANGED = "Die Indatei wurde während des Lesens verändert."
+INVALID_UTF8_AT_45 = ("Die Datei ist als UTF-8 gekennzeichnet, enthält aber an Byte 45 ungültige "
+                      "Zeichen.")
+ONE_BYTE_AFTER_UTF16_MARK = ("Die Datei ist als UTF-16 gekennzeichnet, enthält danach aber nur "
+                             "ein Byte.")
 
 
 # One game with umlauts, in every encoding the loader reads, and what it gives.
@@ -352,9 +384,10 @@ CASES: List[Case] = [
     Case("help /?", ["/?"], help_screen()),
     Case("help /h", ["/h"], help_screen()),
     Case("help /H", ["/H"], help_screen()),
-    Case("help -?", ["-?"], Differs(posix=help_screen(), windows=WRONG_COUNT)),
-    Case("help -h", ["-h"], Differs(posix=help_screen(), windows=WRONG_COUNT)),
-    Case("help --help", ["--help"], Differs(posix=help_screen(), windows=WRONG_COUNT)),
+    # On Windows "-" starts no switch: such a word is the one file name.
+    Case("help -?", ["-?"], Differs(posix=help_screen(), windows=missing("-?.pgn"))),
+    Case("help -h", ["-h"], Differs(posix=help_screen(), windows=missing("-h.pgn"))),
+    Case("help --help", ["--help"], Differs(posix=help_screen(), windows=missing("--help.pgn"))),
     # On a console window the help screen is paged to the window's visible rows.
     Case("console: help in 17 rows, no prompt", ["/?"], help_paged([]), console_rows=17,
          locale="C.UTF-8"),
@@ -371,8 +404,8 @@ CASES: List[Case] = [
     Case("only the first switch counts: unknown", Differs(posix=["-x", "-h"], windows=["/x", "/h"]),
          Differs(posix=unknown_switch("-X"), windows=unknown_switch("/X"))),
     # 2. any other switch: the help screen with a beep, then the switch named.
-    Case("unknown switch -x", ["-x"], Differs(posix=unknown_switch("-X"), windows=WRONG_COUNT)),
-    Case("unknown switch /x", ["/x"], Differs(posix=WRONG_COUNT, windows=unknown_switch("/X"))),
+    Case("unknown switch -x", ["-x"], Differs(posix=unknown_switch("-X"), windows=missing("-x.pgn"))),
+    Case("unknown switch /x", ["/x"], Differs(posix=missing("/x.pgn"), windows=unknown_switch("/X"))),
     Case("unknown switch /hilfe", ["/hilfe"], unknown_switch("/Hilfe"), platforms="windows"),
     Case("unknown switch -hilfe", ["-hilfe"], unknown_switch("-Hilfe"), platforms="posix"),
     Case("unknown switch --foo", ["--foo"], unknown_switch("--foo"), platforms="posix"),
@@ -386,12 +419,52 @@ CASES: List[Case] = [
          files={"x.pgn": PGN}, platforms="windows"),
     # 3. not exactly two file names: the help screen with a beep, then the reason.
     Case("no arguments", [], WRONG_COUNT),
-    Case("one file", ["x.pgn"], WRONG_COUNT, files={"x.pgn": PGN}),
     Case("three files", ["x.pgn", "y.txt", "z.txt"], WRONG_COUNT, files={"x.pgn": PGN},
          expect_files={"y.txt": ABSENT, "z.txt": ABSENT}),
     # On POSIX a blank argument is a name like any other (see "a blank name" below).
     Case("blank arguments do not count", Differs(posix=["x.pgn", ""], windows=["x.pgn", " ", ""]),
-         WRONG_COUNT, files={"x.pgn": PGN}),
+         no_data("x.pgn", "x.txt"), files={"x.pgn": PGN}, expect_files={"x.txt": ABSENT}),
+    # One name, as when a file is dropped on the program: the output goes beside the input, with
+    # ".txt" for its extension, and every check runs as with two names.
+    Case("one name with its extension", ["v.pgn"], converted("v.pgn", "v.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"v.txt": Golden("vereinsturnier")}, only_listed_files=True),
+    Case("one name without an extension", ["v"], converted("v.pgn", "v.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"v.txt": Golden("vereinsturnier")}, only_listed_files=True),
+    Case("one name of another extension", ["v.alt"], converted("v.alt", "v.txt"),
+         files={"v.alt": Data("vereinsturnier.pgn")},
+         expect_files={"v.txt": Golden("vereinsturnier")}, only_listed_files=True),
+    Case("one name ending in .txt is refused as the output's own", ["n.txt"], SAME_NAME,
+         files={"n.txt": Data("vereinsturnier.pgn")},
+         expect_files={"n.txt": Data("vereinsturnier.pgn")}, only_listed_files=True),
+    # "-" is standard input or standard output. Standard input goes into a temporary file first,
+    # which is gone afterwards however the run ends; with the output on standard output, every
+    # message goes to standard error. With "-" the exit status says whether the output came.
+    Case("standard input", ["-", "aus.txt"], converted("-", "aus.txt"),
+         stdin=Data("vereinsturnier.pgn"), expect_files={"aus.txt": Golden("vereinsturnier")},
+         only_listed_files=True),
+    Case("standard output", ["v.pgn", "-"], converted("v.pgn", "-"),
+         files={"v.pgn": Data("vereinsturnier.pgn")}, stdout_bytes=Golden("vereinsturnier"),
+         only_listed_files=True),
+    Case("standard input to standard output", ["-", "-"], converted("-", "-"),
+         stdin=Data("zwei_partien.pgn"), stdout_bytes=Golden("zwei_partien"),
+         only_listed_files=True),
+    Case("one name -: from standard input to standard output", ["-"], converted("-", "-"),
+         stdin=Data("zwei_partien.pgn"), stdout_bytes=Golden("zwei_partien")),
+    Case("standard input empty", ["-", "aus.txt"], empty("-"), stdin=b"", exit_code=1,
+         expect_files={"aus.txt": ABSENT}),
+    Case("no game on standard input: standard output stays empty", ["-", "-"], no_data("-", "-"),
+         stdin=PGN, stdout_bytes=b"", exit_code=1),
+    Case("a failure with standard input", Differs(posix=["-", "fehlt/aus.txt"],
+                                                  windows=["-", "fehlt\\aus.txt"]),
+         Differs(posix=save_failed("-", "fehlt/aus.txt", "No such file or directory"),
+                 windows=save_failed("-", "fehlt\\aus.txt", "Path not found.")),
+         stdin=Data("vereinsturnier.pgn"), exit_code=1),
+    Case("standard output a closed pipe", ["v.pgn", "-"], "", stdout_closed=True, exit_code=1,
+         files={"v.pgn": Data("vereinsturnier.pgn")}),
+    Case("an interrupt while standard input is read", ["-", "aus.txt"], "", stdin=PGN,
+         interrupt=True, exit_code=-2, expect_files={"aus.txt": ABSENT}, platforms="posix"),
     # 4. the input file must exist (a directory does not count).
     Case("missing input", ["fehlt.pgn", "aus.txt"], missing("fehlt.pgn"),
          expect_files={"aus.txt": ABSENT}),
@@ -480,7 +553,7 @@ CASES: List[Case] = [
          expect_files={"meine liste.txt": Golden("vereinsturnier")}),
     # On POSIX each argument is one name as the shell gave it (see "POSIX names" below).
     Case("a | inside one argument makes two names", ["v.pgn|aus.txt"],
-         Differs(posix=WRONG_COUNT, windows=converted("v.pgn", "aus.txt")),
+         Differs(posix=missing("v.pgn|aus.txt"), windows=converted("v.pgn", "aus.txt")),
          files={"v.pgn": Data("vereinsturnier.pgn")},
          expect_files={"aus.txt": Differs(posix=ABSENT, windows=Golden("vereinsturnier"))}),
     Case("empty arguments around the names give nothing", ["", "v.pgn", "", "aus.txt", ""],
@@ -695,32 +768,34 @@ CASES: List[Case] = [
          expect_files={"k.txt": "alt"}),
     Case("only white space", ["w.pgn", "w.txt"], no_data("w.pgn", "w.txt"),
          files={"w.pgn": " \t\r\n\n  \n"}, expect_files={"w.txt": ABSENT}),
-    Case("invalid UTF-8 after a UTF-8 mark", ["b.pgn", "b.txt"], load_failed("b.pgn", "b.txt"),
+    Case("invalid UTF-8 after a UTF-8 mark", ["b.pgn", "b.txt"], load_failed("b.pgn", "b.txt", INVALID_UTF8_AT_45),
          files={"b.pgn": b"\xef\xbb\xbf" + TAGS.encode() + b"1. e4 \xc3(\n"},
          expect_files={"b.txt": ABSENT}),
-    Case("a UTF-16 mark and one byte", ["b.pgn", "b.txt"], load_failed("b.pgn", "b.txt"),
+    Case("a UTF-16 mark and one byte", ["b.pgn", "b.txt"], load_failed("b.pgn", "b.txt", ONE_BYTE_AFTER_UTF16_MARK),
          files={"b.pgn": b"\xff\xfex"}, expect_files={"b.txt": ABSENT}),
     Case("only a UTF-8 mark", ["b.pgn", "b.txt"], no_data("b.pgn", "b.txt"),
          files={"b.pgn": b"\xef\xbb\xbf"}, expect_files={"b.txt": ABSENT}),
-    Case("input not readable", ["r.pgn", "r.txt"], load_failed("r.pgn", "r.txt"),
+    Case("input not readable", ["r.pgn", "r.txt"], load_failed("r.pgn", "r.txt", "Permission denied"),
          files={"r.pgn": TAGS + "1. e4\n"}, modes={"r.pgn": 0}, unprivileged=True,
          expect_files={"r.txt": ABSENT}, platforms="posix"),
     Case("output in a missing folder", Differs(posix=["v.pgn", "fehlt/aus.txt"],
                                                windows=["v.pgn", "fehlt\\aus.txt"]),
-         Differs(posix=save_failed("v.pgn", "fehlt/aus.txt"),
-                 windows=save_failed("v.pgn", "fehlt\\aus.txt")),
+         Differs(posix=save_failed("v.pgn", "fehlt/aus.txt", "No such file or directory"),
+                 windows=save_failed("v.pgn", "fehlt\\aus.txt", "Path not found.")),
          files={"v.pgn": Data("vereinsturnier.pgn")}),
     Case("output in a folder without write permission", ["v.pgn", "zu/aus.txt"],
-         save_failed("v.pgn", "zu/aus.txt"),
+         save_failed("v.pgn", "zu/aus.txt", "Permission denied"),
          files={"v.pgn": Data("vereinsturnier.pgn"), "zu": DIRECTORY}, modes={"zu": 0o555},
          expect_files={"zu/aus.txt": ABSENT}, unprivileged=True, platforms="posix"),
-    Case("output on a full device", ["v.pgn", "voll.txt"], save_failed("v.pgn", "voll.txt"),
+    Case("output on a full device", ["v.pgn", "voll.txt"], save_failed("v.pgn", "voll.txt",
+                                                                    reason("No space left on device",
+                                                                           "Disk full.")),
          files={"v.pgn": Data("vereinsturnier.pgn"), "voll.txt": Link("/dev/full", True)},
          only_listed_files=True),
     # The output gets its new content in one step: a new file beside it, renamed over it once all
     # of it is written. A failure on the way leaves an existing output as it was, and no file.
     Case("a write that fails halfway leaves the old output", ["v.pgn", "aus.txt"],
-         save_failed("v.pgn", "aus.txt"),
+         save_failed("v.pgn", "aus.txt", "File too large"),
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alter Inhalt"},
          file_size_limit=100, expect_files={"aus.txt": "alter Inhalt"}, only_listed_files=True,
          platforms="posix"),
@@ -728,11 +803,11 @@ CASES: List[Case] = [
     # threads still have more than half of the games before them: every thread stops, the old
     # output stays.
     Case("the disk fills in the middle of a long output", ["l.pgn", "aus.txt"],
-         save_failed("l.pgn", "aus.txt"),
+         save_failed("l.pgn", "aus.txt", "File too large"),
          files={"l.pgn": long_games, "aus.txt": "alter Inhalt"}, file_size_limit=5 << 19,
          expect_files={"aus.txt": "alter Inhalt"}, only_listed_files=True, platforms="posix"),
     Case("a directory named like the output stays as it was", ["v.pgn", "aus.txt"],
-         save_failed("v.pgn", "aus.txt"),
+         save_failed("v.pgn", "aus.txt", reason("Is a directory", "Access denied.")),
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": DIRECTORY},
          modes={"aus.txt": 0o555}, expect_modes={"aus.txt": 0o555}, only_listed_files=True),
     Case("a replaced output keeps its permissions", ["v.pgn", "aus.txt"],
@@ -758,21 +833,22 @@ CASES: List[Case] = [
     # time on just before its n-th pass: 1 the load's check, 2 the look for a game, 3 the writing
     # of the output. A changed input fails the run; the old output stays.
     Case("input changed before the load reads it", ["v.pgn", "aus.txt"],
-         load_failed("v.pgn", "aus.txt"),
+         load_failed("v.pgn", "aus.txt", CHANGED),
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
          env={"PGN2DOTS_TEST_TOUCH_INPUT_AT_REWIND": "1"},
          expect_files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
          only_listed_files=True, platforms="posix"),
     Case("input changed before the look for a game", ["v.pgn", "aus.txt"],
          show_dateien("v.pgn", "aus.txt") + lines('Lade "v.pgn"...OK.') + "Daten bearbeiten..."
-         + BEEP + lines("Fehler!", 'Die Indatei "v.pgn" konnte nicht geladen werden!'),
+         + BEEP + lines("Fehler!", 'Die Indatei "v.pgn" konnte nicht geladen werden!',
+                        f"Grund: {CHANGED}"),
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
          env={"PGN2DOTS_TEST_TOUCH_INPUT_AT_REWIND": "2"},
          expect_files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
          only_listed_files=True, platforms="posix"),
     # Once a game was found, a file changed meanwhile must not give an output.
     Case("input changed before the output is written", ["v.pgn", "aus.txt"],
-         save_failed("v.pgn", "aus.txt"),
+         save_failed("v.pgn", "aus.txt", CHANGED),
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
          env={"PGN2DOTS_TEST_TOUCH_INPUT_AT_REWIND": "3"},
          expect_files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
@@ -782,19 +858,19 @@ CASES: List[Case] = [
     # Another program has the file open. The input is read with other writers shut out; an output
     # that anyone else has open is not replaced.
     Case("input held open for writing by another program", ["v.pgn", "aus.txt"],
-         load_failed("v.pgn", "aus.txt"), files={"v.pgn": Data("vereinsturnier.pgn")},
+         load_failed("v.pgn", "aus.txt", "Sharing violation."), files={"v.pgn": Data("vereinsturnier.pgn")},
          held_open={"v.pgn": "write"}, expect_files={"aus.txt": ABSENT}, platforms="windows"),
     Case("input held open for reading by another program", ["v.pgn", "aus.txt"],
          converted("v.pgn", "aus.txt"), files={"v.pgn": Data("vereinsturnier.pgn")},
          held_open={"v.pgn": "read"}, expect_files={"aus.txt": Golden("vereinsturnier")},
          platforms="windows"),
     Case("output held open for writing by another program", ["v.pgn", "aus.txt"],
-         save_failed("v.pgn", "aus.txt"),
+         save_failed("v.pgn", "aus.txt", "Sharing violation."),
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
          held_open={"aus.txt": "write"}, expect_files={"aus.txt": "alt"}, only_listed_files=True,
          platforms="windows"),
     Case("output held open for reading by another program", ["v.pgn", "aus.txt"],
-         save_failed("v.pgn", "aus.txt"),
+         save_failed("v.pgn", "aus.txt", "Sharing violation."),
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
          held_open={"aus.txt": "read"}, expect_files={"aus.txt": "alt"}, only_listed_files=True,
          platforms="windows"),
@@ -1070,6 +1146,11 @@ class Runner:
             if threads is not None:
                 env[THREADS_VARIABLE] = threads
             env.update({"PGN2DOTS_BEEP_TRACE": "1", "LC_ALL": case.locale})
+            temporary = os.path.join(folder, ".tmp")
+            if self.platform == "posix":
+                os.mkdir(temporary)
+                os.chmod(temporary, 0o777)
+                env["TMPDIR"] = temporary
             env.update(case.env)
             env.setdefault("WINEDEBUG", "-all")
             command = self.program + args
@@ -1086,9 +1167,13 @@ class Runner:
             try:
                 if case.console_rows:
                     result = self.run_on_terminal(case, command, folder, env)
+                elif case.interrupt:
+                    result = self.run_interrupted(case, command, folder, env, temporary)
                 else:
+                    stdin = None if case.stdin is None else self.content_bytes(case.stdin, encoding)
                     result = subprocess.run(command, cwd=folder, env=env,
-                                            stdin=subprocess.DEVNULL, stdout=stdout_target,
+                                            stdin=subprocess.DEVNULL if stdin is None else None,
+                                            input=stdin, stdout=stdout_target,
                                             stderr=subprocess.PIPE, timeout=self.timeout,
                                             preexec_fn=self.limits(case))
             except subprocess.TimeoutExpired as expired:
@@ -1105,14 +1190,50 @@ class Runner:
                     problems.append("no report on standard error")
             elif case.console_rows:
                 problems += self.check_stdout(case, terminal_text(result.stdout), folder)
+            elif case.interrupt:
+                pass
+            elif case.stdout_bytes is not None:
+                # The messages go to standard error; standard output carries the text alone.
+                problems += self.check_stdout(case, decode(result.stderr, encoding), folder)
+                want = self.content_bytes(pick(case.stdout_bytes, self.platform), encoding)
+                if result.stdout != want:
+                    problems.append("standard output differs\n" + describe_difference(
+                        decode(want, encoding), decode(result.stdout, encoding)))
             else:
                 stdout = decode(result.stdout, encoding)
                 problems += self.check_stdout(case, stdout, folder)
+            if self.platform == "posix":
+                left = os.listdir(temporary)
+                if left:
+                    problems.append(f"temporary files left: {left}")
+                os.rmdir(temporary)
             problems += self.check_files(case, folder, encoding)
             problems += self.check_attributes(case, folder)
-            if problems and result.stderr and not case.stdout_closed:
+            if (problems and result.stderr and not case.stdout_closed
+                    and case.stdout_bytes is None):
                 problems.append("stderr: " + decode(result.stderr, encoding).rstrip())
             return problems
+
+    def run_interrupted(self, case: Case, command: List[str], folder: str, env: Dict[str, str],
+                        temporary: str) -> subprocess.CompletedProcess:
+        """Runs the program with standard input left open, and sends SIGINT once it has begun
+        to copy standard input into its temporary file."""
+        process = subprocess.Popen(command, cwd=folder, env=env, stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            process.stdin.write(self.content_bytes(case.stdin, "utf-8"))
+            process.stdin.flush()
+            deadline = time.monotonic() + 60
+            while not os.listdir(temporary) and time.monotonic() < deadline:
+                time.sleep(0.02)
+            time.sleep(0.1)
+            process.send_signal(signal.SIGINT)
+            stdout, stderr = process.communicate(timeout=self.timeout)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        return subprocess.CompletedProcess(command, process.returncode, stdout, stderr)
 
     def run_on_terminal(self, case: Case, command: List[str], folder: str,
                         env: Dict[str, str]) -> subprocess.CompletedProcess:
@@ -1128,6 +1249,7 @@ class Runner:
             os.close(terminal)
         output, keys = b"", case.keys
         prompt = PROMPT.encode("utf-8")
+        end_prompt, end_answered = END_PROMPT.encode("utf-8"), False
         deadline = time.monotonic() + 60  # a prompt that never shows up leaves it waiting
         try:
             while time.monotonic() < deadline:
@@ -1145,6 +1267,9 @@ class Runner:
                 if keys and output.count(prompt) > len(case.keys) - len(keys):
                     os.write(master, keys[0].encode("utf-8"))
                     keys = keys[1:]
+                if not end_answered and end_prompt in output:
+                    os.write(master, b"x")
+                    end_answered = True
             else:
                 process.kill()
                 raise subprocess.TimeoutExpired(command, 60)
@@ -1165,6 +1290,10 @@ class Runner:
         want = self.substitute(pick(case.stdout, self.platform), folder)
         if case.console_rows:
             want = want.replace(BEEP, "")
+            if self.platform == "windows":
+                # Wine gives the program a console of its own, which closes with it: it waits
+                # for a key before it ends.
+                want += lines(END_PROMPT)
         if case.stdout_prefix:
             if not got.startswith(want):
                 problems.append("output does not start as expected\n" +

@@ -79,10 +79,13 @@ ssize_t ReadRetrying(int fd, char* buffer, std::size_t size) {
 
 class PosixConsole final : public StdConsole {
  public:
+  explicit PosixConsole(ConsoleStream stream)
+      : out_(stream == ConsoleStream::kStandardError ? STDERR_FILENO : STDOUT_FILENO) {}
+
   std::optional<ScreenBufferInfo> ReadScreenBufferInfo() override {
     winsize size{};
-    if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 ||
-        size.ws_col == 0 || size.ws_row == 0) {
+    if (!isatty(out_) || ioctl(out_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 ||
+        size.ws_row == 0) {
       return std::nullopt;
     }
     ScreenBufferInfo info;
@@ -94,7 +97,7 @@ class PosixConsole final : public StdConsole {
   }
 
   void SetProcessedOutput(bool on) override {
-    ChangeTerminalFlag(STDOUT_FILENO, &termios::c_oflag, OPOST, on);
+    ChangeTerminalFlag(out_, &termios::c_oflag, OPOST, on);
   }
 
   void SetProcessedInput(bool on) override {
@@ -105,11 +108,13 @@ class PosixConsole final : public StdConsole {
 
   void WriteOutput(std::string_view bytes) override {
     while (!bytes.empty()) {
-      const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+      const ssize_t written = write(out_, bytes.data(), bytes.size());
       if (written < 0 && errno == EINTR) continue;
       if (written <= 0) {
-        throw base::InOutError(posix::SystemErrorText("Schreibfehler auf der Standardausgabe",
-                                                      written < 0 ? errno : EIO));
+        throw posix::SystemError(out_ == STDERR_FILENO
+                                     ? "Schreibfehler auf der Standardfehlerausgabe"
+                                     : "Schreibfehler auf der Standardausgabe",
+                                 written < 0 ? errno : EIO);
       }
       bytes.remove_prefix(static_cast<std::size_t>(written));
     }
@@ -151,10 +156,18 @@ class PosixConsole final : public StdConsole {
       written = write(STDERR_FILENO, "\a", 1);
     } while (written < 0 && errno == EINTR);
   }
+
+  // A terminal outlives the process: its text stays to be read.
+  bool HasOwnConsoleWindow() override { return false; }
+
+ private:
+  const int out_;  // where the texts go
 };
 
 }  // namespace
 
-std::unique_ptr<StdConsole> OpenStdConsole() { return std::make_unique<PosixConsole>(); }
+std::unique_ptr<StdConsole> OpenStdConsole(ConsoleStream stream) {
+  return std::make_unique<PosixConsole>(stream);
+}
 
 }  // namespace pgn2dots::platform

@@ -46,14 +46,14 @@ int OpenRetrying(const std::string& name, int flags) {
 
 int OpenOrThrow(std::u16string_view name, int flags, const char* what) {
   const std::optional<std::string> native = posix::NativeName(name);
-  if (!native || native->empty()) throw base::InOutError(posix::SystemErrorText(what, ENOENT));
+  if (!native || native->empty()) throw posix::SystemError(what, ENOENT);
   const int fd = OpenRetrying(*native, flags | O_CLOEXEC);
-  if (fd < 0) throw base::InOutError(posix::SystemErrorText(what, errno));
+  if (fd < 0) throw posix::SystemError(what, errno);
   return fd;
 }
 
-std::string WriteError(int error) {
-  return posix::SystemErrorText("Datei nicht schreibbar", error);
+base::InOutError WriteError(int error) {
+  return posix::SystemError("Datei nicht schreibbar", error);
 }
 
 constexpr const char* kInputChanged = "Die Indatei wurde während des Lesens verändert.";
@@ -92,17 +92,17 @@ std::string FollowLinks(std::string path) {
     std::string target(256, '\0');
     for (;;) {
       const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-      if (length < 0) throw base::InOutError(WriteError(errno));
+      if (length < 0) throw WriteError(errno);
       if (static_cast<std::size_t>(length) < target.size()) {
         target.resize(static_cast<std::size_t>(length));
         break;
       }
       target.resize(target.size() * 2);
     }
-    if (target.empty()) throw base::InOutError(WriteError(ENOENT));
+    if (target.empty()) throw WriteError(ENOENT);
     path = target.front() == '/' ? target : FolderOf(path) + target;
   }
-  throw base::InOutError(WriteError(ELOOP));
+  throw WriteError(ELOOP);
 }
 
 std::uint64_t RandomNumber() {
@@ -125,7 +125,7 @@ std::uint64_t RandomNumber() {
 int CreateTemporary(const std::string& target, std::string& temporary) {
   const std::string folder = FolderOf(target);
   const std::string base = target.substr(folder.size());
-  if (base.empty() || base == "." || base == "..") throw base::InOutError(WriteError(EISDIR));
+  if (base.empty() || base == "." || base == "..") throw WriteError(EISDIR);
   // A long name is shortened, so that the temporary name stays within the system's limit.
   const std::string stem = folder + "." + base.substr(0, 64) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -139,12 +139,12 @@ int CreateTemporary(const std::string& target, std::string& temporary) {
   }
   const int error = errno;
   temporary.clear();
-  throw base::InOutError(WriteError(error));
+  throw WriteError(error);
 }
 
 void SyncOrThrow(int fd) {
   while (fsync(fd) != 0) {
-    if (errno != EINTR) throw base::InOutError(posix::SystemErrorText("Schreibfehler", errno));
+    if (errno != EINTR) throw posix::SystemError("Schreibfehler", errno);
   }
 }
 
@@ -233,7 +233,7 @@ InputFile::InputFile(std::u16string_view name)
   if (fstat(static_cast<int>(handle_), &status) != 0 || S_ISDIR(status.st_mode)) {
     const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
     close(static_cast<int>(handle_));
-    throw base::InOutError(posix::SystemErrorText("Datei nicht lesbar", error));
+    throw posix::SystemError("Datei nicht lesbar", error);
   }
   opened_ = StateOf<State>(status);
 }
@@ -251,7 +251,7 @@ std::size_t InputFile::Read(std::span<char> buffer) {
       CheckUnchanged();
       return 0;
     }
-    if (errno != EINTR) throw base::InOutError(posix::SystemErrorText("Lesefehler", errno));
+    if (errno != EINTR) throw posix::SystemError("Lesefehler", errno);
   }
 }
 
@@ -259,14 +259,14 @@ void InputFile::Rewind() {
   ChangeInputForTests(static_cast<int>(handle_), ++rewinds_);
   CheckUnchanged();
   if (lseek(static_cast<int>(handle_), 0, SEEK_SET) < 0) {
-    throw base::InOutError(posix::SystemErrorText("Lesefehler", errno));
+    throw posix::SystemError("Lesefehler", errno);
   }
 }
 
 void InputFile::CheckUnchanged() const {
   struct stat status {};
   if (fstat(static_cast<int>(handle_), &status) != 0) {
-    throw base::InOutError(posix::SystemErrorText("Lesefehler", errno));
+    throw posix::SystemError("Lesefehler", errno);
   }
   if (StateOf<State>(status) != opened_) throw base::InOutError(kInputChanged);
 }
@@ -290,20 +290,20 @@ struct OutputFile::Names {
 
 OutputFile::OutputFile(std::u16string_view name) : names_(std::make_unique<Names>()) {
   const std::optional<std::string> native = posix::NativeName(name);
-  if (!native || native->empty()) throw base::InOutError(WriteError(ENOENT));
+  if (!native || native->empty()) throw WriteError(ENOENT);
   names_->target = FollowLinks(*native);
   struct stat existing {};
   const bool exists = stat(names_->target.c_str(), &existing) == 0;
-  if (exists && S_ISDIR(existing.st_mode)) throw base::InOutError(WriteError(EISDIR));
+  if (exists && S_ISDIR(existing.st_mode)) throw WriteError(EISDIR);
   if (exists && !S_ISREG(existing.st_mode)) {
     // A device or a pipe cannot be replaced, and need not be: it is written as it is.
     handle_ = OpenRetrying(names_->target, O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (handle_ < 0) throw base::InOutError(WriteError(errno));
+    if (handle_ < 0) throw WriteError(errno);
     struct stat opened {};
     if (fstat(static_cast<int>(handle_), &opened) != 0 || S_ISREG(opened.st_mode)) {
       // It became a file meanwhile: writing over it would leave its old end behind.
       close(static_cast<int>(handle_));
-      throw base::InOutError(WriteError(EAGAIN));
+      throw WriteError(EAGAIN);
     }
     return;
   }
@@ -325,7 +325,7 @@ void OutputFile::Write(std::string_view bytes) {
     const ssize_t written = write(static_cast<int>(handle_), bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      throw base::InOutError(posix::SystemErrorText("Schreibfehler", written < 0 ? errno : EIO));
+      throw posix::SystemError("Schreibfehler", written < 0 ? errno : EIO);
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -333,13 +333,13 @@ void OutputFile::Write(std::string_view bytes) {
 
 void OutputFile::Commit(const base::ByteSource& input) {
   if (committed_) return;
-  if (!open_) throw base::InOutError(WriteError(EBADF));  // a commit that failed before
+  if (!open_) throw WriteError(EBADF);  // a commit that failed before
   const bool device = names_->temporary.empty();
   try {
     if (!device) SyncOrThrow(static_cast<int>(handle_));
     open_ = false;
     if (close(static_cast<int>(handle_)) != 0 && errno != EINTR) {
-      throw base::InOutError(posix::SystemErrorText("Schreibfehler", errno));
+      throw posix::SystemError("Schreibfehler", errno);
     }
     if (!device) {
       // The last look before the output is replaced: the content must come from the input as it
@@ -347,10 +347,10 @@ void OutputFile::Commit(const base::ByteSource& input) {
       // the command line).
       input.CheckUnchanged();
       if (input.IsSameFile(posix::DecodeNative(names_->target))) {
-        throw base::InOutError(WriteError(EEXIST));
+        throw base::InOutError(kOutputLeadsToInput);
       }
       if (rename(names_->temporary.c_str(), names_->target.c_str()) != 0) {
-        throw base::InOutError(WriteError(errno));
+        throw WriteError(errno);
       }
     }
   } catch (const base::InOutError&) {

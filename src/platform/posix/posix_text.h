@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+
+#include "base/errors.h"
 #include <string_view>
 
 namespace pgn2dots::platform::posix {
@@ -18,7 +20,8 @@ std::u16string DecodeNative(std::string_view bytes);
 /// system name can contain.
 std::optional<std::string> NativeName(std::u16string_view name);
 
-/// "<what>: <the system's text for the error number>".
-std::string SystemErrorText(std::string_view what, int error);
+/// The error "<what>: <reason>", the reason being the system's text for the error number in the
+/// language of the user's locale.
+base::InOutError SystemError(std::string_view what, int error);
 
 }  // namespace pgn2dots::platform::posix

@@ -129,10 +129,16 @@ std::optional<std::string> NativeName(std::u16string_view name) {
   return bytes;
 }
 
-std::string SystemErrorText(std::string_view what, int error) {
-  std::string text(what);
-  text.append(": ").append(std::strerror(error));
-  return text;
+base::InOutError SystemError(std::string_view what, int error) {
+  // The C library's text in the language of the user's locale (LC_MESSAGES), in its character
+  // set (LC_CTYPE); the C locale's English text where the locale cannot be had.
+  static const locale_t messages =
+      newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  const char* const text = messages != static_cast<locale_t>(nullptr) ? strerror_l(error, messages)
+                                                                      : std::strerror(error);
+  std::string reason;
+  base::AppendUtf8(DecodeNative(text), reason);
+  return base::InOutError(std::string(what) + ": " + reason, reason);
 }
 
 }  // namespace posix

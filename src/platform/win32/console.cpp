@@ -19,14 +19,14 @@ void ChangeConsoleMode(HANDLE handle, DWORD flag, bool on) {
 
 class Win32Console final : public StdConsole {
  public:
-  Win32Console()
+  explicit Win32Console(ConsoleStream stream)
       : std_in_(GetStdHandle(STD_INPUT_HANDLE)),
-        std_out_(GetStdHandle(STD_OUTPUT_HANDLE)),
-        std_err_(GetStdHandle(STD_ERROR_HANDLE)) {}
+        out_(GetStdHandle(stream == ConsoleStream::kStandardError ? STD_ERROR_HANDLE
+                                                                  : STD_OUTPUT_HANDLE)) {}
 
   std::optional<ScreenBufferInfo> ReadScreenBufferInfo() override {
     CONSOLE_SCREEN_BUFFER_INFO console{};
-    if (!GetConsoleScreenBufferInfo(std_out_, &console)) return std::nullopt;
+    if (!GetConsoleScreenBufferInfo(out_, &console)) return std::nullopt;
     ScreenBufferInfo info;
     info.buffer_width = console.dwSize.X;
     info.buffer_height = console.dwSize.Y;
@@ -40,7 +40,7 @@ class Win32Console final : public StdConsole {
   }
 
   void SetProcessedOutput(bool on) override {
-    ChangeConsoleMode(std_out_, ENABLE_PROCESSED_OUTPUT, on);
+    ChangeConsoleMode(out_, ENABLE_PROCESSED_OUTPUT, on);
   }
 
   void SetProcessedInput(bool on) override {
@@ -50,7 +50,7 @@ class Win32Console final : public StdConsole {
   // A character device without a console behind it (NUL) has no output code page: it gets the
   // ANSI code page like a file.
   std::uint32_t OutputCodePage() override {
-    if (GetFileType(std_out_) == FILE_TYPE_CHAR) {
+    if (GetFileType(out_) == FILE_TYPE_CHAR) {
       const UINT console_code_page = GetConsoleOutputCP();
       if (console_code_page != 0) return console_code_page;
     }
@@ -61,10 +61,10 @@ class Win32Console final : public StdConsole {
     while (!bytes.empty()) {
       const DWORD chunk = static_cast<DWORD>(std::min(bytes.size(), kWriteChunk));
       DWORD written = 0;
-      if (!WriteFile(std_out_, bytes.data(), chunk, &written, nullptr) || written == 0) {
+      if (!WriteFile(out_, bytes.data(), chunk, &written, nullptr) || written == 0) {
         const DWORD error = GetLastError();
-        throw base::InOutError(win32::SystemErrorText("Schreibfehler auf der Standardausgabe",
-                                                      error != 0 ? error : ERROR_WRITE_FAULT));
+        throw win32::SystemError("Schreibfehler auf der Standardausgabe",
+                                 error != 0 ? error : ERROR_WRITE_FAULT);
       }
       bytes.remove_prefix(written);
     }
@@ -86,14 +86,24 @@ class Win32Console final : public StdConsole {
 
   void Beep() override { MessageBeep(MB_OK); }
 
+  // Started from Explorer, the process is the only one on a console made for it, which closes
+  // with it; started from a console window, the shell shares it.
+  bool HasOwnConsoleWindow() override {
+    DWORD processes[2];
+    DWORD mode = 0;
+    return GetConsoleProcessList(processes, 2) == 1 && GetConsoleMode(std_in_, &mode) &&
+           GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
+  }
+
  private:
   HANDLE std_in_;
-  HANDLE std_out_;
-  HANDLE std_err_;  // recorded only; the console never writes to it
+  HANDLE out_;  // where the texts go: standard output, or standard error
 };
 
 }  // namespace
 
-std::unique_ptr<StdConsole> OpenStdConsole() { return std::make_unique<Win32Console>(); }
+std::unique_ptr<StdConsole> OpenStdConsole(ConsoleStream stream) {
+  return std::make_unique<Win32Console>(stream);
+}
 
 }  // namespace pgn2dots::platform

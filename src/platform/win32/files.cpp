@@ -18,12 +18,12 @@ std::intptr_t OpenOrThrow(std::u16string_view name, DWORD access, DWORD share, D
                           DWORD flags, const char* what) {
   const std::optional<std::wstring> wide = win32::WideName(name);
   if (!wide || wide->empty()) {
-    throw base::InOutError(win32::SystemErrorText(what, ERROR_INVALID_NAME));
+    throw win32::SystemError(what, ERROR_INVALID_NAME);
   }
   const HANDLE handle =
       CreateFileW(wide->c_str(), access, share, nullptr, creation, flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    throw base::InOutError(win32::SystemErrorText(what, GetLastError()));
+    throw win32::SystemError(what, GetLastError());
   }
   return reinterpret_cast<std::intptr_t>(handle);
 }
@@ -49,8 +49,8 @@ std::optional<FileIdentity> IdentityOf(std::u16string_view name) {
   return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
 }
 
-std::string WriteError(DWORD error) {
-  return win32::SystemErrorText("Datei nicht schreibbar", error);
+base::InOutError WriteError(DWORD error) {
+  return win32::SystemError("Datei nicht schreibbar", error);
 }
 
 std::u16string UpperCased(std::u16string text) {
@@ -99,11 +99,11 @@ std::intptr_t CreateTemporary(const std::wstring& target, std::wstring& temporar
   const DWORD size = GetFullPathNameW(target.c_str(), 0, nullptr, nullptr);
   std::wstring full(size, L'\0');
   const DWORD length = size == 0 ? 0 : GetFullPathNameW(target.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) throw base::InOutError(WriteError(GetLastError()));
+  if (length == 0 || length >= size) throw WriteError(GetLastError());
   full.resize(length);
   const std::size_t slash = full.find_last_of(L"\\/");
   const std::wstring base = slash == std::wstring::npos ? full : full.substr(slash + 1);
-  if (base.empty()) throw base::InOutError(WriteError(ERROR_INVALID_NAME));
+  if (base.empty()) throw WriteError(ERROR_INVALID_NAME);
   // A long name is shortened, so that the temporary name stays within the system's limit.
   const std::wstring stem = full.substr(0, full.size() - base.size()) + L"." + base.substr(0, 64);
   DWORD error = ERROR_FILE_EXISTS;
@@ -121,7 +121,7 @@ std::intptr_t CreateTemporary(const std::wstring& target, std::wstring& temporar
     error = GetLastError();
   }
   temporary.clear();
-  throw base::InOutError(WriteError(error));
+  throw WriteError(error);
 }
 
 /// Renames the new file over the output. An output that another program has open, even only for
@@ -133,11 +133,11 @@ void ReplaceOrThrow(const std::wstring& temporary, const std::wstring& target) {
   if (probe != INVALID_HANDLE_VALUE) {
     CloseHandle(probe);
   } else if (GetLastError() == ERROR_SHARING_VIOLATION) {
-    throw base::InOutError(WriteError(ERROR_SHARING_VIOLATION));
+    throw WriteError(ERROR_SHARING_VIOLATION);
   }
   if (!MoveFileExW(temporary.c_str(), target.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    throw base::InOutError(WriteError(GetLastError()));
+    throw WriteError(GetLastError());
   }
 }
 
@@ -200,7 +200,7 @@ std::size_t InputFile::Read(std::span<char> buffer) {
   if (!ReadFile(AsHandle(handle_), buffer.data(), chunk, &count, nullptr)) {
     const DWORD error = GetLastError();
     if (error == ERROR_HANDLE_EOF) return 0;
-    throw base::InOutError(win32::SystemErrorText("Lesefehler", error));
+    throw win32::SystemError("Lesefehler", error);
   }
   return count;
 }
@@ -208,7 +208,7 @@ std::size_t InputFile::Read(std::span<char> buffer) {
 void InputFile::Rewind() {
   LARGE_INTEGER start{};
   if (!SetFilePointerEx(AsHandle(handle_), start, nullptr, FILE_BEGIN)) {
-    throw base::InOutError(win32::SystemErrorText("Lesefehler", GetLastError()));
+    throw win32::SystemError("Lesefehler", GetLastError());
   }
 }
 
@@ -237,11 +237,11 @@ struct OutputFile::Names {
 
 OutputFile::OutputFile(std::u16string_view name) : names_(std::make_unique<Names>()) {
   const std::optional<std::wstring> wide = win32::WideName(name);
-  if (!wide || wide->empty()) throw base::InOutError(WriteError(ERROR_INVALID_NAME));
+  if (!wide || wide->empty()) throw WriteError(ERROR_INVALID_NAME);
   names_->target = *wide;
   switch (KindOf(*wide)) {
     case Kind::kDirectory:
-      throw base::InOutError(WriteError(ERROR_ACCESS_DENIED));
+      throw WriteError(ERROR_ACCESS_DENIED);
     case Kind::kDevice:
       // A device (NUL, a pipe) cannot be replaced, and need not be: it is written as it is.
       handle_ = OpenOrThrow(name, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
@@ -264,8 +264,7 @@ void OutputFile::Write(std::string_view bytes) {
     DWORD written = 0;
     if (!WriteFile(AsHandle(handle_), bytes.data(), chunk, &written, nullptr) || written == 0) {
       const DWORD error = GetLastError();
-      throw base::InOutError(
-          win32::SystemErrorText("Schreibfehler", error != 0 ? error : ERROR_WRITE_FAULT));
+      throw win32::SystemError("Schreibfehler", error != 0 ? error : ERROR_WRITE_FAULT);
     }
     bytes.remove_prefix(written);
   }
@@ -273,22 +272,22 @@ void OutputFile::Write(std::string_view bytes) {
 
 void OutputFile::Commit(const base::ByteSource& input) {
   if (committed_) return;
-  if (!open_) throw base::InOutError(WriteError(ERROR_INVALID_HANDLE));  // a failed commit
+  if (!open_) throw WriteError(ERROR_INVALID_HANDLE);  // a failed commit
   const bool device = names_->temporary.empty();
   const wchar_t* const target = names_->target.c_str();
   try {
     if (!device && !FlushFileBuffers(AsHandle(handle_))) {
-      throw base::InOutError(win32::SystemErrorText("Schreibfehler", GetLastError()));
+      throw win32::SystemError("Schreibfehler", GetLastError());
     }
     open_ = false;
     if (!CloseHandle(AsHandle(handle_))) {
-      throw base::InOutError(win32::SystemErrorText("Schreibfehler", GetLastError()));
+      throw win32::SystemError("Schreibfehler", GetLastError());
     }
     if (!device) {
       // The last look before the output is replaced: its name must not lead to the input.
       input.CheckUnchanged();
       if (input.IsSameFile(win32::FromWide(names_->target))) {
-        throw base::InOutError(WriteError(ERROR_ALREADY_EXISTS));
+        throw base::InOutError(kOutputLeadsToInput);
       }
       // A read-only, hidden or system file can be replaced once its attributes are cleared;
       // they come back when it is not.

@@ -34,7 +34,7 @@ void AppendEncodedText(std::uint32_t code_page, std::u16string_view text, std::s
     const int size =
         WideCharToMultiByte(code_page, 0, chunk, chunk_size, nullptr, 0, nullptr, nullptr);
     if (size <= 0) {
-      throw base::InOutError(win32::SystemErrorText("Textumwandlung", GetLastError()));
+      throw win32::SystemError("Textumwandlung", GetLastError());
     }
     const std::size_t offset = bytes.size();
     bytes.resize(offset + static_cast<std::size_t>(size));
@@ -84,7 +84,7 @@ DecodedBytes DecodeMultiByteText(std::uint32_t code_page, std::string_view bytes
   const int size = MultiByteToWideChar(code_page, 0, whole.data(), static_cast<int>(whole.size()),
                                        AsWide(out.data()), static_cast<int>(out.size()));
   if (size <= 0) {
-    throw base::InOutError(win32::SystemErrorText("Textumwandlung", GetLastError()));
+    throw win32::SystemError("Textumwandlung", GetLastError());
   }
   decoded.units = static_cast<std::size_t>(size);
   return decoded;
@@ -105,25 +105,27 @@ std::optional<std::wstring> WideName(std::u16string_view text) {
 
 std::u16string FromWide(std::wstring_view wide) { return std::u16string(wide.begin(), wide.end()); }
 
-std::string SystemErrorText(std::string_view what, DWORD error) {
-  std::string text(what);
-  text.append(": ");
+base::InOutError SystemError(std::string_view what, DWORD error) {
+  std::string reason;
   wchar_t message[512];
+  // Language 0: the user's language, as the system offers it.
   DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                 error, 0, message, static_cast<DWORD>(std::size(message)), nullptr);
   while (length > 0 && (message[length - 1] == L'\r' || message[length - 1] == L'\n' ||
                         message[length - 1] == L' ')) {
     --length;
   }
-  if (length == 0) return text.append("Fehler ").append(std::to_string(error));
-  const int size = WideCharToMultiByte(CP_UTF8, 0, message, static_cast<int>(length), nullptr, 0,
-                                       nullptr, nullptr);
-  if (size <= 0) return text.append("Fehler ").append(std::to_string(error));
-  const std::size_t offset = text.size();
-  text.resize(offset + static_cast<std::size_t>(size));
-  WideCharToMultiByte(CP_UTF8, 0, message, static_cast<int>(length), text.data() + offset, size,
-                      nullptr, nullptr);
-  return text;
+  const int size = length == 0 ? 0
+                               : WideCharToMultiByte(CP_UTF8, 0, message, static_cast<int>(length),
+                                                     nullptr, 0, nullptr, nullptr);
+  if (size > 0) {
+    reason.resize(static_cast<std::size_t>(size));
+    WideCharToMultiByte(CP_UTF8, 0, message, static_cast<int>(length), reason.data(), size, nullptr,
+                        nullptr);
+  } else {
+    reason = "Fehler " + std::to_string(error);
+  }
+  return base::InOutError(std::string(what) + ": " + reason, reason);
 }
 
 }  // namespace win32

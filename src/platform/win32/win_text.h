@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+
+#include "base/errors.h"
 #include <string_view>
 
 namespace pgn2dots::platform::win32 {
@@ -17,7 +19,8 @@ std::optional<std::wstring> WideName(std::u16string_view text);
 /// Wide characters of the API as text.
 std::u16string FromWide(std::wstring_view wide);
 
-/// "<what>: <the system's message for the error code>", UTF-8.
-std::string SystemErrorText(std::string_view what, DWORD error);
+/// The error "<what>: <reason>", the reason being the system's message for the error code in the
+/// user's language.
+base::InOutError SystemError(std::string_view what, DWORD error);
 
 }  // namespace pgn2dots::platform::win32
