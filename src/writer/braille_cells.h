@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace pgn2dots::writer {
+
+/// The dots of a Braille cell: bit 0 is dot 1, ..., bit 7 is dot 8.
+using BrailleCell = std::uint8_t;
+
+/// The cell that a character of the output stands for: its cell in the German Eurobraille 6-dot
+/// table, else its cell in the German 8-dot computer Braille table, else the cell of "?". A
+/// character outside the BMP is unknown.
+BrailleCell CellOf(char32_t c);
+
+/// The Unicode Braille pattern of a cell.
+constexpr char16_t UnicodeBraille(BrailleCell cell) { return static_cast<char16_t>(0x2800 + cell); }
+
+/// The North American ASCII Braille (BRF) character of a cell; dots 7 and 8 are dropped.
+char BrfChar(BrailleCell cell);
+
+}  // namespace pgn2dots::writer

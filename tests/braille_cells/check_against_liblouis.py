@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""Compares the program's Braille cells and BRF characters with liblouis.
+
+    check_against_liblouis.py --helper PATH/TO/braille_cells_dump [--generator PATH]
+
+The helper (cell_dump.cpp) prints what CellOf and BrfChar give. For every character the output
+can hold (the printable Windows-1252 characters and the letters of Latin Extended-A, Greek and
+Cyrillic, which occur in names) liblouis tells the expected cell:
+  1. the 6-dot cell of the German Eurobraille display table: lou_translate --backward with
+     de-eurobrl6.dis reads the character as a cell; the character belongs to the table when
+     liblouis shows that cell as the same character again;
+  2. else the forward translation with de-de-comp8.ctb (unicode.dis in front gives the dots);
+  3. else (the translation is liblouis's escape '\\xhhhh') the cell of "?".
+The BRF character of each cell's dots 1-6 comes from en-us-brf.dis. With --generator, the
+committed table source must also be what the generator writes from the installed tables.
+
+Exit status: 0 when everything matches, 1 with a list of differences, 77 (skip) without
+lou_translate.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIP = 77
+BLANK = 0x2800
+EUROBRAILLE_6 = "de-eurobrl6.dis,unicode-braille.utb"
+COMPUTER_8 = "unicode.dis,de-de-comp8.ctb"
+BRF = "en-us-brf.dis,unicode-braille.utb"
+
+
+def characters_to_check():
+    chars = []
+    for byte in list(range(0x20, 0x7F)) + list(range(0x80, 0x100)):
+        try:
+            chars.append(bytes([byte]).decode("cp1252"))
+        except UnicodeDecodeError:
+            pass  # 0x81, 0x8D, 0x8F, 0x90 and 0x9D: no character
+    chars += [chr(c) for c in range(0x0100, 0x0180)]  # Latin Extended-A: ł, ő, č, ğ, ...
+    chars += [chr(c) for c in range(0x0386, 0x03CF) if chr(c).isalpha()]  # Greek
+    chars += [chr(c) for c in range(0x0400, 0x0460)]  # Cyrillic
+    return list(dict.fromkeys(chars))
+
+
+class Louis:
+    def __init__(self, program):
+        self.program = program
+
+    def run(self, direction, tables, lines):
+        """One output line per input line. lou_translate translates line by line and reads a
+        backslash as the start of an escape: a backslash is written twice."""
+        text = "".join(line.replace("\\", "\\\\") + "\n" for line in lines)
+        result = subprocess.run([self.program, direction, tables], input=text.encode("utf-8"),
+                                capture_output=True, check=False)
+        if result.returncode != 0:
+            raise RuntimeError(f"lou_translate {direction} {tables} failed: "
+                               f"{result.stderr.decode('utf-8', 'replace').strip()}")
+        out = result.stdout.decode("utf-8").split("\n")
+        if out and out[-1] == "":
+            out.pop()
+        if len(out) != len(lines):
+            raise RuntimeError(f"lou_translate {direction} {tables}: {len(out)} lines for "
+                               f"{len(lines)}")
+        return out
+
+
+def cells_of(patterns):
+    """The cells of a line of Unicode Braille patterns, or None if something else is in it."""
+    if any(not BLANK <= ord(p) <= BLANK + 0xFF for p in patterns):
+        return None
+    return [ord(p) - BLANK for p in patterns]
+
+
+def dots(cell):
+    return "".join(str(dot + 1) for dot in range(8) if cell >> dot & 1) or "0"
+
+
+def expected_cells(louis, chars):
+    """{character: (cell, rule)} as liblouis translates each character on its own."""
+    six = louis.run("--backward", EUROBRAILLE_6, chars)
+    shown = louis.run("--forward", EUROBRAILLE_6, six)
+    eight = louis.run("--forward", COMPUTER_8, chars)
+    # Several cells: liblouis's escape of a character it does not know, read back as text.
+    several_cells = [line for line in eight if len(line) > 1]
+    eight_back = dict(zip(several_cells, louis.run("--backward", COMPUTER_8, several_cells)))
+    question_mark = cells_of(six[chars.index("?")])
+    if question_mark is None or len(question_mark) != 1:
+        raise RuntimeError(f"{EUROBRAILLE_6} reads '?' as {six[chars.index('?')]!r}")
+    expected, problems = {}, []
+    for c, six_cells, again, eight_cells in zip(chars, six, shown, eight):
+        cells = cells_of(six_cells)
+        if again == c and cells is not None and len(cells) == 1:
+            expected[c] = (cells[0], "de-eurobrl6.dis")
+            continue
+        cells = cells_of(eight_cells)
+        if cells is not None and len(cells) == 1:
+            expected[c] = (cells[0], "de-de-comp8.ctb")
+        elif re.fullmatch(rf"'\\x{ord(c):04x}'", eight_back.get(eight_cells, "")):
+            expected[c] = (question_mark[0], "unknown")
+        else:
+            problems.append(f"U+{ord(c):04X} {c}: de-de-comp8.ctb gives {eight_cells!r}")
+    return expected, problems
+
+
+def read_helper(helper):
+    result = subprocess.run([helper], capture_output=True, text=True, check=True)
+    cells, brf = {}, {}
+    for line in result.stdout.splitlines():
+        kind, key, value = line.split()
+        (cells if kind == "cell" else brf)[int(key, 16)] = int(value, 16)
+    return cells, brf
+
+
+def check_generated(generator, louis_tables):
+    """Differences between the committed table source and a fresh run of the generator."""
+    source = os.path.join(os.path.dirname(os.path.abspath(generator)), "..", "..", "src",
+                          "writer", "braille_tables.cpp")
+    with open(source, encoding="utf-8") as file:
+        committed = file.read()
+    version = re.search(r"^// Source: the liblouis tables of (.*)\.$", committed, re.M)
+    if not version:
+        return [f"{source}: no line naming the liblouis version"]
+    with tempfile.TemporaryDirectory() as directory:
+        fresh = os.path.join(directory, "braille_tables.cpp")
+        arguments = [sys.executable, generator, "--version", version.group(1), "--output", fresh]
+        if louis_tables:
+            arguments += ["--tables", louis_tables]
+        result = subprocess.run(arguments, capture_output=True, text=True, check=False)
+        if result.returncode != 0:
+            return [f"generate.py failed: {result.stderr.strip()}"]
+        with open(fresh, encoding="utf-8") as file:
+            if file.read() != committed:
+                return [f"{source} is not what generate.py writes from the installed tables"]
+    return []
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--helper", required=True, help="the built cell_dump.cpp")
+    parser.add_argument("--generator", help="tools/braille_tables/generate.py")
+    parser.add_argument("--tables", help="the liblouis table directory, for the generator")
+    parser.add_argument("--lou-translate", default=shutil.which("lou_translate"))
+    args = parser.parse_args()
+    if not args.lou_translate:
+        print("lou_translate is missing (Debian: liblouis-bin); skipped")
+        return SKIP
+
+    louis = Louis(args.lou_translate)
+    chars = characters_to_check()
+    expected, problems = expected_cells(louis, chars)
+    cells, brf = read_helper(args.helper)
+
+    for c, (cell, rule) in expected.items():
+        if cells.get(ord(c)) != cell:
+            got = cells.get(ord(c))
+            problems.append(f"U+{ord(c):04X} {c}: CellOf gives dots "
+                            f"{dots(got) if got is not None else 'nothing'}, liblouis dots "
+                            f"{dots(cell)} ({rule})")
+    question_mark = expected["?"][0]
+    if cells.get(0x10000) != question_mark:
+        problems.append("U+10000: a character outside the BMP does not get the cell of '?'")
+
+    brf_expected = louis.run("--forward", BRF, [chr(BLANK + (cell & 0x3F)) for cell in range(256)])
+    for cell, want in enumerate(brf_expected):
+        got = chr(brf[cell]) if cell in brf else None
+        if len(want) != 1 or got != want:
+            problems.append(f"BRF of dots {dots(cell)}: BrfChar gives {got!r}, en-us-brf.dis "
+                            f"{want!r}")
+
+    if args.generator:
+        problems += check_generated(args.generator, args.tables)
+
+    if problems:
+        print(f"{len(problems)} differences from liblouis:")
+        for problem in problems:
+            print("  " + problem)
+        return 1
+    rules = [rule for _, rule in expected.values()]
+    print(f"{len(expected)} characters match liblouis ({rules.count('de-eurobrl6.dis')} 6-dot, "
+          f"{rules.count('de-de-comp8.ctb')} 8-dot, {rules.count('unknown')} unknown); "
+          f"the BRF characters of all 256 cells match en-us-brf.dis")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
