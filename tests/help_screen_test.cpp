@@ -35,7 +35,7 @@ std::string Utf8(std::u16string_view text) {
   return out;
 }
 
-/// The ten help lines for a program of this name.
+/// The twelve help lines for a program of this name.
 std::vector<std::string> HelpLines(const std::string& program) {
   return {
       "Es wird eine Schachdatei (.PGN) in Braille-Schachschrift umgewandelt.",
@@ -45,6 +45,8 @@ std::vector<std::string> HelpLines(const std::string& program) {
       "Indatei     =  Einzulesende Schachdatei (.PGN).",
       "Outdatei    =  Zu erstellender Dateiname (ohne Angabe: Indatei mit .txt).",
       "/? oder /H  =  Zeigt diese Hilfe.",
+      "/U bzw. -u  =  Braille-Zellen als Unicode-Braille (UTF-8).",
+      "/B bzw. -b  =  BRF für Prägedrucker: 40 Zellen, 25 Zeilen (.brf).",
       "",
       "Beispiel: " + program + " Test.pgn Test.txt",
       "",
@@ -73,23 +75,24 @@ struct PagingCase {
 TEST(HelpScreenTest, PromptsWhereTheWindowIsFull) {
   const PagingCase cases[] = {
       {40, {}},
-      {18, {}},
-      {17, {}},
+      {19, {}},
+      {18, {12}},
+      {17, {11}},
       {16, {10}},
       {15, {9}},
       {14, {8}},
       {13, {7}},
       {12, {6}},
       {11, {5}},
-      {10, {4}},
+      {10, {4, 11}},
       {9, {3, 9}},
-      {8, {2, 7}},
+      {8, {2, 7, 12}},
       {7, {1, 5, 9}},
       {6, {1, 4, 7, 10}},
-      {5, {1, 3, 5, 7, 9}},
-      {4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-      {3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-      {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {5, {1, 3, 5, 7, 9, 11}},
+      {4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
   };
   for (const PagingCase& c : cases) {
     SCOPED_TRACE("window rows " + std::to_string(c.rows));

@@ -19,12 +19,15 @@ namespace {
 
 constexpr std::u16string_view kInExtension = u".pgn";
 constexpr std::u16string_view kOutExtension = u".txt";
+constexpr std::u16string_view kBrfExtension = u".brf";
 
 /// How the switches of this platform's command line look.
 struct SwitchRules {
   support::TCharSet zeichen;
   bool whole_arguments = false;
   std::vector<std::u16string_view> help;
+  std::vector<std::u16string_view> unicode;  // Unicode Braille
+  std::vector<std::u16string_view> brf;      // BRF for embossers
 };
 
 /// On Windows every "/" starts a switch, and the command line is one text, split at "|" too. On
@@ -34,8 +37,10 @@ struct SwitchRules {
 bool IsPosixCommandLine() { return platform::PathSeparators() == u"/"; }
 
 SwitchRules PlatformSwitchRules() {
-  if (IsPosixCommandLine()) return {{u'-'}, true, {u"-?", u"-H", u"--help"}};
-  return {{u'/'}, false, {u"/?", u"/H"}};
+  if (IsPosixCommandLine()) {
+    return {{u'-'}, true, {u"-?", u"-H", u"--help"}, {u"-U", u"--unicode"}, {u"-B", u"--brf"}};
+  }
+  return {{u'/'}, false, {u"/?", u"/H"}, {u"/U"}, {u"/B"}};
 }
 
 /// The parameter list the splitter sees. On POSIX the documented Windows help forms "/?", "/h"
@@ -74,11 +79,16 @@ bool IsSameFile(std::u16string_view indatei, std::u16string_view outdatei) {
          platform::IsSameExistingFile(indatei, outdatei);
 }
 
-bool IsHelpSwitch(const SwitchRules& rules, std::u16string_view entry) {
-  for (std::u16string_view help : rules.help) {
-    if (entry == help) return true;
+bool IsOneOf(const std::vector<std::u16string_view>& switches, std::u16string_view entry) {
+  for (std::u16string_view name : switches) {
+    if (entry == name) return true;
   }
   return false;
+}
+
+/// The default extension of the output in this form.
+std::u16string_view OutExtension(writer::OutputForm form) {
+  return form == writer::OutputForm::kBrf ? kBrfExtension : kOutExtension;
 }
 
 }  // namespace
@@ -132,13 +142,11 @@ support::TParamClass ReadCommandLine() {
 }
 
 bool WritesToStandardOutput(const support::TParamClass& params) {
-  if (params.ParameterCount() != 0) return false;
   return (params.DateienCount() == 2 && params.GetDateien(2) == kStandardStream) ||
          (params.DateienCount() == 1 && params.GetDateien(1) == kStandardStream);
 }
 
 bool UsesStandardStreams(const support::TParamClass& params) {
-  if (params.ParameterCount() != 0) return false;
   for (std::int32_t i = 1; i <= params.DateienCount(); ++i) {
     if (params.GetDateien(i) == kStandardStream) return true;
   }
@@ -148,15 +156,22 @@ bool UsesStandardStreams(const support::TParamClass& params) {
 bool CheckParameter(RunContext& run, const support::TParamClass& params) {
   support::KvKonsole& konsole = run.konsole;
   const SwitchRules rules = PlatformSwitchRules();
-  if (params.ParameterCount() >= 1) {
-    const std::u16string first_switch = params.GetParameter(1);
-    if (IsHelpSwitch(rules, first_switch)) {
+  // The switches in turn: help ends the check; one switch may choose the output form.
+  bool form_chosen = false;
+  for (std::int32_t i = 1; i <= params.ParameterCount(); ++i) {
+    const std::u16string entry = params.GetParameter(i);
+    if (IsOneOf(rules.help, entry)) {
       ShowHelp(konsole, false);
       return false;
     }
+    const bool unicode = IsOneOf(rules.unicode, entry);
+    if ((unicode || IsOneOf(rules.brf, entry)) && !form_chosen) {
+      run.form = unicode ? writer::OutputForm::kUnicodeBraille : writer::OutputForm::kBrf;
+      form_chosen = true;
+      continue;
+    }
     ShowHelp(konsole, true);
-    konsole.WriteLnKonsole(
-        support::FormatText(u"Der Parameter \"%s\" existiert nicht!", {first_switch}));
+    konsole.WriteLnKonsole(support::FormatText(u"Der Parameter \"%s\" existiert nicht!", {entry}));
     return false;
   }
   if (params.DateienCount() != 1 && params.DateienCount() != 2) {
@@ -170,12 +185,12 @@ bool CheckParameter(RunContext& run, const support::TParamClass& params) {
   };
   run.Indatei = completed(params.GetDateien(1), kInExtension);
   if (params.DateienCount() == 2) {
-    run.Outdatei = completed(params.GetDateien(2), kOutExtension);
+    run.Outdatei = completed(params.GetDateien(2), OutExtension(run.form));
   } else if (run.Indatei == kStandardStream) {
     run.Outdatei = run.Indatei;  // from standard input to standard output: a filter
   } else {
     // One name, as when a file is dropped on the program: the output goes beside the input.
-    run.Outdatei = WithExtension(run.Indatei, kOutExtension);
+    run.Outdatei = WithExtension(run.Indatei, OutExtension(run.form));
   }
   if (run.Indatei == kStandardStream) {
     if (!SpoolStandardInput(run)) return false;

@@ -19,10 +19,11 @@ bool WritesToStandardOutput(const support::TParamClass& params);
 /// True when the command line names standard input or standard output ("-") as a file.
 bool UsesStandardStreams(const support::TParamClass& params);
 
-/// Checks the command line: answers the help switches, refuses anything but one or two usable
-/// file names (printing why) and stores the completed names in Indatei and Outdatei. With one
-/// name the output is the input's name with ".txt" for its extension. Standard input ("-") is
-/// read into a temporary file here, so that its size can be checked like a file's.
+/// Checks the command line: answers the help switches, takes one switch of the output form
+/// (Unicode Braille or BRF), refuses any other switch and anything but one or two usable file
+/// names (printing why), and stores the completed names in Indatei and Outdatei. With one name
+/// the output is the input's name with ".txt" (BRF: ".brf") for its extension. Standard input ("-")
+/// is read into a temporary file here, so that its size can be checked like a file's.
 bool CheckParameter(RunContext& run, const support::TParamClass& params);
 
 /// The name with `default_extension` appended when it has none (the extension starts at the last

@@ -94,8 +94,8 @@ bool RunConversion(RunContext& run) {
   // The output pass: reader, conversion and writer, on every core.
   const std::size_t threads = pipeline::ThreadCount();
   const auto write_games = [&](base::ByteSink& file) {
-    pipeline::ConvertGames(*in_liste.source, in_liste.ansi, file, platform::AnsiCodePage(),
-                           threads);
+    pipeline::ConvertGames(*in_liste.source, in_liste.ansi, file, platform::AnsiCodePage(), threads,
+                           run.form);
   };
   if (!writer::SaveOutdatei(run.konsole, run.Outdatei, *in_liste.source, write_games)) {
     return false;

@@ -51,6 +51,11 @@ void ShowHelp(support::KvKonsole& konsole, bool beep) {
   pager.WriteHelpLine(support::FormatText(
       u"%s    =  Zu erstellender Dateiname (ohne Angabe: Indatei mit .txt).", {u"Outdatei"}));
   pager.WriteHelpLine(support::FormatText(u"%s oder %s  =  Zeigt diese Hilfe.", {u"/?", u"/H"}));
+  // Windows takes the first spelling of a switch, POSIX the second.
+  pager.WriteHelpLine(support::FormatText(
+      u"%s bzw. %s  =  Braille-Zellen als Unicode-Braille (UTF-8).", {u"/U", u"-u"}));
+  pager.WriteHelpLine(support::FormatText(
+      u"%s bzw. %s  =  BRF für Prägedrucker: 40 Zellen, 25 Zeilen (.brf).", {u"/B", u"-b"}));
   pager.WriteHelpLine(u"");
   pager.WriteHelpLine(
       support::FormatText(u"Beispiel: %s %s %s", {program, u"Test.pgn", u"Test.txt"}));

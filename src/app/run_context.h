@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "support/kv_konsole.h"
+#include "writer/output_form.h"
 
 namespace pgn2dots::app {
 
@@ -17,6 +18,7 @@ struct RunContext {
   support::KvKonsole& konsole;
   std::u16string Indatei;   // as the messages name it: "-" for standard input
   std::u16string Outdatei;  // "-" for standard output
+  writer::OutputForm form = writer::OutputForm::kAsciiBraille;  // set by a switch
   /// Standard input, read into a temporary file, when the input is "-"; the file goes with it.
   std::unique_ptr<platform::SpooledInput> spooled_input = nullptr;
 

@@ -50,8 +50,8 @@ class GameBatch {
   bool Empty() const { return count_ == 0; }
 
   /// Converts the moves of each game; the games that are stored are formatted and encoded.
-  void Convert(std::uint32_t code_page) {
-    if (!encoder_) encoder_.emplace(code_page);
+  void Convert(writer::OutputForm form, std::uint32_t code_page) {
+    if (!encoder_) encoder_.emplace(form, code_page);
     for (std::size_t i = 0; i < count_; ++i) {
       braille::ConvertGame(games_[i], zug_, *encoder_);
     }
@@ -134,11 +134,11 @@ std::size_t ThreadCount() {
 }
 
 void ConvertGames(base::ByteSource& source, const reader::AnsiDecoding& ansi, base::ByteSink& out,
-                  std::uint32_t code_page, std::size_t threads) {
+                  std::uint32_t code_page, std::size_t threads, writer::OutputForm form) {
   // The reader is the slowest stage: with as many converting threads as there are threads, the
   // system gives it a core of its own whenever they have less to do than it.
   const std::size_t workers = threads > 1 ? threads : 0;
-  writer::OutdateiWriter writer(out, code_page);
+  writer::OutdateiWriter writer(out, form, code_page);
   RunOrdered<GameBatch>(
       workers, std::min(kMaxBatches, kBatchesPerWorker * workers + 2),
       [&](UnitFeed<GameBatch>& feed) {
@@ -146,7 +146,7 @@ void ConvertGames(base::ByteSource& source, const reader::AnsiDecoding& ansi, ba
         reader::ReadGames(source, ansi, filler);
         filler.Finish();
       },
-      [code_page](GameBatch& batch) { batch.Convert(code_page); },
+      [form, code_page](GameBatch& batch) { batch.Convert(form, code_page); },
       [&writer](GameBatch& batch) { batch.WriteTo(writer); });
   writer.Flush();
 }

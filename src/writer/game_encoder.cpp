@@ -34,7 +34,17 @@ void GameEncoder::Encode(std::u16string_view text) {
   while (!text.empty()) {
     std::size_t piece = std::min(text.size(), kEncodePiece);
     if (piece < text.size() && text[piece - 1] >= 0xD800 && text[piece - 1] <= 0xDBFF) --piece;
-    platform::AppendEncodedText(code_page_, text.substr(0, piece), bytes_);
+    switch (form_) {
+      case OutputForm::kAsciiBraille:
+        platform::AppendEncodedText(code_page_, text.substr(0, piece), bytes_);
+        break;
+      case OutputForm::kUnicodeBraille:
+        AppendUnicodeBraille(text.substr(0, piece), bytes_);
+        break;
+      case OutputForm::kBrf:
+        brf_lines_.Add(text.substr(0, piece), bytes_);
+        break;
+    }
     text.remove_prefix(piece);
   }
 }

@@ -6,15 +6,17 @@
 #include <string_view>
 
 #include "game/game_record.h"
+#include "writer/output_form.h"
 
 namespace pgn2dots::writer {
 
-/// Formats the games it is given and encodes them in the output's code page, an empty line
-/// between two of them: the output text of a run of games, as bytes. Where the run stands in
-/// the output (the byte-order mark, the empty line before it) is the OutdateiWriter's business.
+/// Formats the games it is given and encodes them in the output's form (ASCII Braille in the
+/// code page, Unicode Braille, BRF lines), an empty line between two of them: the output text of
+/// a run of games, as bytes. Where the run stands in the output (the byte-order mark, the empty
+/// line before it, the pages) is the OutdateiWriter's business.
 class GameEncoder final : public game::GameSink {
  public:
-  explicit GameEncoder(std::uint32_t code_page) : code_page_(code_page) {}
+  GameEncoder(OutputForm form, std::uint32_t code_page) : form_(form), code_page_(code_page) {}
 
   void Add(const game::TDatenRec& game) override;
   /// The bytes of the games added since the last Clear().
@@ -28,7 +30,9 @@ class GameEncoder final : public game::GameSink {
   /// Encodes text behind the bytes, in pieces that never split a surrogate pair.
   void Encode(std::u16string_view text);
 
+  const OutputForm form_;
   const std::uint32_t code_page_;
+  BrfLineBreaker brf_lines_;
   bool has_games_ = false;
   std::u16string text_;
   std::string bytes_;
