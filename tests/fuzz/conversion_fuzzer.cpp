@@ -28,6 +28,7 @@
 #include "reader/game_stream.h"
 #include "reader/load_indatei.h"
 #include "reader/text_decoder.h"
+#include "writer/output_form.h"
 
 namespace {
 
@@ -248,6 +249,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The rest only for inputs as the fuzzer gives them: on long ones it would take most of the
   // time.
   if (long_input) return 0;
+  // BRF: lines of at most 40 cells, pages of 25 lines, the same on 1 and 3 threads.
+  base::StringSink brf;
+  pipeline::ConvertGames(source, ansi, brf, code_page, 1, writer::OutputForm::kBrf);
+  base::StringSink threaded_brf;
+  pipeline::ConvertGames(source, ansi, threaded_brf, code_page, 3, writer::OutputForm::kBrf);
+  if (threaded_brf.text != brf.text) __builtin_trap();
+  std::size_t line_start = 0;
+  std::size_t lines = 0;
+  for (std::size_t end; (end = brf.text.find("\r\n", line_start)) != std::string::npos;
+       line_start = end + 2) {
+    std::string_view line(brf.text.data() + line_start, end - line_start);
+    if (!line.empty() && line.front() == '\f') {
+      if (lines % writer::kBrfPageLines != 0) __builtin_trap();
+      line.remove_prefix(1);
+    }
+    if (line.size() > writer::kBrfLineCells) __builtin_trap();
+    for (const char c : line) {
+      if (c < ' ' || c > '_') __builtin_trap();  // BRF is printable ASCII, no lower case
+    }
+    ++lines;
+  }
+  if (line_start != brf.text.size()) __builtin_trap();
   ConvertingReader counted;
   reader::ReadGames(source, ansi, counted);
   // Both passes see the same games: output exactly when there is a game.
