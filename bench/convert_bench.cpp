@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "../tests/read_games.h"
 #include "base/byte_sink.h"
 #include "base/byte_source.h"
 #include "base/code_page.h"
@@ -68,27 +69,6 @@ class CountingSink final : public game::GameSink {
   std::uint64_t games_ = 0;
 };
 
-/// Converts the moves of each game the reader hands on as soon as it is complete, on the reader's
-/// thread, and hands the stored games to `stored`.
-class ConvertingReader final : public reader::MovetextSink {
- public:
-  explicit ConvertingReader(game::GameSink& stored) : stored_(stored) {}
-
-  void Text(std::u16string_view chars) override { text_.Movetext.append(chars); }
-  void EndLine() override { text_.Movetext.push_back(u' '); }
-  void EndGame(game::TDatenRec& header) override {
-    std::swap(text_.Header, header);
-    braille::ConvertGame(text_, zug_, stored_);
-    text_.Header.Clear();
-    text_.Movetext.clear();
-  }
-
- private:
-  game::GameSink& stored_;
-  game::GameText text_;
-  game::TZug zug_;
-};
-
 /// Decoding, clean-up, segmentation and move conversion of a whole corpus, on one thread.
 void BM_ReadGames(benchmark::State& state, CorpusKind kind) {
   const std::string& corpus = Corpus(kind);
@@ -96,7 +76,7 @@ void BM_ReadGames(benchmark::State& state, CorpusKind kind) {
   std::uint64_t games = 0;
   for (auto _ : state) {
     CountingSink sink;
-    ConvertingReader converting(sink);
+    testing::ConvertingReader converting(sink);
     reader::ReadGames(source, Windows1252(), converting);
     games = sink.games();
     benchmark::DoNotOptimize(games);
@@ -186,7 +166,7 @@ BENCHMARK(BM_ConvertHalfMove)->Unit(benchmark::kMicrosecond);
 void BM_FormatGame(benchmark::State& state) {
   base::MemorySource source(Corpus(CorpusKind::kDatabase));
   game::GameList list;
-  ConvertingReader converting(list);
+  testing::ConvertingReader converting(list);
   reader::ReadGames(source, Windows1252(), converting);
   if (list.Daten.empty()) {
     state.SkipWithError("the corpus gave no game");

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <vector>
+#include <string_view>
+#include <utility>
 
 #include "base/byte_source.h"
 #include "braille/convert_game.h"
@@ -9,25 +10,33 @@
 
 namespace pgn2dots::testing {
 
-/// Every game of a source that the output pass stores, with its moves converted: the reader's
-/// games, each converted as a worker of the pipeline converts it.
+/// Converts the moves of each game the reader hands on as soon as it is complete, on the
+/// reader's thread, as a converting thread of the output pass does, and hands the stored games
+/// to `stored`.
+class ConvertingReader final : public reader::MovetextSink {
+ public:
+  explicit ConvertingReader(game::GameSink& stored) : stored_(stored) {}
+
+  void Text(std::u16string_view chars) override { text_.Movetext.append(chars); }
+  void EndLine() override { text_.Movetext.push_back(u' '); }
+  void EndGame(game::TDatenRec& header) override {
+    std::swap(text_.Header, header);
+    braille::ConvertGame(text_, zug_, stored_);
+    text_.Header.Clear();
+    text_.Movetext.clear();
+  }
+
+ private:
+  game::GameSink& stored_;
+  game::GameText text_;
+  game::TZug zug_;
+};
+
+/// Every game of a source that the output pass stores, with its moves converted.
 inline game::TDaten ReadAllGames(base::ByteSource& source, const reader::AnsiDecoding& ansi) {
-  class Texts final : public reader::MovetextSink {
-   public:
-    void Text(std::u16string_view chars) override { current.Movetext.append(chars); }
-    void EndLine() override { current.Movetext.push_back(u' '); }
-    void EndGame(game::TDatenRec& header) override {
-      current.Header = header;
-      texts.push_back(std::move(current));
-      current = {};
-    }
-    game::GameText current;
-    std::vector<game::GameText> texts;
-  } texts;
-  reader::ReadGames(source, ansi, texts);
   game::GameList stored;
-  game::TZug zug;
-  for (game::GameText& text : texts.texts) braille::ConvertGame(text, zug, stored);
+  ConvertingReader converting(stored);
+  reader::ReadGames(source, ansi, converting);
   return stored.Daten;
 }
 

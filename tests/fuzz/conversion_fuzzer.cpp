@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "../clean_in_pieces.h"
+#include "../read_games.h"
 #include "../short_read_source.h"
 #include "base/byte_sink.h"
 #include "base/byte_source.h"
@@ -81,26 +82,6 @@ class CountingSink final : public game::GameSink {
     ++games;
   }
   std::size_t games = 0;
-};
-
-/// Converts each game the reader hands on as soon as it is complete, as a converting thread of the
-/// output pass does, and counts the games stored.
-class ConvertingReader final : public reader::MovetextSink {
- public:
-  void Text(std::u16string_view chars) override { text_.Movetext.append(chars); }
-  void EndLine() override { text_.Movetext.push_back(u' '); }
-  void EndGame(game::TDatenRec& header) override {
-    std::swap(text_.Header, header);
-    braille::ConvertGame(text_, zug_, counted_);
-    text_.Header.Clear();
-    text_.Movetext.clear();
-  }
-  std::size_t games() const { return counted_.games; }
-
- private:
-  game::GameText text_;
-  game::TZug zug_;
-  CountingSink counted_;
 };
 
 /// The whole decoded text, as the reader sees it.
@@ -271,10 +252,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++lines;
   }
   if (line_start != brf.text.size()) __builtin_trap();
-  ConvertingReader counted;
-  reader::ReadGames(source, ansi, counted);
+  CountingSink counted;
+  testing::ConvertingReader converting(counted);
+  reader::ReadGames(source, ansi, converting);
   // Both passes see the same games: output exactly when there is a game.
-  if ((counted.games() == 0) != (out.text.size() <= (code_page == 65001 ? 3u : 0u))) {
+  if ((counted.games == 0) != (out.text.size() <= (code_page == 65001 ? 3u : 0u))) {
     __builtin_trap();
   }
   const std::u16string text = Decode(source, ansi);
