@@ -45,7 +45,8 @@ void CheckWholeArguments(const std::vector<std::u16string>& words) {
   std::int32_t file = 0, option = 0;
   for (const std::u16string& word : words) {
     if (word.empty()) continue;
-    if (word.front() != u'/') {
+    // A switch character alone ("-" on POSIX) names standard input or output: a file.
+    if (word.front() != u'/' || word.size() == 1) {
       if (params.GetDateien(++file) != word) __builtin_trap();
       continue;
     }
