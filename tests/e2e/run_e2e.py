@@ -1195,11 +1195,19 @@ class Runner:
                     result = self.run_interrupted(case, command, folder, env, temporary)
                 else:
                     stdin = None if case.stdin is None else self.content_bytes(case.stdin, encoding)
-                    result = subprocess.run(command, cwd=folder, env=env,
-                                            stdin=subprocess.DEVNULL if stdin is None else None,
-                                            input=stdin, stdout=stdout_target,
-                                            stderr=subprocess.PIPE, timeout=self.timeout,
-                                            preexec_fn=self.limits(case))
+                    for attempt in range(2):
+                        result = subprocess.run(command, cwd=folder, env=env,
+                                                stdin=subprocess.DEVNULL if stdin is None else None,
+                                                input=stdin, stdout=stdout_target,
+                                                stderr=subprocess.PIPE, timeout=self.timeout,
+                                                preexec_fn=self.limits(case))
+                        # Now and then Wine fails to start a process at all: no byte on either
+                        # stream and exit code 1. The program itself always writes its banner
+                        # first, so such a run is started once more.
+                        if not (self.platform == "windows" and result.returncode == 1
+                                and not result.stdout and not result.stderr
+                                and not case.stdout_closed):
+                            break
             except subprocess.TimeoutExpired as expired:
                 return [f"no end within {expired.timeout:g} s: stopped"]
             finally:
