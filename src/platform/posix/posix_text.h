@@ -4,9 +4,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/errors.h"
-#include <string_view>
 
 namespace pgn2dots::platform::posix {
 

@@ -6,9 +6,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/errors.h"
-#include <string_view>
 
 namespace pgn2dots::platform::win32 {
 
