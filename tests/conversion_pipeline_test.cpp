@@ -15,6 +15,7 @@
 #include "base/errors.h"
 #include "pipeline/ordered_pipeline.h"
 #include "platform/platform.h"
+#include "writer/output_form.h"
 
 namespace pgn2dots::pipeline {
 namespace {
@@ -141,13 +142,40 @@ std::string MixedGames() {
   return pgn;
 }
 
-std::string Convert(std::string_view pgn, std::uint32_t code_page, std::size_t threads) {
+std::string Convert(std::string_view pgn, std::uint32_t code_page, std::size_t threads,
+                    std::size_t chunk_units = kChunkUnits) {
   base::MemorySource source(pgn);
   reader::AnsiDecoding ansi;
   ansi.utf8 = true;
   base::StringSink out;
-  ConvertGames(source, ansi, out, code_page, threads);
+  ConvertGames(source, ansi, out, code_page, threads, writer::OutputForm::kAsciiBraille,
+               chunk_units);
   return out.text;
+}
+
+/// Texts where a chunk that begins with a tag line may not be read as if it began the text: the
+/// reading before it ends inside a comment, a group or a header, or past the end of the braces'
+/// pass. The reading in order must read such a chunk itself.
+std::string CutsThatDoNotHold() {
+  std::string pgn;
+  int number = 0;
+  // A comment and a group over several lines, with lines in them that begin with "[".
+  pgn += Game(++number, "1. e4 {lang\n\n[Event \"im Kommentar\"]\n\n1. d4 d5} e5 1-0");
+  pgn += Game(++number, "1. e4 (1. d4\n\n[Event \"in der Variante\"]\n\n1... d5) e5 1-0");
+  // A header whose first tag line is longer than a cut looks back, then more tags.
+  pgn +=
+      "[Event \"" + std::string(6000, 'x') + "\"]\n[White \"W\"]\n[Black \"B\"]\n\n1. c4 1-0\n\n";
+  // Tags that keep nothing, then a game: the header stays empty.
+  pgn += "[Annotator \"A\"]\n\n" + Game(++number, "1. Nf3 d5 1-0");
+  // Blank lines and lines of spaces between games, and CR LF.
+  pgn += "\n  \n\t\n" + Game(++number, "1. g3 g6 0-1") + "\r\n \r\n";
+  // "}" before any "{": every later "{" stays in the text.
+  pgn += Game(++number, "1. e4 } e5 1-0");
+  for (int i = 0; i < 5; ++i) pgn += Game(++number, "1. d4 {bleibt} d5 1/2-1/2");
+  // A "(" that never closes: the text behind it is read again and kept.
+  pgn += Game(++number, "1. e4 (1. d4 d5");
+  for (int i = 0; i < 5; ++i) pgn += Game(++number, "1. c4 (1. e4) c5 1-0");
+  return pgn;
 }
 
 TEST(ConvertGamesTest, TheSameBytesWhateverTheThreads) {
@@ -165,6 +193,22 @@ TEST(ConvertGamesTest, TheSameBytesWhateverTheThreads) {
     for (const std::size_t threads : {2, 3, 8}) {
       SCOPED_TRACE(testing::Message() << "code page " << code_page << ", " << threads);
       EXPECT_TRUE(Convert(pgn, code_page, threads) == one);
+    }
+  }
+}
+
+// Chunks of a few units cut the text before every tag line that follows a line of moves; reading
+// them ahead must give what one reading of the whole text gives, wherever such a reading holds
+// and wherever it does not.
+TEST(ConvertGamesTest, TheSameBytesWhateverTheChunks) {
+  for (const std::string& pgn : {MixedGames(), CutsThatDoNotHold()}) {
+    const std::string one = Convert(pgn, platform::kCodePageUtf8, 1);
+    ASSERT_GT(one.size(), 3u);
+    for (const std::size_t chunk_units : {1, 2, 7, 64, 4096}) {
+      for (const std::size_t threads : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << chunk_units << " units, " << threads << " threads");
+        EXPECT_TRUE(Convert(pgn, platform::kCodePageUtf8, threads, chunk_units) == one);
+      }
     }
   }
 }

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include "braille/convert_game.h"
 #include "game/game_record.h"
 #include "pipeline/ordered_pipeline.h"
-#include "reader/game_stream.h"
+#include "reader/chunk_reader.h"
 #include "writer/game_encoder.h"
 #include "writer/outdatei_writer.h"
 
@@ -21,102 +21,192 @@ namespace pgn2dots::pipeline {
 
 namespace {
 
-/// A batch is handed on once it holds this many games or this many units of movetext; a single
-/// giant game is a batch of its own.
-constexpr std::size_t kBatchGames = 256;
-constexpr std::size_t kBatchUnits = 1 << 16;
-/// Batches under way per converting thread, and at most: memory stays bounded by them.
-constexpr std::size_t kBatchesPerWorker = 4;
-constexpr std::size_t kMaxBatches = 64;
-/// A text of a game larger than this is not kept for the next one: a batch is filled again and
-/// again, and long games in many of its slots would add up.
-constexpr std::size_t kKeptTextUnits = 1 << 12;
-/// More threads than this gain nothing: the reader is the slowest stage by far.
+/// A chunk that has found no line beginning with "[" is cut anyway at this many times the units
+/// it aims at: a giant game or a file of one line is read in chunks of bounded size too.
+constexpr std::size_t kMaxChunkFactor = 4;
+/// Chunks under way per converting thread, and at most: memory stays bounded by them.
+constexpr std::size_t kChunksPerWorker = 4;
+constexpr std::size_t kMaxChunks = 48;
+/// More threads than this gain nothing.
 constexpr std::size_t kMaxThreads = 64;
 
-/// A unit of work: games as the reader hands them on and, once converted, their output bytes.
-class GameBatch {
- public:
-  /// The slot the reader fills next.
-  game::GameText& Next() {
-    if (count_ == games_.size()) games_.emplace_back();
-    return games_[count_];
-  }
-  /// The slot filled last is complete; true when the batch is full.
-  bool Complete() {
-    units_ += games_[count_++].Movetext.size();
-    return count_ >= kBatchGames || units_ >= kBatchUnits;
-  }
-  bool Empty() const { return count_ == 0; }
+/// Converts the games a reading has completed, encodes those that are stored, and drops them from
+/// the reading.
+void ConvertCompleteGames(reader::ChunkReader& reading, game::TZug& zug,
+                          writer::GameEncoder& encoder) {
+  for (game::GameText& game : reading.Games()) braille::ConvertGame(game, zug, encoder);
+  reading.DropGames();
+}
 
-  /// Converts the moves of each game; the games that are stored are formatted and encoded.
-  void Convert(writer::OutputForm form, std::uint32_t code_page) {
-    if (!encoder_) encoder_.emplace(form, code_page);
-    for (std::size_t i = 0; i < count_; ++i) {
-      braille::ConvertGame(games_[i], zug_, *encoder_);
+/// A unit of work: a piece of the decoded text and, when a converting thread read it ahead, that
+/// reading and the output bytes of the games it completed.
+struct TextChunk {
+  std::u16string text;
+  std::uint64_t first_index = 0;  // of the first unit in the whole text
+  /// The chunk begins the text or a line that begins with "[": it can be read ahead.
+  bool begins_with_tag_line = false;
+  bool read_ahead = false;
+  std::unique_ptr<reader::ChunkReader> reading;  // the reading ahead, when read_ahead
+  game::TZug zug;
+  std::optional<writer::GameEncoder> encoder;
+
+  /// Reads the chunk as from the start of a text and converts the games it completes.
+  void ReadAhead(writer::OutputForm form, std::uint32_t code_page) {
+    if (!begins_with_tag_line) return;
+    if (reading) {
+      reading->Reset();
+    } else {
+      reading = std::make_unique<reader::ChunkReader>();
     }
+    reading->Feed(text, first_index);
+    if (!encoder) encoder.emplace(form, code_page);
+    ConvertCompleteGames(*reading, zug, *encoder);
+    read_ahead = true;
   }
-  /// Hands the output bytes to the writer.
-  void WriteTo(writer::OutdateiWriter& writer) const {
-    if (encoder_) writer.Write(encoder_->Bytes(), encoder_->HasGames());
-  }
-  /// Empties the batch for the next games, keeping the memory of the short texts.
+  /// Empties the chunk for the next text; a reading stays for its memory.
   void Clear() {
-    for (std::size_t i = 0; i < count_; ++i) {
-      game::GameText& text = games_[i];
-      game::TDatenRec& header = text.Header;
-      for (std::u16string* field :
-           {&header.Event, &header.Site, &header.Date, &header.Round, &header.NameWhite,
-            &header.NameBlack, &header.Result, &header.ECO, &header.WhiteElo, &header.BlackElo,
-            &text.Movetext}) {
-        if (field->capacity() > kKeptTextUnits) {
-          std::u16string().swap(*field);
-        } else {
-          field->clear();
-        }
-      }
-    }
-    count_ = 0;
-    units_ = 0;
-    if (encoder_) encoder_->Clear();
+    text.clear();
+    begins_with_tag_line = false;
+    read_ahead = false;
+    if (encoder) encoder->Clear();
   }
-
- private:
-  std::vector<game::GameText> games_;
-  std::size_t count_ = 0;
-  std::size_t units_ = 0;
-  game::TZug zug_;
-  std::optional<writer::GameEncoder> encoder_;
 };
 
-/// The reader's end of the pipeline: puts each game the reader hands on into the current batch,
-/// and hands the batch on when it is full.
-class BatchFiller final : public reader::MovetextSink {
+/// The reader's end of the pipeline: cuts the decoded text into chunks. A chunk ends before a
+/// line that begins with "[" once it holds `chunk_units` units, or anywhere once it holds
+/// kMaxChunkFactor times as many.
+class ChunkCutter {
  public:
-  explicit BatchFiller(UnitFeed<GameBatch>& feed) : feed_(feed) {}
+  ChunkCutter(UnitFeed<TextChunk>& feed, std::size_t chunk_units)
+      : feed_(feed),
+        chunk_units_(std::max<std::size_t>(chunk_units, 1)),
+        max_units_(chunk_units_ * kMaxChunkFactor) {}
 
-  void Text(std::u16string_view chars) override {
-    if (!stopped_) feed_.Current().Next().Movetext.append(chars);
+  /// Takes the next block of text, which begins at `first_index`; false once the run is stopping.
+  bool Add(std::u16string_view units, std::uint64_t first_index) {
+    while (!units.empty()) {
+      TextChunk& chunk = feed_.Current();
+      if (chunk.text.empty()) {
+        chunk.first_index = first_index;
+        chunk.begins_with_tag_line = next_begins_with_tag_line_;
+      }
+      const std::size_t held = chunk.text.size();
+      const std::size_t cut = FindCut(units, held);
+      const std::size_t room = max_units_ - held;  // never 0: a full chunk is handed on at once
+      const bool cut_here = cut < units.size() && cut <= room;
+      const std::size_t take = cut_here ? cut : std::min(units.size(), room);
+      if (take > 0) {
+        chunk.text.append(units.substr(0, take));
+        last_unit_ = units[take - 1];
+        units.remove_prefix(take);
+        first_index += take;
+      }
+      if (cut_here || chunk.text.size() == max_units_) {
+        next_begins_with_tag_line_ = cut_here;
+        if (!feed_.HandOn()) return false;
+      }
+    }
+    return true;
   }
-  void EndLine() override {
-    if (!stopped_) feed_.Current().Next().Movetext.push_back(u' ');
-  }
-  void EndGame(game::TDatenRec& header) override {
-    if (stopped_) return;
-    GameBatch& batch = feed_.Current();
-    std::swap(batch.Next().Header, header);
-    if (batch.Complete()) stopped_ = !feed_.HandOn();
-  }
-  bool Satisfied() const override { return stopped_; }
 
-  /// Hands on the last batch, when it holds games.
-  void Finish() {
-    if (!stopped_ && !feed_.Current().Empty()) stopped_ = !feed_.HandOn();
+  /// Hands on the last chunk; false once the run is stopping.
+  bool Finish() { return feed_.Current().text.empty() || feed_.HandOn(); }
+
+ private:
+  /// Where in `units` the current chunk, which holds `held` units, may end: before a "[" that
+  /// begins a line behind a line that does not (so between a game's moves and the next header,
+  /// not inside a header), once the chunk holds chunk_units_; the size of `units` when there is
+  /// none.
+  std::size_t FindCut(std::u16string_view units, std::size_t held) const {
+    const std::u16string& text = feed_.Current().text;
+    // The unit `back` places before units[at]: in the block, or at the end of the chunk.
+    const auto before = [&](std::size_t at, std::size_t back) -> std::optional<char16_t> {
+      if (back <= at) return units[at - back];
+      if (back - at <= held) return text[held - (back - at)];
+      return std::nullopt;
+    };
+    std::size_t at = held < chunk_units_ ? chunk_units_ - held : 0;
+    while ((at = units.find(u'[', at)) != std::u16string_view::npos) {
+      const char16_t line_break = at > 0 ? units[at - 1] : held > 0 ? text.back() : last_unit_;
+      if (line_break == u'\n' && held + at > 0 && !BehindTagLine(before, at)) return at;
+      ++at;
+    }
+    return units.size();
+  }
+
+  /// Whether the last line that is not empty before the line break in front of units[at] begins
+  /// with "["; when it reaches too far back, the cut is tried anyway (the reading in order checks
+  /// every cut).
+  template <typename Before>
+  static bool BehindTagLine(const Before& before, std::size_t at) {
+    std::size_t back = 2;
+    while (before(at, back) == u'\n') ++back;
+    for (std::size_t seen = 0; seen < kLookBack; ++seen, ++back) {
+      const std::optional<char16_t> c = before(at, back);
+      if (!c || *c == u'\n') return before(at, back - 1) == u'[';
+    }
+    return false;
+  }
+
+  /// How far a cut looks back for the line before it.
+  static constexpr std::size_t kLookBack = 1 << 12;
+
+  UnitFeed<TextChunk>& feed_;
+  const std::size_t chunk_units_;
+  const std::size_t max_units_;
+  char16_t last_unit_ = u'\n';  // the text begins as a line does
+  bool next_begins_with_tag_line_ = true;
+};
+
+/// The reading of the whole text in order, chunk after chunk, on the writing thread: it takes a
+/// chunk's reading ahead over where that reading holds (the text before the chunk ended where a
+/// tag line begins a game from nothing), and otherwise reads the chunk itself. Either way the
+/// games come out as one reading of the whole text gives them.
+class InOrderReading {
+ public:
+  InOrderReading(writer::OutdateiWriter& writer, writer::OutputForm form, std::uint32_t code_page)
+      : writer_(writer), encoder_(form, code_page) {}
+
+  /// Writes the games of the next chunk.
+  void Write(TextChunk& chunk) {
+    if (chunk.read_ahead && reading_->TagLineStartsFreshGame()) {
+      reading_->EndGameBeforeTagLine();
+      WriteCompleteGames();
+      writer_.Write(chunk.encoder->Bytes(), chunk.encoder->HasGames());
+      // The chunk takes the reading that is done with, for its memory.
+      std::swap(reading_, chunk.reading);
+      return;
+    }
+    reading_->Feed(chunk.text, chunk.first_index);
+    WriteCompleteGames();
+  }
+
+  /// After the last chunk: reads the text again from a "{" or "(" left open, as often as one is,
+  /// and writes the last games.
+  void Finish(reader::TextDecoder& decoder) {
+    while (const std::optional<std::uint64_t> again = reading_->Rewind()) {
+      decoder.SeekUnit(*again);
+      std::uint64_t first_index = 0;
+      for (std::u16string_view units; !(units = decoder.Next(first_index)).empty();) {
+        reading_->Feed(units, first_index);
+        WriteCompleteGames();
+      }
+    }
+    reading_->Finish();
+    WriteCompleteGames();
   }
 
  private:
-  UnitFeed<GameBatch>& feed_;
-  bool stopped_ = false;
+  void WriteCompleteGames() {
+    ConvertCompleteGames(*reading_, zug_, encoder_);
+    writer_.Write(encoder_.Bytes(), encoder_.HasGames());
+    encoder_.Clear();
+  }
+
+  writer::OutdateiWriter& writer_;
+  std::unique_ptr<reader::ChunkReader> reading_ = std::make_unique<reader::ChunkReader>();
+  game::TZug zug_;
+  writer::GameEncoder encoder_;
 };
 
 }  // namespace
@@ -134,20 +224,31 @@ std::size_t ThreadCount() {
 }
 
 void ConvertGames(base::ByteSource& source, const reader::AnsiDecoding& ansi, base::ByteSink& out,
-                  std::uint32_t code_page, std::size_t threads, writer::OutputForm form) {
-  // The reader is the slowest stage: with as many converting threads as there are threads, the
-  // system gives it a core of its own whenever they have less to do than it.
+                  std::uint32_t code_page, std::size_t threads, writer::OutputForm form,
+                  std::size_t chunk_units) {
+  // The converting threads read the chunks ahead, and the writing thread keeps the reading in
+  // order; the calling thread only decodes and cuts. With one thread the chunks are read in order
+  // only.
   const std::size_t workers = threads > 1 ? threads : 0;
   writer::OutdateiWriter writer(out, form, code_page);
-  RunOrdered<GameBatch>(
-      workers, std::min(kMaxBatches, kBatchesPerWorker * workers + 2),
-      [&](UnitFeed<GameBatch>& feed) {
-        BatchFiller filler(feed);
-        reader::ReadGames(source, ansi, filler);
-        filler.Finish();
+  InOrderReading in_order(writer, form, code_page);
+  source.Rewind();
+  reader::TextDecoder decoder(source, ansi);
+  RunOrdered<TextChunk>(
+      workers, std::min(kMaxChunks, kChunksPerWorker * workers + 2),
+      [&](UnitFeed<TextChunk>& feed) {
+        ChunkCutter cutter(feed, chunk_units);
+        std::uint64_t first_index = 0;
+        for (std::u16string_view units; !(units = decoder.Next(first_index)).empty();) {
+          if (!cutter.Add(units, first_index)) return;
+        }
+        cutter.Finish();
       },
-      [form, code_page](GameBatch& batch) { batch.Convert(form, code_page); },
-      [&writer](GameBatch& batch) { batch.WriteTo(writer); });
+      [form, code_page, workers](TextChunk& chunk) {
+        if (workers > 0) chunk.ReadAhead(form, code_page);
+      },
+      [&in_order](TextChunk& chunk) { in_order.Write(chunk); });
+  in_order.Finish(decoder);
   writer.Flush();
 }
 

@@ -326,6 +326,18 @@ void CleanUp::Finish() {
   EndLine();
 }
 
+void CleanUp::Reset() {
+  brace_ = BraceMode::kOutside;
+  comment_start_ = 0;
+  open_brace_.reset();
+  variants_ = VariantFilter();
+  group_brace_ = BraceMode::kOutside;
+  star_ = StarState::kNone;
+  line_started_ = false;
+  held_blanks_.Clear();
+  line_.clear();
+}
+
 std::u16string RemoveVariants(std::u16string_view text) {
   std::u16string result;
   VariantFilter variants;

@@ -53,6 +53,8 @@ class VariantFilter {
   bool InGroup() const { return depth_ > 0; }
   /// The group left open has been reached again: every character stays.
   bool Ended() const { return ended_; }
+  /// No group is open and the filter goes on as it began.
+  bool Fresh() const { return depth_ == 0 && !open_group_ && !ended_; }
   /// `count` more "(" inside a group, at once.
   void Deepen(std::uint64_t count) { depth_ += count; }
   /// At the end of the text: the index of the "(" of the group left open, from which the text is
@@ -91,6 +93,15 @@ class CleanUp {
   std::optional<std::uint64_t> Rewind();
   /// After the last unit: completes the last line.
   void Finish();
+  /// Starts again as at the start of a text, keeping the memory.
+  void Reset();
+  /// True when nothing of the text so far reaches into the next line, so that a line goes from
+  /// here exactly as it would from the start of a text: no comment or group is open, neither
+  /// pass has ended, no quotation mark and no blank waits, and the last line is complete.
+  bool AtFreshLineStart() const {
+    return brace_ == BraceMode::kOutside && !open_brace_ && variants_.Fresh() &&
+           star_ == StarState::kNone && !line_started_ && held_blanks_.Empty() && line_.empty();
+  }
 
  private:
   enum class BraceMode : std::uint8_t { kOutside, kInComment, kEnded };

@@ -44,6 +44,13 @@ void GameReader::EndMovetext() {
   current_.Clear();
 }
 
+void GameReader::Reset() {
+  current_.Clear();
+  mode_ = Mode::kHeader;
+  line_ = LineKind::kNone;
+  moves_wanted_ = false;
+}
+
 void GameReader::Finish() {
   // Tags behind the last movetext make no game: a game needs at least one move pair.
   if (mode_ == Mode::kMovetext) EndMovetext();

@@ -37,6 +37,14 @@ class GameReader final : public LineSink {
   void EndLine() override;
   /// After the last line: completes the last block of movetext.
   void Finish();
+  /// Starts again as at the start of a text, keeping the memory.
+  void Reset();
+  /// True when a tag line now would begin a game from nothing, as at the start of a text:
+  /// between lines, and either in movetext (the tag line ends its game) or in a header that
+  /// holds no tag yet.
+  bool TagLineStartsFreshGame() const {
+    return line_ == LineKind::kNone && (mode_ == Mode::kMovetext || current_ == game::TDatenRec());
+  }
 
  private:
   enum class Mode : std::uint8_t { kHeader, kMovetext };

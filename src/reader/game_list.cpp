@@ -1,0 +1,58 @@
+#include "reader/game_list.h"
+
+#include <string>
+#include <utility>
+
+namespace pgn2dots::reader {
+
+namespace {
+
+/// A text of a game larger than this is not kept for the next one: the list is filled again and
+/// again, and long games in many of its slots would add up.
+constexpr std::size_t kKeptTextUnits = 1 << 12;
+
+void Empty(std::u16string& text) {
+  if (text.capacity() > kKeptTextUnits) {
+    std::u16string().swap(text);
+  } else {
+    text.clear();
+  }
+}
+
+}  // namespace
+
+void GameList::EndGame(game::TDatenRec& header) {
+  game::GameText& game = Reading();
+  std::swap(game.Header, header);
+  movetext_units_ += game.Movetext.size();
+  ++complete_;
+}
+
+void GameList::Clear() {
+  DropGames();
+  if (!games_.empty()) Empty(games_[0].Movetext);
+}
+
+void GameList::DropGames() {
+  if (complete_ == 0) return;
+  // The game being read goes to the front, with what it has read so far; its header is still
+  // the reader's.
+  const bool reading = complete_ < games_.size();
+  if (reading) std::swap(games_[0].Movetext, games_[complete_].Movetext);
+  for (std::size_t i = 0; i < complete_; ++i) {
+    game::TDatenRec& header = games_[i].Header;
+    for (std::u16string* field :
+         {&header.Event, &header.Site, &header.Date, &header.Round, &header.NameWhite,
+          &header.NameBlack, &header.Result, &header.ECO, &header.WhiteElo, &header.BlackElo}) {
+      Empty(*field);
+    }
+    header.Zug.clear();
+  }
+  for (std::size_t i = reading ? 1 : 0; i <= complete_ && i < games_.size(); ++i) {
+    Empty(games_[i].Movetext);
+  }
+  complete_ = 0;
+  movetext_units_ = 0;
+}
+
+}  // namespace pgn2dots::reader

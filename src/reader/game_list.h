@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "game/game_record.h"
+#include "reader/game_reader.h"
+
+namespace pgn2dots::reader {
+
+/// Keeps the games a reading hands on, in order, until they are converted: each game's header and
+/// its movetext, the lines joined by single spaces. The game being read stays when the complete
+/// ones are dropped, and the memory of short texts is kept for the next games.
+class GameList final : public MovetextSink {
+ public:
+  void Text(std::u16string_view chars) override { Reading().Movetext.append(chars); }
+  void EndLine() override { Reading().Movetext.push_back(u' '); }
+  void EndGame(game::TDatenRec& header) override;
+
+  /// The complete games, in reading order.
+  std::span<game::GameText> Games() { return {games_.data(), complete_}; }
+  /// Units of movetext in the complete games.
+  std::size_t MovetextUnits() const { return movetext_units_; }
+  /// Drops the complete games; the game being read stays.
+  void DropGames();
+  /// Drops every game, the one being read too, keeping the memory.
+  void Clear();
+
+ private:
+  game::GameText& Reading() {
+    if (complete_ == games_.size()) games_.emplace_back();
+    return games_[complete_];
+  }
+
+  std::vector<game::GameText> games_;  // the complete ones, then the one being read
+  std::size_t complete_ = 0;
+  std::size_t movetext_units_ = 0;
+};
+
+}  // namespace pgn2dots::reader
