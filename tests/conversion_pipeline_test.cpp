@@ -123,8 +123,8 @@ std::string Game(int number, std::string_view moves) {
 }
 
 /// Games of every kind the pipeline must keep in order: stored ones, ones the reader never hands
-/// on (no White), ones the conversion refuses (no move pair) in runs longer than a batch, a game
-/// whose movetext is a batch of its own, and a "{" never closed, whose rest is read again.
+/// on (no White), ones the conversion refuses (no move pair) in runs longer than a chunk, a game
+/// longer than a chunk, and a "{" never closed, whose rest is read again.
 std::string MixedGames() {
   std::string pgn;
   int number = 0;

@@ -34,7 +34,7 @@ class BoundedQueue {
     std::unique_lock lock(mutex_);
     const auto ready = [this] { return cancelled_ || closed_ || !items_.empty(); };
     // The next item is usually a moment away. Waking a sleeping thread costs far more than that
-    // on a virtual machine, and the stages would sleep and wake for every batch: look again a
+    // on a virtual machine, and the stages would sleep and wake for every unit: look again a
     // few times, giving the processor away in between, before going to sleep.
     for (int spin = 0; spin < kSpins && !ready(); ++spin) {
       lock.unlock();
