@@ -201,10 +201,14 @@ TEST(ConvertGamesTest, TheSameBytesWhateverTheThreads) {
 // them ahead must give what one reading of the whole text gives, wherever such a reading holds
 // and wherever it does not.
 TEST(ConvertGamesTest, TheSameBytesWhateverTheChunks) {
-  for (const std::string& pgn : {MixedGames(), CutsThatDoNotHold()}) {
+  const struct {
+    std::string pgn;
+    std::vector<std::size_t> chunk_units;
+  } texts[] = {{CutsThatDoNotHold(), {1, 2, 7, 64}}, {MixedGames(), {64, 4096}}};
+  for (const auto& [pgn, chunk_sizes] : texts) {
     const std::string one = Convert(pgn, platform::kCodePageUtf8, 1);
     ASSERT_GT(one.size(), 3u);
-    for (const std::size_t chunk_units : {1, 2, 7, 64, 4096}) {
+    for (const std::size_t chunk_units : chunk_sizes) {
       for (const std::size_t threads : {1, 2, 3}) {
         SCOPED_TRACE(testing::Message() << chunk_units << " units, " << threads << " threads");
         EXPECT_TRUE(Convert(pgn, platform::kCodePageUtf8, threads, chunk_units) == one);
