@@ -45,6 +45,8 @@ struct TextChunk {
   std::uint64_t first_index = 0;  // of the first unit in the whole text
   /// The chunk begins the text or a line that begins with "[": it can be read ahead.
   bool begins_with_tag_line = false;
+  /// The next chunk begins with a line that begins with "[".
+  bool ends_before_tag_line = false;
   bool read_ahead = false;
   std::unique_ptr<reader::ChunkReader> reading;  // the reading ahead, when read_ahead
   game::TZug zug;
@@ -59,6 +61,9 @@ struct TextChunk {
       reading = std::make_unique<reader::ChunkReader>();
     }
     reading->Feed(text, first_index);
+    // Where the tag line behind the chunk will end the last game, it is ended here, so that it is
+    // converted here too.
+    if (ends_before_tag_line && reading->TagLineStartsFreshGame()) reading->EndGameBeforeTagLine();
     if (!encoder) encoder.emplace(form, code_page);
     ConvertCompleteGames(*reading, zug, *encoder);
     read_ahead = true;
@@ -67,6 +72,7 @@ struct TextChunk {
   void Clear() {
     text.clear();
     begins_with_tag_line = false;
+    ends_before_tag_line = false;
     read_ahead = false;
     if (encoder) encoder->Clear();
   }
@@ -102,6 +108,7 @@ class ChunkCutter {
         first_index += take;
       }
       if (cut_here || chunk.text.size() == max_units_) {
+        chunk.ends_before_tag_line = cut_here;
         next_begins_with_tag_line_ = cut_here;
         if (!feed_.HandOn()) return false;
       }

@@ -45,8 +45,9 @@ class ChunkReader {
   bool TagLineStartsFreshGame() const {
     return clean_up_.AtFreshLineStart() && reader_.TagLineStartsFreshGame();
   }
-  /// Ends the game being read, as the tag line behind it would.
-  void EndGameBeforeTagLine() { reader_.Finish(); }
+  /// Ends the game being read, as the tag line behind it would; once TagLineStartsFreshGame(),
+  /// and as often as it is called before the tag line comes.
+  void EndGameBeforeTagLine() { reader_.EndGameBeforeTagLine(); }
 
   /// At the end of the text: the index to feed the text again from, when a "{" or "(" was left
   /// open (CleanUp::Rewind); empty when the text is done.

@@ -13,8 +13,7 @@ void GameReader::Text(std::u16string_view chars) {
 
 void GameReader::StartLine(char16_t first) {
   if (first == u'[') {
-    if (mode_ == Mode::kMovetext) EndMovetext();
-    mode_ = Mode::kHeader;
+    EndGameBeforeTagLine();
     line_ = LineKind::kTag;
     tags_.Begin();
     return;
@@ -49,6 +48,11 @@ void GameReader::Reset() {
   mode_ = Mode::kHeader;
   line_ = LineKind::kNone;
   moves_wanted_ = false;
+}
+
+void GameReader::EndGameBeforeTagLine() {
+  if (mode_ == Mode::kMovetext) EndMovetext();
+  mode_ = Mode::kHeader;
 }
 
 void GameReader::Finish() {

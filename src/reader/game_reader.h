@@ -37,6 +37,8 @@ class GameReader final : public LineSink {
   void EndLine() override;
   /// After the last line: completes the last block of movetext.
   void Finish();
+  /// Ends the game being read and starts a header, as a tag line behind it does; between lines.
+  void EndGameBeforeTagLine();
   /// Starts again as at the start of a text, keeping the memory.
   void Reset();
   /// True when a tag line now would begin a game from nothing, as at the start of a text:
