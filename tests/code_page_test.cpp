@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "utf8_sequences.h"
+
 namespace pgn2dots::base {
 namespace {
 
@@ -195,17 +197,10 @@ std::string Unescape(std::u16string_view text) {
 TEST(Utf8Test, EscapedBytesGiveEveryLeadAndSecondByteBack) {
   // Every lead byte with every second byte and continuation bytes behind them up to the length it
   // asks for, alone and between two letters.
-  for (unsigned lead = 0; lead < 256; ++lead) {
-    for (unsigned second = 0; second < 256; ++second) {
-      const std::size_t longest = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-      for (std::size_t length = 2; length <= longest; ++length) {
-        std::string bytes{static_cast<char>(lead), static_cast<char>(second)};
-        bytes.resize(length, '\x80');
-        for (const std::string& text : {bytes, "a" + bytes + "b"}) {
-          ASSERT_EQ(Unescape(DecodeUtf8(text, InvalidUtf8::kEscapeBytes)), text)
-              << testing::PrintToString(text);
-        }
-      }
+  for (const std::string& bytes : fakes::EveryLeadAndSecondByte()) {
+    for (const std::string& text : {bytes, "a" + bytes + "b"}) {
+      ASSERT_EQ(Unescape(DecodeUtf8(text, InvalidUtf8::kEscapeBytes)), text)
+          << testing::PrintToString(text);
     }
   }
 }

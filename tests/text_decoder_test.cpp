@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "reader/load_indatei.h"
 #include "short_read_source.h"
+#include "utf8_sequences.h"
 
 namespace pgn2dots::reader {
 namespace {
@@ -258,27 +259,19 @@ TEST(Utf8ValidatorTest, AgreesWithTheDefinitionAndWithBothDecoders) {
   std::vector<std::string> lines;
   std::string joined = "-\n";  // no mark at the start
   std::u16string expected = u"-\n";
-  for (unsigned lead = 0; lead < 256; ++lead) {
-    for (unsigned second = 0; second < 256; ++second) {
-      const std::size_t longest = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-      for (std::size_t length = 2; length <= longest; ++length) {
-        std::string bytes{static_cast<char>(lead), static_cast<char>(second)};
-        bytes.resize(length, '\x80');
-        const bool valid = IsUtf8ByDefinition(bytes);
-        Utf8Validator validator;
-        validator.Feed(bytes);
-        ASSERT_EQ(validator.Valid(), valid) << testing::PrintToString(bytes);
-        // Exactly the invalid sequences become U+FFFD (none of these bytes encodes it).
-        std::u16string text = base::DecodeUtf8(bytes);
-        ASSERT_EQ(text.find(u'\uFFFD') == std::u16string::npos, valid)
-            << testing::PrintToString(bytes);
-        if (bytes.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos) continue;
-        std::erase(text, u'\uFEFF');  // which the decoder drops
-        joined.append(bytes).push_back('\n');
-        expected.append(text).push_back(u'\n');
-        lines.push_back(std::move(bytes));
-      }
-    }
+  for (std::string& bytes : fakes::EveryLeadAndSecondByte()) {
+    const bool valid = IsUtf8ByDefinition(bytes);
+    Utf8Validator validator;
+    validator.Feed(bytes);
+    ASSERT_EQ(validator.Valid(), valid) << testing::PrintToString(bytes);
+    // Exactly the invalid sequences become U+FFFD (none of these bytes encodes it).
+    std::u16string text = base::DecodeUtf8(bytes);
+    ASSERT_EQ(text.find(u'\uFFFD') == std::u16string::npos, valid) << testing::PrintToString(bytes);
+    if (bytes.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos) continue;
+    std::erase(text, u'\uFEFF');  // which the decoder drops
+    joined.append(bytes).push_back('\n');
+    expected.append(text).push_back(u'\n');
+    lines.push_back(std::move(bytes));
   }
   const std::u16string decoded = Decode(joined, true);
   if (decoded != expected) {

@@ -41,10 +41,7 @@ bool TZug::operator==(const TZug& other) const {
 void TZug::Grow(std::size_t more) { text_.Grow(length_ + more + kSpare); }
 
 void TDatenRec::Clear() {
-  for (std::u16string* field : {&Event, &Site, &Date, &Round, &NameWhite, &NameBlack, &Result, &ECO,
-                                &WhiteElo, &BlackElo}) {
-    field->clear();
-  }
+  for (std::u16string* text : Texts()) text->clear();
   Zug.clear();
 }
 

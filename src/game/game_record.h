@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -120,6 +121,11 @@ struct TDatenRec {
   std::u16string BlackElo;
   TZug Zug;
 
+  /// The ten header texts.
+  std::array<std::u16string*, 10> Texts() {
+    return {&Event,     &Site,   &Date, &Round,    &NameWhite,
+            &NameBlack, &Result, &ECO,  &WhiteElo, &BlackElo};
+  }
   /// Empties every field, keeping the memory for the next game.
   void Clear();
   bool operator==(const TDatenRec&) const = default;

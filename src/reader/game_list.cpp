@@ -41,11 +41,7 @@ void GameList::DropGames() {
   if (reading) std::swap(games_[0].Movetext, games_[complete_].Movetext);
   for (std::size_t i = 0; i < complete_; ++i) {
     game::TDatenRec& header = games_[i].Header;
-    for (std::u16string* field :
-         {&header.Event, &header.Site, &header.Date, &header.Round, &header.NameWhite,
-          &header.NameBlack, &header.Result, &header.ECO, &header.WhiteElo, &header.BlackElo}) {
-      Empty(*field);
-    }
+    for (std::u16string* text : header.Texts()) Empty(*text);
     header.Zug.clear();
   }
   for (std::size_t i = reading ? 1 : 0; i <= complete_ && i < games_.size(); ++i) {
