@@ -25,13 +25,18 @@ TEST(ChunkReaderTest, KnowsWhereATagLineBeginsAFreshGame) {
       {u"", true},
       {u"[Event \"E\"]\n[White \"W\"]\n[Black \"B\"]\n\n1. e4 e5 1-0\n", true},
       {u"1. e4 e5 1-0\n\n", true},
-      {u"[Annotator \"A\"]\n", true},  // no tag that a game keeps
-      {u"[Event \"E\"]\n", false},     // the header goes on
-      {u"1. e4 e5", false},            // the line is not complete
+      {u"[Event \"E\"]\n", false},  // the header goes on
+      {u"[Annotator \"A\"]\n", false},
+      {u"[Site \"(x\"]\n1. e4\n", true},  // a tag line opens no group
+      {u"[Site \"{x\"]\n1. e4\n", true},
+      {u"1. e4 e5", false},  // the line is not complete
       {u"1. e4 e5  ", false},
       {u"1. e4 {offen\n", false},
       {u"1. e4 (1. d4\n", false},
-      {u"1. e4 } e5\n", false},  // the braces' pass has ended
+      {u"1. e4 } e5\n", true},  // a "}" that closes nothing is text
+      {u"1. e4 {x\n", false},
+      {u"1. e4 (x\n[Event \"a\"]\n", false},  // a tag line in a group is group text
+      {u"1. e4 (x\n[Event \"a)\"]\n", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "clean_in_pieces.h"
@@ -27,8 +28,9 @@ TEST(CleanUpTest, RemovesCommentsGroupsStarsAndHashes) {
       // Spaces before a comment stay only when something written follows it on the line.
       {u"e4 {a} \ne5 {b} *\nd4 {c}  #x\nf4 {d} g4", u"e4\ne5\nd4   x\nf4  g4\n"},
       {u"{a {b} c} e4", u"c} e4\n"},  // braces do not nest
-      {u"e4 } e5 {x} d5", u"e4 } e5 {x} d5\n"},
-      {u"{a} } {b}", u"} {b}\n"},
+      // A "}" that closes nothing is text; the comments behind it go all the same.
+      {u"e4 } e5 {x} d5", u"e4 } e5  d5\n"},
+      {u"{a} } {b}", u"}\n"},
       {u"1. e4 (1. d4 (1. c4) d5) e5", u"1. e4  e5\n"},
       {u"a) b (c) d", u"a) b  d\n"},
       {u"x (a (b) c", u"x (a (b) c\n"},
@@ -36,8 +38,20 @@ TEST(CleanUpTest, RemovesCommentsGroupsStarsAndHashes) {
       // A comment over several lines joins the text around it into one line.
       {u"e4 {a\nb} e5\nd4", u"e4  e5\nd4\n"},
       {u"e4 {x\ne5", u"e4 {x\ne5\n"},
-      {u"[Event \"Open (Gruppe A)\"]", u"[Event \"Open \"]\n"},
-      {u"[Event \"a{b\"]\n[Site \"x\"]\n1. e4 } e5", u"[Event \"a e5\n"},
+      // A tag line is header text: its braces and parentheses open and close nothing.
+      {u"[Event \"Open (Gruppe A)\"]", u"[Event \"Open (Gruppe A)\"]\n"},
+      {u"[Event \"a{b\"]\n[Site \"x\"]\n1. e4 {c} e5",
+       u"[Event \"a{b\"]\n[Site \"x\"]\n1. e4  e5\n"},
+      {u"[Site \"corr (FS\"]\n1. e4 (1. d4) e5", u"[Site \"corr (FS\"]\n1. e4  e5\n"},
+      {u" \t[Round \"x) (y}\"]\n(a) b", u"[Round \"x) (y}\"]\nb\n"},
+      // Inside a comment or group a tag line is comment text; one that a comment joins to the
+      // line before it is no tag line to the groups.
+      {u"e4 {x\n[Event \"(a\"]\n} e5", u"e4  e5\n"},
+      {u"e4 (x\n[Event \"{a\"]\n) e5", u"e4  e5\n"},
+      {u"e4 (x\n[Event \"a)\"] (y) z", u"e4 \"]  z\n"},
+      {u"{c\n}[Event \"(a\"]", u"[Event \"(a\"]\n"},
+      {u"e4 {c\n}[Event \"(a)\"]", u"e4 [Event \"\"]\n"},
+      {u"x [Event \"(a)\"]", u"x [Event \"\"]\n"},
       {u"1. e4 *\n*\n", u"1. e4\n"},
       {u"[Result \"*\"]", u"[Result ?]\n"},
       {u" \t \n\tx y\t\n", u"x y\n"},
@@ -71,6 +85,97 @@ TEST(CleanUpTest, RemovesCommentsGroupsStarsAndHashes) {
     SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
     EXPECT_EQ(Clean(c.text, c.text.size() + 1), c.cleaned);
     EXPECT_EQ(Clean(c.text, 1), c.cleaned);
+  }
+}
+
+/// The clean-up as plain passes over the whole text, one after the other, each with its own
+/// notion of a tag line: the model that the one streaming pass must match.
+std::u16string CleanByPasses(std::u16string_view text) {
+  // A line is a tag line when its first character above U+0020 is "[" and it began outside a
+  // comment (or group).
+  struct LineState {
+    bool blank_so_far = true;
+    bool tag = false;
+    void See(char16_t c) {
+      if (c == u'\n') {
+        *this = LineState();
+      } else if (blank_so_far && c > u' ') {
+        blank_so_far = false;
+        tag = c == u'[';
+      }
+    }
+  };
+  std::u16string uncommented;
+  LineState line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    line.See(text[i]);
+    if (text[i] == u'{' && !line.tag) {
+      const std::size_t close = text.find(u'}', i + 1);
+      if (close == std::u16string_view::npos) {
+        uncommented.append(text.substr(i));  // never closed: it and all behind it stay
+        break;
+      }
+      i = close;
+      continue;
+    }
+    uncommented.push_back(text[i]);
+  }
+  std::u16string ungrouped;
+  line = LineState();
+  std::size_t depth = 0;
+  std::size_t group_start = 0;
+  for (std::size_t i = 0; i < uncommented.size(); ++i) {
+    const char16_t c = uncommented[i];
+    if (depth > 0) {
+      if (c == u'(') ++depth;
+      if (c == u')') --depth;
+      continue;
+    }
+    line.See(c);
+    if (c == u'(' && !line.tag) {
+      depth = 1;
+      group_start = i;
+      continue;
+    }
+    ungrouped.push_back(c);
+  }
+  if (depth > 0) ungrouped.append(uncommented.substr(group_start));
+  std::u16string starless;
+  for (std::size_t i = 0; i < ungrouped.size(); ++i) {
+    if (ungrouped.compare(i, 3, u"\"*\"") == 0) {
+      starless.push_back(u'?');
+      i += 2;
+    } else if (ungrouped[i] != u'*' && ungrouped[i] != u'#') {
+      starless.push_back(ungrouped[i]);
+    }
+  }
+  std::u16string lines;
+  for (std::size_t begin = 0; begin <= starless.size();) {
+    std::size_t end = starless.find(u'\n', begin);
+    if (end == std::u16string::npos) end = starless.size();
+    std::size_t first = begin;
+    std::size_t last = end;
+    while (first < last && starless[first] <= u' ') ++first;
+    while (last > first && starless[last - 1] <= u' ') --last;
+    if (last > first) lines.append(starless, first, last - first).push_back(u'\n');
+    begin = end + 1;
+  }
+  return lines;
+}
+
+TEST(CleanUpTest, MatchesThePassesOneAfterTheOtherOnRandomTexts) {
+  // Texts of the characters that matter, in every order: comments and groups around and inside
+  // tag lines, stray closers, quotes and stars, blanks before "[".
+  constexpr std::u16string_view kAlphabet = u"{{}}(())[[\"\"*# \t\n\n\nae";
+  std::mt19937 random(20261217);
+  for (int round = 0; round < 20000; ++round) {
+    std::u16string text(random() % 40, u' ');
+    for (char16_t& c : text) c = kAlphabet[random() % kAlphabet.size()];
+    SCOPED_TRACE(std::string(text.begin(), text.end()));
+    const std::u16string expected = CleanByPasses(text);
+    ASSERT_EQ(Clean(text, text.size() + 1), expected);
+    ASSERT_EQ(Clean(text, 1), expected);
+    ASSERT_EQ(Clean(text, 3), expected);
   }
 }
 

@@ -122,8 +122,8 @@ std::string Game(int number, std::string_view moves) {
          std::string(moves) + "\n\n";
 }
 
-/// Games of every kind the pipeline must keep in order: stored ones, ones the reader never hands
-/// on (no White), ones the conversion refuses (no move pair) in runs longer than a chunk, a game
+/// Games of every kind the pipeline must keep in order: stored ones, ones without White (stored
+/// with "Kein"), ones the conversion refuses (no move pair) in runs longer than a chunk, a game
 /// longer than a chunk, and a "{" never closed, whose rest is read again.
 std::string MixedGames() {
   std::string pgn;
@@ -169,8 +169,10 @@ std::string CutsThatDoNotHold() {
   pgn += "[Annotator \"A\"]\n\n" + Game(++number, "1. Nf3 d5 1-0");
   // Blank lines and lines of spaces between games, and CR LF.
   pgn += "\n  \n\t\n" + Game(++number, "1. g3 g6 0-1") + "\r\n \r\n";
-  // "}" before any "{": every later "{" stays in the text.
+  // A "}" that closes nothing, and tag values with brackets that open or close nothing.
   pgn += Game(++number, "1. e4 } e5 1-0");
+  pgn += "[Site \"corr (FS\"]\n[Round \"{x\"]\n" + Game(++number, "1. e4 {a} e5 (1... c5) 1-0");
+  pgn += "[Site \"x)\"]\n[Round \"y}\"]\n" + Game(++number, "1. d4 {a} d5 (1... c5) 1-0");
   for (int i = 0; i < 5; ++i) pgn += Game(++number, "1. d4 {bleibt} d5 1/2-1/2");
   // A "(" that never closes: the text behind it is read again and kept.
   pgn += Game(++number, "1. e4 (1. d4 d5");
@@ -182,13 +184,13 @@ TEST(ConvertGamesTest, TheSameBytesWhateverTheThreads) {
   const std::string pgn = MixedGames();
   for (const std::uint32_t code_page : {platform::kCodePageUtf8, std::uint32_t{1252}}) {
     const std::string one = Convert(pgn, code_page, 1);
-    // Stored: 300 + 1 + 500 games, the one with the open "{" (which keeps the text behind it)
-    // and the 50 behind it.
+    // Stored: 300 + 100 + 1 + 500 games, the one with the open "{" (which keeps the text behind
+    // it) and the 50 behind it.
     std::size_t games = 0;
     for (std::size_t at = 0; (at = one.find("\r\n\r\n", at)) != std::string::npos; at += 4) {
       ++games;
     }
-    EXPECT_EQ(games + 1, 852u);
+    EXPECT_EQ(games + 1, 952u);
     EXPECT_EQ(one.starts_with("\xEF\xBB\xBF"), code_page == platform::kCodePageUtf8);
     for (const std::size_t threads : {2, 3, 8}) {
       SCOPED_TRACE(testing::Message() << "code page " << code_page << ", " << threads);

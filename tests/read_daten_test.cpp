@@ -83,11 +83,68 @@ TEST(ReadDatenTest, GamesInFileOrderWithDefaults) {
   EXPECT_EQ(games[1], games[2]);  // identical games are both kept
 }
 
-TEST(ReadDatenTest, IncompleteGamesAreDropped) {
+TEST(ReadDatenTest, GamesWithoutTagsOrMovesAreDropped) {
   EXPECT_TRUE(ReadAll("1. e4 e5\n2. Nf3\n").empty());  // no tags at all
   EXPECT_TRUE(ReadAll(Game(kTags, "")).empty());       // no movetext
   EXPECT_TRUE(ReadAll(Game(kTags, "1-0")).empty());    // no move
-  EXPECT_TRUE(ReadAll(Game("[Event \"E\"]\n[White \"W\"]", "1. e4")).empty());
+  EXPECT_TRUE(ReadAll(Game(kTags, "20... 0-1")).empty());
+}
+
+TEST(ReadDatenTest, StudiesPuzzlesAndBooksNameNoPlayers) {
+  // Exports of studies and puzzles start from a position, often with black's move; opening books
+  // have no player tags at all. Whatever a header lacks of Event, White and Black reads "Kein".
+  const game::TDaten games = ReadAll(
+      "[Event \"Puzzle 12345\"]\n[FEN \"r5k1/1R6/8/8/8/8/5PPP/6K1 b - - 0 20\"]\n[SetUp \"1\"]\n\n"
+      "20... Rc7 21. b4 Rxb7 *\n\n"
+      "[ECO \"A00\"]\n[Opening \"Anderssen\"]\n\n1. a3 *\n\n"
+      "[White \"W\"]\n1. e4 1/2\n");
+  ASSERT_EQ(games.size(), 3u);
+  EXPECT_EQ(games[0].Event, u"Puzzle 12345");
+  EXPECT_EQ(games[0].NameWhite, u"Kein");
+  EXPECT_EQ(games[0].NameBlack, u"Kein");
+  EXPECT_EQ(games[0].WhiteElo, u"0");
+  game::TZug study = {{u"...", u"tc="}, {u"b/", u"t<b="}};
+  study.SetFirstNumber(20);
+  EXPECT_EQ(games[0].Zug, study);
+  EXPECT_EQ(games[1].Event, u"Kein");
+  EXPECT_EQ(games[1].ECO, u"A00");
+  EXPECT_EQ(games[1].Zug, (game::TZug{{u"a:", u""}}));
+  EXPECT_EQ(games[2].NameWhite, u"W");
+  EXPECT_EQ(games[2].NameBlack, u"Kein");
+  EXPECT_EQ(games[2].Zug, (game::TZug{{u"e/", u""}}));
+}
+
+TEST(ReadDatenTest, TagLinesKeepTheirBracketsAndSwallowNoGame) {
+  // Archives cut tag values off: an open "(" or "{" in a value is header text, and the comments
+  // and variations of the games around it go as always.
+  const struct {
+    std::string_view value, stored;
+  } cases[] = {
+      {"Open (Gruppe A)", "Open (Gruppe A)"},
+      {"corr BdF/H (FS", "corr BdF/H (FS"},
+      {"{* England, Club Match", "{ England, Club Match"},  // "*" goes wherever it stands
+      {"Varese plof (2.-3.pl", "Varese plof (2.-3.pl"},
+      {"x) y", "x) y"},
+      {"a} b {c", "a} b {c"},
+      {"(((", "((("},
+      {"}", "}"},
+  };
+  const std::string annotated =
+      Game(kTags, "1. e4 {gut} e5 (1... c5 2. Nf3 {Sizilianisch}) 2. Nf3 Nc6 1-0");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.value));
+    const std::string site = "[Site \"" + std::string(c.value) + "\"]";
+    const game::TDaten games =
+        ReadAll(annotated + Game(std::string(kTags) + "\n" + site, "1. d4 (1. c4) d5 {x} 0-1") +
+                "\n" + annotated);
+    ASSERT_EQ(games.size(), 3u);
+    const std::u16string_view value = games[1].Site;
+    EXPECT_EQ(std::string(value.begin(), value.end()), c.stored);
+    for (const game::TDatenRec& game : {games[0], games[2]}) {
+      EXPECT_EQ(game.Zug, (game::TZug{{u"e/", u"e?"}, {u"sf:", u"sc+"}}));
+    }
+    EXPECT_EQ(games[1].Zug, (game::TZug{{u"d/", u"d?"}}));
+  }
 }
 
 TEST(ReadDatenTest, MovetextIsJoinedAcrossLinesAndOwnedByItsGame) {
@@ -105,9 +162,9 @@ TEST(ReadDatenTest, TagsWithoutMovetextMergeIntoTheNextGame) {
 }
 
 TEST(ReadDatenTest, ARefusedGameLeavesNothingBehind) {
-  // Its Site, ratings and ECO do not reappear, and its moves never go under other tags.
+  // A game without a move: its Site, ratings and ECO do not reappear under other tags.
   const std::string refused = Game(
-      "[Event \"E\"]\n[Site \"Alt\"]\n[WhiteElo \"2000\"]\n[ECO \"B01\"]\n[White \"W\"]", "1. f4");
+      "[Event \"E\"]\n[Site \"Alt\"]\n[WhiteElo \"2000\"]\n[ECO \"B01\"]\n[White \"W\"]", "1-0");
   game::TDaten games = ReadAll(refused + Game(kTags, "1. e4"));
   ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(games[0].Site, u"");

@@ -2,9 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "support/kv_braille.h"
+
+namespace pgn2dots::game {
+
+/// "20: ... tc= | b/" in the messages of failed comparisons.
+void PrintTo(const TZug& zug, std::ostream* out) {
+  *out << zug.FirstNumber() << ':';
+  for (std::size_t i = 0; i < zug.size(); ++i) {
+    *out << (i == 0 ? " " : " | ");
+    for (const std::u16string_view half_move : {zug.Z1(i), zug.Z2(i)}) {
+      for (const char16_t c : half_move) *out << (c < 0x80 ? static_cast<char>(c) : '?');
+      *out << ' ';
+    }
+  }
+}
+
+}  // namespace pgn2dots::game
 
 namespace pgn2dots::braille {
 namespace {
@@ -62,7 +80,12 @@ TEST(ConvertHalfMoveTest, SingleWords) {
       {u"Ne8Q", u"se(Q"},
       {u"e7Q", u"e=Q"},
       {u"e8K", u"e(K"},
-      {u"bxa8Q++", u"ba(_Q+"},
+      // A double check as old collections write it reads as a check.
+      {u"bxa8Q++", u"b_a(\"n"},
+      {u"Nh3++", u"s>h:"},
+      {u"Nh3++!", u"s>h:!"},
+      {u"O-O-O++", u"jjj"},
+      {u"++", u">"},
       // Annotations give the signs they append to the half-move before them.
       {u"$1", u"!"},
       {u"$6", u"?!"},
@@ -73,7 +96,7 @@ TEST(ConvertHalfMoveTest, SingleWords) {
       {u"$", u"$"},
       {u"$1a", u"$,a"},
       {u"12.", u""},
-      {u"e4++", u"e>/+"},
+      {u"e4++", u">e/"},
       {u"x", u"<"},
       {u"+", u">"},
       {u"x+", u"_"},
@@ -119,14 +142,16 @@ TEST(NumberToBrailleTest, WritesZeroWithItsSign) {
 struct MovetextCase {
   std::u16string_view movetext;
   game::TZug pairs;
+  std::uint64_t first_number = 1;
 };
 
 TEST(ReadZuegeTest, WholeMovetexts) {
   const MovetextCase cases[] = {
       {u"1. e4 e5 2. Nf3 Nc6 1-0", {{u"e/", u"e?"}, {u"sf:", u"sc+"}}},
       {u"1. e4 e5 2. Nf3", {{u"e/", u"e?"}, {u"sf:", u""}}},
-      {u"1... e5 2. Nf3 Nc6 0-1", {{u"e?", u"sf:"}, {u"sc+", u""}}},
-      {u"5. exd6 e.p. Nf6", {{u"e<d+", u"sf+"}}},
+      // A game that begins with black's move: "..." stands for white's.
+      {u"1... e5 2. Nf3 Nc6 0-1", {{u"...", u"e?"}, {u"sf:", u"sc+"}}},
+      {u"5. exd6 e.p. Nf6", {{u"e<d+", u"sf+"}}, 5},
       {u"1-0", {}},
       {u"1. 2. 3...", {}},
       {u"", {}},
@@ -137,8 +162,28 @@ TEST(ReadZuegeTest, WholeMovetexts) {
       {u"1.e4 e5 2.Nf3 Nc6 3.Bb5 a6 1-0", {{u"e/", u"e?"}, {u"sf:", u"sc+"}, {u"lb?", u"a+"}}},
       {u"1.e4 e5 2.Nf3 $1 Nc6 $2 3.Bb5 $14 a6 1/2-1/2",
        {{u"e/", u"e?"}, {u"sf:!", u"sc+?"}, {u"lb?", u"a+"}}},
-      {u"1...e5 2.Nf3 Nc6 0-1", {{u"e?", u"sf:"}, {u"sc+", u""}}},
-      {u"4. ...Be7 5.a8Q+ Kh7 1-0", {{u"le=", u">a(\"n"}, {u"kh=", u""}}},
+      {u"1...e5 2.Nf3 Nc6 0-1", {{u"...", u"e?"}, {u"sf:", u"sc+"}}},
+      {u"4. ...Be7 5.a8Q+ Kh7 1-0", {{u"...", u"le="}, {u">a(\"n", u"kh="}}, 4},
+      // Studies and puzzles: the pairs are numbered from the first move number.
+      {u"20... Rc7 21. b4 Rxb7", {{u"...", u"tc="}, {u"b/", u"t<b="}}, 20},
+      {u"20...Rc7 21.b4", {{u"...", u"tc="}, {u"b/", u""}}, 20},
+      {u"20. ... Rc7 21. b4", {{u"...", u"tc="}, {u"b/", u""}}, 20},
+      {u"... Rc7 b4", {{u"...", u"tc="}, {u"b/", u""}}},
+      {u"20. Rc7 b4", {{u"tc=", u"b/"}}, 20},
+      {u"20.Rc7 b4 21. a3", {{u"tc=", u"b/"}, {u"a:", u""}}, 20},
+      {u"$2 12... Kf8 13. Qh5", {{u"...", u"kf("}, {u"nh?", u""}}, 12},
+      {u"5. Nh3++ Kf8", {{u"s>h:", u"kf("}}, 5},
+      {u"20... 0-1", {}, 20},
+      {u"20... Rc7 0-1", {{u"...", u"tc="}}, 20},
+      {u"1. e4 e5", {{u"e/", u"e?"}}},
+      {u"0. e4", {{u"e/", u""}}},
+      {u"12345678901. e4", {{u"e/", u""}}},
+      // Only the first move number counts; the dots of the last one before the first move.
+      {u"7. 8... d5 9. c4", {{u"...", u"d?"}, {u"c/", u""}}, 7},
+      // Old collections end a draw with "1/2" or "\u00bd", like "1/2-1/2".
+      {u"1. e4 e5 2. Nf3 1/2", {{u"e/", u"e?"}, {u"sf:", u""}}},
+      {u"1. e4 e5 \u00bd", {{u"e/", u"e?"}}},
+      {u"1. e4 1/2 e5", {{u"e/", u",/;"}, {u"e?", u""}}},
       {u"1. e4 !? e5 ?? 2. Nf3 $146 Nc6 $3", {{u"e/!?", u"e???"}, {u"sf:", u"sc+!!"}}},
       {u"$1 1. e4 e5 1-0", {{u"e/", u"e?"}}},
       {u"1. e4 e5 2. Nf3 Nc6 3. O-O", {{u"e/", u"e?"}, {u"sf:", u"sc+"}, {u"jj", u""}}},
@@ -156,9 +201,12 @@ TEST(ReadZuegeTest, WholeMovetexts) {
   };
   for (const MovetextCase& c : cases) {
     SCOPED_TRACE(std::string(c.movetext.begin(), c.movetext.end()));
+    game::TZug expected = c.pairs;
+    expected.SetFirstNumber(c.first_number);
     game::TZug zug;
     ReadZuege(c.movetext, zug);
-    EXPECT_EQ(zug, c.pairs);
+    EXPECT_EQ(zug, expected);
+    EXPECT_EQ(zug.FirstNumber(), c.first_number);
     // Words split over pieces give the same pairs; counting only gives as many, left empty.
     for (const std::size_t piece : {std::size_t{1}, std::size_t{3}}) {
       for (const bool keep_half_moves : {true, false}) {
@@ -169,7 +217,7 @@ TEST(ReadZuegeTest, WholeMovetexts) {
         }
         builder.End();
         if (keep_half_moves) {
-          EXPECT_EQ(pieces, c.pairs);
+          EXPECT_EQ(pieces, expected);
           continue;
         }
         ASSERT_EQ(pieces.size(), c.pairs.size());

@@ -96,6 +96,23 @@ TEST(FormatGameTest, PairNumbersAndPercentSignsAsTheyAre) {
             u"{$, a b ; a b : a b / a b ? a b + a b = a b ( a b * a b ,) a b_} \r\n");
 }
 
+TEST(FormatGameTest, PairsNumberedFromTheFirstMoveNumber) {
+  // A puzzle from black's 20th move, and a giant half-move written in pieces.
+  TDatenRec game = Record(u"Puzzle", u"Kein", u"Kein");
+  game.Zug.push_back({u"...", u"tc="});
+  game.Zug.push_back({u"b/", u"t<b="});
+  game.Zug.push_back({std::u16string(40, u'a'), u""});
+  game.Zug.SetFirstNumber(99);
+  for (const std::size_t piece : {std::u16string::npos, std::size_t{16}}) {
+    std::u16string handed_on;
+    std::u16string text;
+    FormatGame(game, text, piece,
+               [&handed_on](std::u16string_view part) { handed_on.append(part); });
+    EXPECT_EQ(handed_on + text, u"Kein (0) - Kein (0)\r\nPuzzle\r\n{$** ... tc= ,)) b/ t<b= ,), " +
+                                    std::u16string(40, u'a') + u"_} \r\n");
+  }
+}
+
 TEST(ConversionTest, TheEndToEndExampleGivesItsThreeLines) {
   const std::string pgn =
       "[Event \"Vereinsturnier\"]\r\n[Site \"Musterstadt\"]\r\n[Date \"2019.03.10\"]\r\n"

@@ -181,6 +181,7 @@ struct ConvertedWord {
 ConvertedWord ConvertWord(const char16_t* const word, const std::size_t length,
                           char16_t* const text) {
   if (word[length - 1] == u'.') return {0, WordKind::kMoveNumber, false};
+  const bool draw = IsDrawWithoutDash(std::u16string_view(word, length));
   std::size_t prefix = 0;
   std::size_t signs = 0;
   // Moves begin with a letter and seldom end in a sign; many collections glue the move number to
@@ -205,18 +206,23 @@ ConvertedWord ConvertWord(const char16_t* const word, const std::size_t length,
     }
     signs = shape.TrailingSigns();
   }
-  const std::size_t move_length = length - prefix - signs;
+  std::size_t move_length = length - prefix - signs;
   const char16_t* signs_at = word + prefix + move_length;
   if (signs > 0 && text == word) {
     // The half-move may come out one longer than the move ("a8Q!"): the signs make way.
     std::memmove(text + prefix + move_length + 1, signs_at, signs * sizeof(char16_t));
     signs_at = text + prefix + move_length + 1;
   }
+  // "Nh3++", as old collections write a double check, reads as "Nh3+".
+  while (move_length >= 2 && word[prefix + move_length - 1] == u'+' &&
+         word[prefix + move_length - 2] == u'+')
+    [[unlikely]] { --move_length; }
   const ConvertedHalfMove half_move = ConvertMove(word + prefix, move_length, text);
   if (signs > 0) [[unlikely]] {
     std::memmove(text + half_move.length, signs_at, signs * sizeof(char16_t));
   }
-  return {half_move.length + signs, WordKind::kMove, half_move.has_dash && !half_move.castles};
+  return {half_move.length + signs, WordKind::kMove,
+          (half_move.has_dash && !half_move.castles) || draw};
 }
 
 }  // namespace
@@ -289,6 +295,7 @@ void MoveListBuilder::Text(std::u16string_view chars) {
 void MoveListBuilder::EndWord() {
   if (!keep_half_moves_) {
     if (counted_word_.empty()) return;
+    if (!block_has_half_move_) NoteLeadingDots(counted_word_.LeadingDots());
     switch (counted_word_.Kind()) {
       case WordKind::kMoveNumber:
         last_was_converted_ = false;
@@ -296,6 +303,7 @@ void MoveListBuilder::EndWord() {
       case WordKind::kAnnotation:
         break;
       case WordKind::kMove:
+        if (!block_has_half_move_ && black_moves_first_) AddNoWhiteHalfMove(zug_.Length());
         AddPairHalf(counted_word_.IsResult());
         break;
     }
@@ -312,6 +320,9 @@ void MoveListBuilder::EndWord() {
 
 inline void MoveListBuilder::AddWord(const char16_t* word, std::size_t length, char16_t* to) {
   const std::size_t start = zug_.HalfMovesEnd();
+  if (!block_has_half_move_) [[unlikely]] {
+    NoteMoveNumber(std::u16string_view(word, length));  // before the word is converted in place
+  }
   // Every other word of most movetexts is a move number: no call for it.
   const ConvertedWord converted = word[length - 1] == u'.'
                                       ? ConvertedWord{0, WordKind::kMoveNumber, false}
@@ -333,9 +344,52 @@ inline void MoveListBuilder::AddWord(const char16_t* word, std::size_t length, c
       return;
     case WordKind::kMove:
       zug_.SetLength(start + converted.length);
+      if (!block_has_half_move_ && black_moves_first_) [[unlikely]] {
+        AddNoWhiteHalfMove(start);
+      }
       AddPairHalf(converted.is_result);
       return;
   }
+}
+
+void MoveListBuilder::NoteMoveNumber(std::u16string_view word) {
+  // "20.", "20...", "20...Rc7", "...": digits, then full stops.
+  std::size_t digits = 0;
+  while (digits < word.size() && word[digits] >= u'0' && word[digits] <= u'9') ++digits;
+  std::size_t dots = 0;
+  while (digits + dots < word.size() && word[digits + dots] == u'.') ++dots;
+  NoteLeadingDots(dots);
+  if (dots == 0 || digits == 0 || number_taken_) return;
+  number_taken_ = true;
+  // A number of more digits than a move can have numbers nothing.
+  constexpr std::size_t kMaxDigits = 9;
+  if (digits > kMaxDigits) return;
+  std::uint64_t number = 0;
+  for (std::size_t i = 0; i < digits; ++i) number = number * 10 + (word[i] - u'0');
+  if (number > 0) zug_.SetFirstNumber(number);
+}
+
+void MoveListBuilder::NoteLeadingDots(std::size_t dots) {
+  // The first move is black's after "20..." or "20. ...", white's after "20.".
+  if (dots > 0) black_moves_first_ = dots >= 2;
+}
+
+void MoveListBuilder::AddNoWhiteHalfMove(std::size_t start) {
+  white_to_move_ = false;
+  has_no_white_half_move_ = true;
+  if (!keep_half_moves_) {
+    zug_.AddWhite();
+    return;
+  }
+  // Black's half-move stands at `start`; white's, which the game does not have, goes before it.
+  const std::size_t length = zug_.Length() - start;
+  zug_.Room(game::kNoWhiteHalfMove.size());
+  char16_t* const text = zug_.Text() + start;
+  std::memmove(text + game::kNoWhiteHalfMove.size(), text, length * sizeof(char16_t));
+  std::copy(game::kNoWhiteHalfMove.begin(), game::kNoWhiteHalfMove.end(), text);
+  zug_.SetLength(start + game::kNoWhiteHalfMove.size());
+  zug_.AddWhite();
+  zug_.SetLength(zug_.Length() + length);
 }
 
 inline void MoveListBuilder::AddPairHalf(bool is_result) {
@@ -356,6 +410,8 @@ void MoveListBuilder::End() {
   if (last_is_result_ && last_was_converted_) {
     if (white_to_move_) {
       zug_.RemoveBlack();
+      // "20... 0-1": the result was the only move, and white's half-move stood for none.
+      if (has_no_white_half_move_ && zug_.size() == 1) zug_.RemoveLastPair();
     } else {
       zug_.RemoveLastPair();
     }
@@ -364,6 +420,9 @@ void MoveListBuilder::End() {
   block_has_half_move_ = false;
   last_was_converted_ = false;
   last_is_result_ = false;
+  number_taken_ = false;
+  black_moves_first_ = false;
+  has_no_white_half_move_ = false;
 }
 
 void ReadZuege(std::u16string_view movetext, game::TZug& zug) {

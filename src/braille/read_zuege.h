@@ -41,12 +41,15 @@ void ConvertHalfMove(std::u16string_view word, std::u16string& out);
 
 /// Turns a game's movetext, read in pieces, into move pairs. Words are separated by spaces (a tab
 /// belongs to the word); move numbers (words ending in ".") are skipped, annotations ("$1", "!?")
-/// join the half-move before them, and the last move is dropped when it is the result.
+/// join the half-move before them, and the last move is dropped when it is the result. The move
+/// number before the first move numbers the pairs; after "20..." the first move is black's, and
+/// "..." stands for white's.
 class MoveListBuilder {
  public:
-  /// Appends to `zug`; each block of movetext begins with white's half-move. Without
-  /// `keep_half_moves` the pairs are only counted, their half-moves left empty: enough to know
-  /// whether a game is stored, in no memory for a giant word.
+  /// Appends to `zug`; each block of movetext begins with white's half-move unless its move
+  /// number says otherwise. Without `keep_half_moves` the pairs are only counted, their
+  /// half-moves left empty: enough to know whether a game is stored, in no memory for a giant
+  /// word.
   explicit MoveListBuilder(game::TZug& zug, bool keep_half_moves = true)
       : zug_(zug), keep_half_moves_(keep_half_moves) {}
   /// Reads more of the movetext.
@@ -62,6 +65,15 @@ class MoveListBuilder {
   void AddWord(const char16_t* word, std::size_t length, char16_t* to);
   /// The half-move that ends at the zug's length goes to white or black.
   void AddPairHalf(bool is_result);
+  /// A word before the block's first half-move: a move number ("20.", "20...Rc7") or full stops
+  /// ("...") tell the first pair's number and whose the first move is.
+  void NoteMoveNumber(std::u16string_view word);
+  /// The full stops at the start of a word before the block's first half-move, behind the digits
+  /// of a move number: two or more make the first move black's.
+  void NoteLeadingDots(std::size_t dots);
+  /// Black's half-move, which ends at the zug's length and begins at `start`, is the first of the
+  /// block: "..." stands for white's before it.
+  void AddNoWhiteHalfMove(std::size_t start);
 
   // A word that spans pieces stands in the zug's text behind its last half-move, and is
   // converted there when it ends.
@@ -73,6 +85,10 @@ class MoveListBuilder {
   bool block_has_half_move_ = false;
   bool last_was_converted_ = false;
   bool last_is_result_ = false;
+  // Before the block's first half-move: what its move numbers said.
+  bool number_taken_ = false;
+  bool black_moves_first_ = false;
+  bool has_no_white_half_move_ = false;  // the first pair's white half-move stands for none
 };
 
 /// Converts a game's whole movetext (words separated by spaces) and appends its pairs to `zug`.

@@ -19,6 +19,10 @@ std::u16string_view NagSigns(std::uint32_t nag) {
 }
 
 void WordShape::Add(const char16_t* begin, const char16_t* end) {
+  for (const char16_t* c = begin; c < end && length_ + static_cast<std::size_t>(c - begin) < kHead;
+       ++c) {
+    head_[length_ + static_cast<std::size_t>(c - begin)] = *c;
+  }
   const char16_t* p = begin;
   for (; p < end && !Settled(); ++p) {
     const char16_t c = *p;
@@ -97,6 +101,16 @@ void WordShape::AddBody(char16_t c) {
 
 void WordShape::AddCore(char16_t c) {
   if (core_dead_) return;
+  // "++" at the end of the move is one "+"; anywhere else the second "+" stays in the move.
+  if (c == u'+' && checks_ > 0) {
+    ++checks_;
+    return;
+  }
+  if (checks_ > 1) {
+    core_dead_ = true;
+    return;
+  }
+  checks_ = 0;
   // The same characters go as in the conversion: the first "x", the first "+", and the first
   // "=" with the character after it.
   if (c == u'x' && !capture_seen_) {
@@ -105,6 +119,7 @@ void WordShape::AddCore(char16_t c) {
   }
   if (c == u'+' && !check_seen_) {
     check_seen_ = true;
+    checks_ = 1;
     return;
   }
   if (drop_next_) {
@@ -132,6 +147,9 @@ WordKind WordShape::Kind() const {
 }
 
 bool WordShape::IsResult() const {
+  if (length_ <= kHead && IsDrawWithoutDash(std::u16string_view(head_.data(), length_))) {
+    return true;
+  }
   if (!has_dash_) return false;
   if (core_dead_) return true;
   const std::u16string_view core(core_.data(), core_length_);

@@ -17,6 +17,11 @@ enum class WordKind : std::uint8_t {
 /// True for the annotation signs "!" and "?".
 constexpr bool IsAnnotationSign(char16_t c) { return c == u'!' || c == u'?'; }
 
+/// True for a draw written without a dash, as old collections end a game: "1/2" or "½".
+constexpr bool IsDrawWithoutDash(std::u16string_view word) {
+  return word == u"1/2" || word == u"\u00BD";
+}
+
 /// The signs that a NAG stands for ("$1" "!", ... "$6" "?!"); empty for every other NAG.
 std::u16string_view NagSigns(std::uint32_t nag);
 
@@ -27,7 +32,8 @@ std::u16string_view NagSigns(std::uint32_t nag);
 /// A word is a move number when it ends in "."; digits followed by one or more "." and then more
 /// characters are a glued move number, which is dropped. What follows is a NAG when it is "$"
 /// and digits, an annotation when it is only "!" and "?", else a move whose trailing "!" and "?"
-/// are set aside. A move holding a "-" is a result, unless it is castling ("O-O", "0-0-0+!").
+/// are set aside. A move holding a "-" is a result, unless it is castling ("O-O", "0-0-0+!");
+/// so is a draw without a dash ("1/2", "½"). A move ending in "++" reads as ending in one "+".
 class WordShape {
  public:
   /// Reads the next characters of the word (never a space).
@@ -40,6 +46,8 @@ class WordShape {
   WordKind Kind() const;
   /// Characters of the glued move number before a move or annotation ("12." of "12.Nf3").
   std::size_t Prefix() const { return phase_ == kBody ? prefix_ : 0; }
+  /// Full stops behind the digits the word begins with ("12..." and "...Nf6": 3; "e4": 0).
+  std::size_t LeadingDots() const { return prefix_ > digits_ ? prefix_ - digits_ : 0; }
   /// Annotation signs that end a move ("!?" of "Nf3!?").
   std::size_t TrailingSigns() const { return trailing_signs_; }
   /// The value of a NAG, when the word is one; capped at a large number.
@@ -58,7 +66,11 @@ class WordShape {
   /// True once nothing more read can change the kind, castling or the NAG.
   bool Settled() const { return phase_ == kBody && core_dead_ && !nag_possible_ && !only_signs_; }
 
+  /// The first characters of the word, enough to tell "1/2".
+  static constexpr std::size_t kHead = 3;
+
   std::size_t length_ = 0;
+  std::array<char16_t, kHead> head_{};
   char16_t last_ = 0;
   bool has_dash_ = false;
   Phase phase_ = kDigits;
@@ -79,6 +91,7 @@ class WordShape {
   bool check_seen_ = false;
   bool equals_seen_ = false;
   bool drop_next_ = false;  // the character after the first "=" goes
+  std::size_t checks_ = 0;  // "+" in a row from the first: all but one go when the move ends
 };
 
 }  // namespace pgn2dots::braille

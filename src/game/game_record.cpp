@@ -21,6 +21,7 @@ void TZug::push_back(const ZugPaar& pair) {
 void TZug::clear() {
   pairs_.clear();
   length_ = 0;
+  first_number_ = 1;
   if (text_.size() > kGiantText) text_.Release();
 }
 
@@ -28,10 +29,11 @@ void TZug::swap(TZug& other) noexcept {
   text_.swap(other.text_);
   std::swap(length_, other.length_);
   pairs_.swap(other.pairs_);
+  std::swap(first_number_, other.first_number_);
 }
 
 bool TZug::operator==(const TZug& other) const {
-  if (size() != other.size()) return false;
+  if (size() != other.size() || first_number_ != other.first_number_) return false;
   for (std::size_t i = 0; i < size(); ++i) {
     if (Z1(i) != other.Z1(i) || Z2(i) != other.Z2(i)) return false;
   }
@@ -46,9 +48,10 @@ void TDatenRec::Clear() {
 }
 
 bool StoreGame(TDatenRec& current, TZug& current_zug, GameSink& daten) {
-  if (current.Event.empty() || current.NameWhite.empty() || current.NameBlack.empty() ||
-      current_zug.empty()) {
-    return false;
+  if (current_zug.empty()) return false;
+  // Studies, puzzles and opening books name no players.
+  for (std::u16string* name : {&current.Event, &current.NameWhite, &current.NameBlack}) {
+    if (name->empty()) name->append(kNoName);
   }
   if (current.WhiteElo.empty()) current.WhiteElo.push_back(u'0');
   if (current.BlackElo.empty()) current.BlackElo.push_back(u'0');

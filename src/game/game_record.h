@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -19,7 +20,8 @@ struct ZugPaar {
   bool operator==(const ZugPaar&) const = default;
 };
 
-/// The moves of one game, pair by pair; a pair's number is its position, counted from 1.
+/// The moves of one game, pair by pair; the pairs are numbered from the game's first move
+/// number (1 unless the movetext names another, as a study from move 20 does).
 ///
 /// The half-moves stand one after the other in one text, so that a game's moves cost no memory
 /// and no copying of their own each: a half-move is built in place at the end of the text
@@ -31,6 +33,9 @@ class TZug {
 
   /// Number of pairs.
   std::size_t size() const { return pairs_.size(); }
+  /// The number of the first pair; each pair after it has the next number.
+  std::uint64_t FirstNumber() const { return first_number_; }
+  void SetFirstNumber(std::uint64_t number) { first_number_ = number; }
   bool empty() const { return pairs_.empty(); }
   /// White's half-move of the pair at `index` (counted from 0).
   std::u16string_view Z1(std::size_t index) const {
@@ -105,7 +110,13 @@ class TZug {
   base::UnitBuffer text_;  // used up to length_; its size is the room
   std::size_t length_ = 0;
   std::vector<PairEnds> pairs_;
+  std::uint64_t first_number_ = 1;
 };
+
+/// What stands for white's half-move when a game begins with black's ("20... Rc7").
+inline constexpr std::u16string_view kNoWhiteHalfMove = u"...";
+/// What stands for a name or an event that a game's header lacks or leaves empty.
+inline constexpr std::u16string_view kNoName = u"Kein";
 
 /// One game: ten header texts in their final form and its move pairs.
 struct TDatenRec {
@@ -157,9 +168,10 @@ class GameList final : public GameSink {
   TDaten Daten;
 };
 
-/// Stores the current game in `daten` when it is complete (Event, White, Black and at least one
-/// move pair), with "0" for missing ratings, and then empties the record and the move list.
-/// An incomplete game is refused and left as it is. Returns whether the game was stored.
+/// Stores the current game in `daten` when it has at least one move pair, with "Kein" for a
+/// missing Event, White or Black and "0" for missing ratings, and then empties the record and the
+/// move list. A game without moves is refused and left as it is. Returns whether the game was
+/// stored. (Only a game whose header has at least one tag line gets here.)
 bool StoreGame(TDatenRec& current, TZug& current_zug, GameSink& daten);
 
 }  // namespace pgn2dots::game

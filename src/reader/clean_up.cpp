@@ -54,9 +54,10 @@ const char16_t* ClosedCommentBeforeText(const char16_t* open, const char16_t* en
   return close + 1;
 }
 
-/// Inside a group only braces and parentheses change anything.
-const char16_t* FindBraceOrParenthesis(const char16_t* p, const char16_t* end) {
-  return base::FindStop<false, u'{', u'}', u'(', u')'>(p, end);
+/// Inside a group only braces and parentheses change anything, and a line break, behind which
+/// a tag line may begin for the brace pass.
+const char16_t* FindBraceParenthesisOrLineBreak(const char16_t* p, const char16_t* end) {
+  return base::FindStop<false, u'{', u'}', u'(', u')', u'\n'>(p, end);
 }
 
 }  // namespace
@@ -70,11 +71,19 @@ void CleanUp::Feed(std::u16string_view units, std::uint64_t first_index) {
       p = base::FindStop<false, u'}'>(p, end);
       if (p == end) return;
       brace_ = BraceMode::kOutside;
+      brace_line_ = LineStart::kOther;  // the line began inside the comment or before it
       ++p;
       continue;
     }
     if (variants_.InGroup()) {
-      p = FindBraceOrParenthesis(p, end);
+      // The brace pass still tells tag lines from others inside a group: only until the first
+      // character of a line decides is each character looked at.
+      if (brace_ == BraceMode::kOutside && brace_line_ == LineStart::kStart) {
+        FeedOne(*p, first_index + static_cast<std::uint64_t>(p - begin));
+        ++p;
+        continue;
+      }
+      p = FindBraceParenthesisOrLineBreak(p, end);
       if (p == end) return;
       if (*p == u'(') {
         // A run of "(" only deepens the group: counted in one go.
@@ -91,22 +100,38 @@ void CleanUp::Feed(std::u16string_view units, std::uint64_t first_index) {
               ? (groups_ended ? FindRunEnd<true, true>(p, end) : FindRunEnd<true, false>(p, end))
               : (groups_ended ? FindRunEnd<false, true>(p, end) : FindRunEnd<false, false>(p, end));
       if (run_end > p) {
+        PassRun(p, run_end);
         // "e4 {good} e5": when the comment closes in this block and the line goes on behind it,
         // the spaces before it stay for sure, and the comment is passed over at once.
         const char16_t* comment_end = nullptr;
-        if (!braces_ended && run_end < end && *run_end == u'{' && run_end[-1] == u' ' &&
+        if (!braces_ended && brace_line_ != LineStart::kTag && run_end < end && *run_end == u'{' &&
+            run_end[-1] == u' ' &&
             open_brace_ != first_index + static_cast<std::uint64_t>(run_end - begin)) {
           comment_end = groups_ended ? ClosedCommentBeforeText<true>(run_end, end)
                                      : ClosedCommentBeforeText<false>(run_end, end);
         }
         AppendRun(p, run_end, comment_end != nullptr);
-        p = comment_end != nullptr ? comment_end : run_end;
+        if (comment_end != nullptr) {
+          brace_line_ = LineStart::kOther;
+          p = comment_end;
+        } else {
+          p = run_end;
+        }
         continue;
       }
     }
     FeedOne(*p, first_index + static_cast<std::uint64_t>(p - begin));
     ++p;
   }
+}
+
+void CleanUp::PassRun(const char16_t* begin, const char16_t* end) {
+  // Only the first character above the spaces can change a line state.
+  const char16_t* const first =
+      *begin != u' ' ? begin : std::find_if(begin, end, [](char16_t c) { return c != u' '; });
+  if (first == end) return;
+  brace_line_ = NextLineStart(brace_line_, *first);
+  variants_.PassedBy(*first);
 }
 
 void CleanUp::AppendRun(const char16_t* begin, const char16_t* end, bool spaces_stay) {
@@ -219,10 +244,16 @@ void CleanUp::HandOnFullPiece() {
 inline void CleanUp::FeedOne(char16_t c, std::uint64_t index) {
   switch (brace_) {
     case BraceMode::kInComment:
-      if (c == u'}') brace_ = BraceMode::kOutside;
+      if (c == u'}') {
+        brace_ = BraceMode::kOutside;
+        brace_line_ = LineStart::kOther;
+      }
       return;
     case BraceMode::kOutside:
-      if (c == u'{') {
+      brace_line_ = NextLineStart(brace_line_, c);
+      // "[Site \"{Club\"]": in a tag line a brace is text. So is a "}" that closes nothing
+      // ("e4 } e5 {x}" loses its comment all the same).
+      if (c == u'{' && brace_line_ != LineStart::kTag) {
         if (open_brace_ == index) {
           brace_ = BraceMode::kEnded;
           PutUncommented(c, index);
@@ -232,8 +263,6 @@ inline void CleanUp::FeedOne(char16_t c, std::uint64_t index) {
         }
         return;
       }
-      // "e4 } e5 {x}": a "}" before any "{" ends the pass, and every later "{" stays.
-      if (c == u'}') brace_ = BraceMode::kEnded;
       PutUncommented(c, index);
       return;
     case BraceMode::kEnded:
@@ -247,7 +276,8 @@ inline void CleanUp::PutUncommented(char16_t c, std::uint64_t index) {
   if (variants_.Keep(c, index)) {
     PutStar(c);
   } else if (!in_group) {
-    group_brace_ = brace_;  // a "(" began a group: read again from it, the braces stand as now
+    // A "(" began a group: read again from it, the braces stand as now.
+    group_brace_ = {brace_, brace_line_};
   }
 }
 
@@ -255,10 +285,14 @@ std::optional<std::uint64_t> CleanUp::Rewind() {
   if (brace_ == BraceMode::kInComment) {
     open_brace_ = comment_start_;
     brace_ = BraceMode::kOutside;
+    brace_line_ = LineStart::kOther;  // as behind the "{", which began no tag line
     return comment_start_;
   }
   const std::optional<std::uint64_t> open_group = variants_.Rewind();
-  if (open_group) brace_ = group_brace_;
+  if (open_group) {
+    brace_ = group_brace_.mode;
+    brace_line_ = group_brace_.line;
+  }
   return open_group;
 }
 
@@ -328,10 +362,11 @@ void CleanUp::Finish() {
 
 void CleanUp::Reset() {
   brace_ = BraceMode::kOutside;
+  brace_line_ = LineStart::kStart;
   comment_start_ = 0;
   open_brace_.reset();
   variants_ = VariantFilter();
-  group_brace_ = BraceMode::kOutside;
+  group_brace_ = {BraceMode::kOutside, LineStart::kStart};
   star_ = StarState::kNone;
   line_started_ = false;
   held_blanks_.Clear();

@@ -20,16 +20,33 @@ class LineSink {
   virtual void EndLine() = 0;
 };
 
+/// What a pass of the clean-up knows of the line it is in: nothing but blanks so far, a tag line
+/// (its first character other than blanks is "["), or any other line. Comments and groups do not
+/// begin in a tag line that begins outside them: "[Site \"corr (FS\"]" is header text.
+enum class LineStart : std::uint8_t { kStart, kTag, kOther };
+
+/// The line state behind `c`: a line break begins a line, and the first character above the
+/// blanks decides whether it is a tag line.
+constexpr LineStart NextLineStart(LineStart line, char16_t c) {
+  if (c == u'\n') return LineStart::kStart;
+  if (line != LineStart::kStart || c <= u' ') return line;
+  return c == u'[' ? LineStart::kTag : LineStart::kOther;
+}
+
 /// The rule of RemoveVariants as a stream, which CleanUp runs on what the brace comments leave:
 /// every outermost balanced parenthesised group goes, nested groups with it, and a ")" that closes
-/// nothing stays. A "(" that is never closed keeps itself and all behind it; that is known only at
-/// the end of the text, so until then the text behind it goes, and Rewind() names where to read
-/// again from.
+/// nothing stays; a tag line that begins outside a group is text. A "(" that is never closed
+/// keeps itself and all behind it; that is known only at the end of the text, so until then the
+/// text behind it goes, and Rewind() names where to read again from.
 class VariantFilter {
  public:
   /// Whether the character at `index` stays; false when a group takes it.
   bool Keep(char16_t c, std::uint64_t index) {
     if (ended_) return true;
+    if (depth_ == 0) {
+      line_ = NextLineStart(line_, c);
+      if (line_ == LineStart::kTag) return true;
+    }
     if (c == u'(') {
       if (depth_ == 0) {
         if (open_group_ == index) {
@@ -49,12 +66,19 @@ class VariantFilter {
     }
     return depth_ == 0;
   }
+  /// Characters that the filter keeps were passed by, the first of them above the spaces
+  /// `first`: no line break, parenthesis or other blank among them.
+  void PassedBy(char16_t first) {
+    if (depth_ == 0) line_ = NextLineStart(line_, first);
+  }
   /// Inside a group: only "(" and ")" still matter, everything else goes.
   bool InGroup() const { return depth_ > 0; }
   /// The group left open has been reached again: every character stays.
   bool Ended() const { return ended_; }
-  /// No group is open and the filter goes on as it began.
-  bool Fresh() const { return depth_ == 0 && !open_group_ && !ended_; }
+  /// No group is open, no line begun, and the filter goes on as it began.
+  bool Fresh() const {
+    return depth_ == 0 && line_ == LineStart::kStart && !open_group_ && !ended_;
+  }
   /// `count` more "(" inside a group, at once.
   void Deepen(std::uint64_t count) { depth_ += count; }
   /// At the end of the text: the index of the "(" of the group left open, from which the text is
@@ -63,11 +87,13 @@ class VariantFilter {
     if (depth_ == 0) return std::nullopt;
     open_group_ = group_start_;
     depth_ = 0;
+    line_ = LineStart::kOther;  // as behind the "(", which began no tag line
     return group_start_;
   }
 
  private:
-  std::uint64_t depth_ = 0;  // only outermost groups count
+  std::uint64_t depth_ = 0;             // only outermost groups count
+  LineStart line_ = LineStart::kStart;  // of the line, where no group is open
   std::uint64_t group_start_ = 0;
   std::optional<std::uint64_t> open_group_;  // a "(" known never to be closed
   bool ended_ = false;
@@ -99,13 +125,23 @@ class CleanUp {
   /// here exactly as it would from the start of a text: no comment or group is open, neither
   /// pass has ended, no quotation mark and no blank waits, and the last line is complete.
   bool AtFreshLineStart() const {
-    return brace_ == BraceMode::kOutside && !open_brace_ && variants_.Fresh() &&
-           star_ == StarState::kNone && !line_started_ && held_blanks_.Empty() && line_.empty();
+    return brace_ == BraceMode::kOutside && !open_brace_ && brace_line_ == LineStart::kStart &&
+           variants_.Fresh() && star_ == StarState::kNone && !line_started_ &&
+           held_blanks_.Empty() && line_.empty();
   }
 
  private:
   enum class BraceMode : std::uint8_t { kOutside, kInComment, kEnded };
   enum class StarState : std::uint8_t { kNone, kQuote, kQuoteStar };
+  /// The state of the brace pass, kept where a group began, to read again from there.
+  struct BraceState {
+    BraceMode mode;
+    LineStart line;
+  };
+
+  /// Tells both passes of a run that neither changes: no line break, brace, parenthesis or other
+  /// blank than the space in it.
+  void PassRun(const char16_t* begin, const char16_t* end);
 
   /// Blanks that wait, in order. The latest run of one character is a character and a count,
   /// so blanks of one kind (a million spaces) take no room. The runs before it are packed into
@@ -168,13 +204,16 @@ class CleanUp {
   void EndLine();
 
   LineSink& sink_;
-  // Braces: the first "}" that stands before any "{" ends the pass.
+  // Braces: a "{" opens a comment up to the next "}"; a "}" outside a comment is text. A tag line
+  // that begins outside a comment is text to this pass: "[Site \"{Club\"]" opens nothing.
   BraceMode brace_ = BraceMode::kOutside;
+  LineStart brace_line_ = LineStart::kStart;
   std::uint64_t comment_start_ = 0;
   std::optional<std::uint64_t> open_brace_;  // a "{" known to have no "}" behind it
-  // Parentheses, by RemoveVariants' rule; the braces' state where the current group began.
+  // Parentheses, by RemoveVariants' rule, on the lines the brace pass leaves; the braces' state
+  // where the current group began.
   VariantFilter variants_;
-  BraceMode group_brace_ = BraceMode::kOutside;
+  BraceState group_brace_ = {BraceMode::kOutside, LineStart::kStart};
   // "\"*\"" becomes "?", then "*" and "#" go.
   StarState star_ = StarState::kNone;
   // Trimming: blanks inside a line wait until a further character shows they are not trailing.

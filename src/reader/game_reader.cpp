@@ -15,15 +15,14 @@ void GameReader::StartLine(char16_t first) {
   if (first == u'[') {
     EndGameBeforeTagLine();
     line_ = LineKind::kTag;
+    has_tag_line_ = true;
     tags_.Begin();
     return;
   }
   if (mode_ == Mode::kHeader) {
     mode_ = Mode::kMovetext;
-    // No tag line can come before this block of movetext ends, so a game without Event, White
-    // or Black will be refused: its movetext need not go on at all.
-    moves_wanted_ =
-        !current_.Event.empty() && !current_.NameWhite.empty() && !current_.NameBlack.empty();
+    // Movetext before the first tag line is no game: it need not go on at all.
+    moves_wanted_ = has_tag_line_;
   }
   line_ = LineKind::kMovetext;
 }
@@ -41,12 +40,14 @@ void GameReader::EndMovetext() {
   if (moves_wanted_) games_.EndGame(current_);
   // Stored or refused, the next game starts from nothing: no tag of this one carries over.
   current_.Clear();
+  has_tag_line_ = false;
 }
 
 void GameReader::Reset() {
   current_.Clear();
   mode_ = Mode::kHeader;
   line_ = LineKind::kNone;
+  has_tag_line_ = false;
   moves_wanted_ = false;
 }
 

@@ -9,9 +9,9 @@
 
 namespace pgn2dots::reader {
 
-/// Receives the games the game reader finds, as text: for each game whose header names Event,
-/// White and Black (no other game can be stored), its block of movetext in pieces and then the
-/// game. Whether the game is stored is decided by the move conversion behind.
+/// Receives the games the game reader finds, as text: for each game that has at least one tag
+/// line (movetext before the first one makes no game), its block of movetext in pieces and then
+/// the game. Whether the game is stored is decided by the move conversion behind.
 class MovetextSink {
  public:
   virtual ~MovetextSink() = default;
@@ -45,7 +45,7 @@ class GameReader final : public LineSink {
   /// between lines, and either in movetext (the tag line ends its game) or in a header that
   /// holds no tag yet.
   bool TagLineStartsFreshGame() const {
-    return line_ == LineKind::kNone && (mode_ == Mode::kMovetext || current_ == game::TDatenRec());
+    return line_ == LineKind::kNone && (mode_ == Mode::kMovetext || !has_tag_line_);
   }
 
  private:
@@ -60,6 +60,7 @@ class GameReader final : public LineSink {
   TagReader tags_;
   Mode mode_ = Mode::kHeader;
   LineKind line_ = LineKind::kNone;
+  bool has_tag_line_ = false;  // the current game's header has a tag line
   bool moves_wanted_ = false;  // the current game can be stored: its movetext goes on
 };
 

@@ -8,7 +8,6 @@ namespace pgn2dots::reader {
 
 namespace {
 
-constexpr std::u16string_view kKein = u"Kein";
 constexpr std::u16string_view kNoRating = u"0";
 
 /// The tags a game record keeps, by their upper-case names, and where their values go.
@@ -166,7 +165,7 @@ void TagReader::End() {
     case kEvent:
     case kWhite:
     case kBlack:
-      if (value.empty()) value.append(kKein);
+      if (value.empty()) value.append(game::kNoName);
       break;
     case kWhiteElo:
     case kBlackElo:

@@ -61,7 +61,7 @@ void AppendMoveLine(const game::TZug& zug, std::u16string& out, std::size_t piec
       char16_t* const start = room(3 + kMaxDigits + white.size() + black.size());
       char16_t* text = start;
       if (i != 0) *text++ = u' ';
-      text += support::NumberToBraille(i + 1, text);
+      text += support::NumberToBraille(zug.FirstNumber() + i, text);
       *text++ = u' ';
       text = CopyHalfMove(white, text);
       if (!black.empty()) {
@@ -73,7 +73,7 @@ void AppendMoveLine(const game::TZug& zug, std::u16string& out, std::size_t piec
       // A pair with a giant half-move: its parts one after the other, the giant one as it stands.
       if (i != 0) append(u" ");
       char16_t digits[kMaxDigits];
-      append(std::u16string_view(digits, support::NumberToBraille(i + 1, digits)));
+      append(std::u16string_view(digits, support::NumberToBraille(zug.FirstNumber() + i, digits)));
       append(u" ");
       append_part(white);
       if (!black.empty()) {

@@ -258,8 +258,9 @@ BANNER = re.compile(
     r"\r\n"
 )
 
-# A small game that passes every check (the check does not read it).
-PGN = '[Event "Test"]\n\n1. e4 e5 1-0\n'
+# A small file that passes every check (the check does not read it); it holds no game, since its
+# header has no move.
+PGN = '[Event "Test"]\n\n1-0\n'
 
 
 def converted(indatei: str, outdatei: str) -> str:
@@ -763,7 +764,7 @@ CASES: List[Case] = [
 
     # --- No game, and failing files: messages, and nothing written ---------------------------
     Case("no complete game: no output file", ["k.pgn", "k.txt"], no_data("k.pgn", "k.txt"),
-         files={"k.pgn": '[Event "E"]\n[White "W"]\n1. e4 e5\n'},
+         files={"k.pgn": '1. e4 e5\n[Event "E"]\n[White "W"]\n'},
          expect_files={"k.txt": ABSENT}),
     Case("no complete game: an existing output file stays", ["k.pgn", "k.txt"],
          no_data("k.pgn", "k.txt"), files={"k.pgn": "1. e4 e5 2. Nf3\n", "k.txt": "alt"},
