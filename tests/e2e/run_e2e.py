@@ -718,6 +718,23 @@ CASES: List[Case] = [
          converted("s.pgn", "s.txt"), files={"s.pgn": Data("spielersammlung.pgn")},
          expect_files={"s.txt": Golden("spielersammlung_utf8")}, locale="C.UTF-8",
          platforms="posix"),
+    # Study and puzzle exports: no player tags, a position to start from, black's move first
+    # ("20... Rc1+", "24...Bxg3"), comments with arrows at the start of the moves.
+    Case("studies and puzzles: no players, black moves first", ["st.pgn", "st.txt"],
+         converted("st.pgn", "st.txt"), files={"st.pgn": Data("studien_export.pgn")},
+         expect_files={"st.txt": Golden("studien_export")}),
+    # A tournament archive with tag values cut off inside brackets, around annotated games.
+    Case("tournament archive: brackets in tag values", ["ta.pgn", "ta.txt"],
+         converted("ta.pgn", "ta.txt"), files={"ta.pgn": Data("turnierarchiv.pgn")},
+         expect_files={"ta.txt": Golden("turnierarchiv")}),
+    # A 19th-century collection: "1/2" for a draw, "++" for a double check, no Result tags.
+    Case("old collection: 1/2 and ++", ["as.pgn", "as.txt"], converted("as.pgn", "as.txt"),
+         files={"as.pgn": Data("alte_sammlung.pgn")},
+         expect_files={"as.txt": Golden("alte_sammlung")}),
+    # An opening book: ECO and Opening tags only.
+    Case("opening book: ECO tags only", ["eb.pgn", "eb.txt"], converted("eb.pgn", "eb.txt"),
+         files={"eb.pgn": Data("eroeffnungen.pgn")},
+         expect_files={"eb.txt": Golden("eroeffnungen")}),
     # An online server's export: UTF-8 without a mark, LF, clock comments, "?!" and "$2"; names
     # with letters outside Windows-1252 (ł, Cyrillic).
     Case("online export: UTF-8 without a mark", ["o.pgn", "o.txt"], converted("o.pgn", "o.txt"),
