@@ -128,26 +128,35 @@ std::size_t ExpectedHalfMoves(std::u16string_view lines) {
   std::size_t half_moves = 0;
   bool last_was_move = false;
   bool last_is_result = false;
+  bool black_moves_first = false;  // said by the dots of a move number before the first move
+  bool no_white_half_move = false;
   std::size_t at = 0;
   while (at < lines.size()) {
     const std::size_t end = std::min(lines.find_first_of(u" \n", at), lines.size());
     std::u16string word(lines.substr(at, end - at));
     at = end + 1;
     if (word.empty()) continue;
-    if (word.back() == u'.') {
-      last_was_move = false;
-      continue;
-    }
     std::size_t digits = 0;
     while (digits < word.size() && is_digit(word[digits])) ++digits;
     std::size_t dots = digits;
     while (dots < word.size() && word[dots] == u'.') ++dots;
+    if (half_moves == 0 && dots > digits) black_moves_first = dots - digits >= 2;
+    if (word.back() == u'.') {
+      last_was_move = false;
+      continue;
+    }
+    const bool draw = word == u"1/2" || word == u"\u00BD";
     if (dots > digits) word.erase(0, dots);
     const bool nag =
         word.size() > 1 && word[0] == u'$' && std::all_of(word.begin() + 1, word.end(), is_digit);
     if (nag || std::all_of(word.begin(), word.end(), is_sign)) continue;
+    if (half_moves == 0 && black_moves_first) {
+      ++half_moves;  // "..." for white's half-move
+      no_white_half_move = true;
+    }
     ++half_moves;
     while (is_sign(word.back())) word.pop_back();
+    while (word.size() >= 2 && word.ends_with(u"++")) word.pop_back();
     const bool has_dash = word.find(u'-') != std::u16string::npos;
     for (const char16_t gone : {u'x', u'+'}) {
       const std::size_t where = word.find(gone);
@@ -157,9 +166,14 @@ std::size_t ExpectedHalfMoves(std::u16string_view lines) {
     if (equals != std::u16string::npos) word.erase(equals, 2);
     const bool castles = word == u"O-O" || word == u"O-O-O" || word == u"0-0" || word == u"0-0-0";
     last_was_move = true;
-    last_is_result = has_dash && !castles;
+    last_is_result = (has_dash && !castles) || draw;
   }
-  return half_moves - (last_was_move && last_is_result ? 1 : 0);
+  if (last_was_move && last_is_result) {
+    --half_moves;
+    // The result was the only move: "..." goes with it.
+    if (no_white_half_move && half_moves == 1) --half_moves;
+  }
+  return half_moves;
 }
 
 std::size_t HalfMoves(const game::TZug& zug) {
