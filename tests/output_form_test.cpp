@@ -126,6 +126,35 @@ TEST(BrfLayoutTest, AMoveNumberStaysWithItsHalfMove) {
   }
 }
 
+// The header characters on paper: German Basisschrift where the 6-dot table has no cell, so that
+// no capital or accented letter turns into a digit or a sign when dots 7 and 8 are gone.
+TEST(BrfEncoderTest, HeaderCharactersTakeTheirCellsOnPaper) {
+  const struct {
+    std::u16string text;
+    std::string brf;
+  } cases[] = {
+      {u"\u00D6", "["},           // Ö as ö, dots 246
+      {u"\u00DC", "\\"},          // Ü as ü, dots 1256
+      {u"\u00C4", ">"},           // Ä as ä, dots 345
+      {u"\u00DF", "!"},           // ß, dots 2346
+      {u"\u00C9", "@E"},          // É: the accent sign (dot 4) and e
+      {u"\u00D1", "@N"},          // Ñ
+      {u"\u00C1", "@A"},          // Á
+      {u"\u0141", "@L"},          // Ł
+      {u"\u201Cx\u201D", "8X0"},  // quotation marks, dots 236 and 356
+      {u"\u2026", "'''"},         // three dot-3 cells
+      {u"a\u00A0b", "A B"},       // a no-break space is a blank
+      {u"u\u0308", "\\"},         // a decomposed ü
+      {u"O\u0308ztu\u0308rk", "[ZT\\RK"},
+      {u"\u4E00", "5"},  // unknown: the cell of "?"
+      {u"\uFEFF", ""},   // no cell at all
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.brf);
+    EXPECT_EQ(Lines(c.text + u"\r\n"), std::vector<std::string>{c.brf});
+  }
+}
+
 /// A game of a players line, an event line and a move line of `pairs` pairs "e/ e?".
 std::u16string Game(char16_t letter, int pairs = 1) {
   std::u16string text = std::u16string(1, letter) + u" (0) - b (0)\r\nturnier\r\n{$";
