@@ -82,6 +82,7 @@ class PosixCheckParameterTest : public testing::Test {
     std::u16string indatei, outdatei;
     std::string last_line;  // UTF-8, without its CR LF; empty when nothing was written
     int beeps = 0;
+    writer::BrfSize brf_size;
   };
 
   /// Runs the check over these arguments (the program's name comes first).
@@ -97,6 +98,7 @@ class PosixCheckParameterTest : public testing::Test {
     outcome.accepted = CheckParameter(run, ReadCommandLine());
     outcome.indatei = run.Indatei;
     outcome.outdatei = run.Outdatei;
+    outcome.brf_size = run.brf_size;
     // The text between the last two line ends: each message is one line.
     const std::string& text = console.transcript;
     if (text.size() >= 2) {
@@ -170,6 +172,58 @@ TEST_F(PosixCheckParameterTest, SwitchesAmongNames) {
   const Outcome blank_dash = Check({"a.pgn", " -h"});
   EXPECT_TRUE(blank_dash.accepted) << blank_dash.last_line;
   EXPECT_EQ(blank_dash.outdatei, u" -h.txt");
+}
+
+// The size of a BRF page: "-w N" and "-l N" (or "--width N", "--lines N") with "-b"; a value out
+// of range, a size without BRF and two Braille outputs are refused after the help screen.
+TEST_F(PosixCheckParameterTest, BrfSizeSwitches) {
+  Create("a.pgn");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::size_t line_cells, page_lines;
+    std::string message;  // the last line when refused
+  };
+  const auto wrong_width = [](const std::string& value) {
+    return "Die Zeilenbreite -w " + value + " geht nicht: erlaubt sind 20 bis 200 Zellen.";
+  };
+  const auto wrong_lines = [](const std::string& value) {
+    return "Die Seitenlänge -l" + value +
+           " geht nicht: erlaubt sind 10 bis 200 Zeilen, 0 für keine Seiten.";
+  };
+  const Case cases[] = {
+      {{"-b", "a.pgn"}, 40, 25, ""},
+      {{"-b", "-w", "32", "-l", "27", "a.pgn"}, 32, 27, ""},
+      {{"a.pgn", "--width", "200", "--lines", "10", "--brf"}, 200, 10, ""},
+      {{"-b", "-w", "20", "-l", "0", "a.pgn"}, 20, 0, ""},
+      {{"-b", "-l", "200", "a.pgn"}, 40, 200, ""},
+      {{"-b", "-w", "19", "a.pgn"}, 0, 0, wrong_width("19")},
+      {{"-b", "-w", "201", "a.pgn"}, 0, 0, wrong_width("201")},
+      {{"-b", "-w", "0040", "a.pgn"}, 0, 0, wrong_width("0040")},
+      {{"-b", "-w", "x", "a.pgn"}, 0, 0, wrong_width("x")},
+      {{"-b", "-l", "9", "a.pgn"}, 0, 0, wrong_lines(" 9")},
+      {{"-b", "-l", "-1", "a.pgn"}, 0, 0, wrong_lines(" -1")},
+      {{"-b", "a.pgn", "-l"}, 0, 0, wrong_lines("")},
+      {{"-w", "32", "a.pgn"}, 0, 0, "Der Parameter -w gilt nur für BRF (-b)."},
+      {{"-u", "-l", "30", "a.pgn"}, 0, 0, "Der Parameter -l gilt nur für BRF (-b)."},
+      {{"-u", "a.pgn", "-b"},
+       0,
+       0,
+       "Es darf nur eine der Braille-Ausgaben -u und -b angegeben werden."},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& argument : c.arguments) trace += argument + " ";
+    SCOPED_TRACE(trace);
+    const Outcome outcome = Check(c.arguments);
+    EXPECT_EQ(outcome.accepted, c.message.empty());
+    EXPECT_EQ(outcome.last_line, c.message);
+    if (outcome.accepted) {
+      EXPECT_EQ(outcome.brf_size.line_cells, c.line_cells);
+      EXPECT_EQ(outcome.brf_size.page_lines, c.page_lines);
+    } else {
+      EXPECT_EQ(outcome.beeps, 1);  // the help screen's
+    }
+  }
 }
 
 // One name, as when a file is dropped on the program: the output goes beside the input, with

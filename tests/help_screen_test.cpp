@@ -35,7 +35,7 @@ std::string Utf8(std::u16string_view text) {
   return out;
 }
 
-/// The twelve help lines for a program of this name.
+/// The fourteen help lines for a program of this name.
 std::vector<std::string> HelpLines(const std::string& program) {
   return {
       "Es wird eine Schachdatei (.PGN) in Braille-Schachschrift umgewandelt.",
@@ -47,6 +47,8 @@ std::vector<std::string> HelpLines(const std::string& program) {
       "/? oder /H  =  Zeigt diese Hilfe.",
       "/U bzw. -u  =  Braille-Zellen als Unicode-Braille (UTF-8).",
       "/B bzw. -b  =  BRF für Prägedrucker: 40 Zellen, 25 Zeilen (.brf).",
+      "/W bzw. -w  =  BRF-Zeilenbreite: /W:32 bzw. -w 32 (20 bis 200 Zellen).",
+      "/L bzw. -l  =  BRF-Seitenlänge: /L:27 bzw. -l 27 (10 bis 200, 0 = ohne Seiten).",
       "",
       "Beispiel: " + program + " Test.pgn Test.txt",
       "",
@@ -75,7 +77,9 @@ struct PagingCase {
 TEST(HelpScreenTest, PromptsWhereTheWindowIsFull) {
   const PagingCase cases[] = {
       {40, {}},
-      {19, {}},
+      {21, {}},
+      {20, {14}},
+      {19, {13}},
       {18, {12}},
       {17, {11}},
       {16, {10}},
@@ -83,16 +87,16 @@ TEST(HelpScreenTest, PromptsWhereTheWindowIsFull) {
       {14, {8}},
       {13, {7}},
       {12, {6}},
-      {11, {5}},
+      {11, {5, 13}},
       {10, {4, 11}},
       {9, {3, 9}},
       {8, {2, 7, 12}},
-      {7, {1, 5, 9}},
-      {6, {1, 4, 7, 10}},
-      {5, {1, 3, 5, 7, 9, 11}},
-      {4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-      {3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-      {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {7, {1, 5, 9, 13}},
+      {6, {1, 4, 7, 10, 13}},
+      {5, {1, 3, 5, 7, 9, 11, 13}},
+      {4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      {3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
   };
   for (const PagingCase& c : cases) {
     SCOPED_TRACE("window rows " + std::to_string(c.rows));

@@ -285,6 +285,24 @@ TEST(TParamClassTest, WholeArgumentsForThePosixCommandLine) {
   }
 }
 
+// A switch that takes a value takes the argument behind it, whatever it is, joined with ":" as a
+// Windows command line writes it; at the end it stands alone.
+TEST(TParamClassTest, SwitchesWithAValueTakeTheNextArgument) {
+  const std::vector<std::u16string_view> value_switches = {u"-W", u"--width"};
+  const ParamCase cases[] = {
+      {{u"-w", u"32", u"a.pgn"}, {u"a.pgn"}, {u"-W:32"}},
+      {{u"a.pgn", u"--width", u" 32 ", u"b.brf"}, {u"a.pgn", u"b.brf"}, {u"--width:32"}},
+      {{u"-w", u"-b"}, {}, {u"-W:-b"}},
+      {{u"a.pgn", u"-w"}, {u"a.pgn"}, {u"-W"}},
+      // Other switches take none.
+      {{u"-l", u"32"}, {u"32"}, {u"-L"}},
+  };
+  for (const ParamCase& c : cases) {
+    SCOPED_TRACE(Utf8(c.arguments));
+    ExpectEntries(EntriesOf(TParamClass(c.arguments, {u'-'}, true, true, value_switches)), c);
+  }
+}
+
 TEST(TParamClassTest, UpperCasingCanBeTurnedOff) {
   const TParamClass params({u"/h", u"x/hilfe"}, {u'/'}, false);
   ExpectEntries(EntriesOf(params), {{}, {u"x"}, {u"/h", u"/hilfe"}});

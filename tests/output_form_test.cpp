@@ -8,99 +8,240 @@
 namespace pgn2dots::writer {
 namespace {
 
-std::string Unicode(std::u16string_view text) {
+std::string Unicode(const std::vector<std::u16string>& pieces) {
+  UnicodeBrailleEncoder encoder;
   std::string out;
-  AppendUnicodeBraille(text, out);
+  for (const std::u16string& piece : pieces) encoder.Add(piece, out);
   return out;
 }
 
 TEST(UnicodeBrailleTest, EachCharacterAsThePatternOfItsCell) {
   // a is dot 1, "," dot 2 (the lowered 1), "j" dots 245, "A" dots 17 (8-dot computer Braille),
   // the space no dot; an unknown character and a pair of surrogates give the cell of "?" (26).
-  EXPECT_EQ(Unicode(u"a,j A\r\n"), "\u2801\u2802\u281A\u2800\u2841\r\n");
-  EXPECT_EQ(Unicode(u"\u4E00\U0001F600"), "\u2822\u2822");
+  EXPECT_EQ(Unicode({u"a,j A\r\n"}), "\u2801\u2802\u281A\u2800\u2841\r\n");
+  EXPECT_EQ(Unicode({u"\u4E00\U0001F600\r\n"}), "\u2822\u2822\r\n");
 }
 
-/// The lines the breaker makes of text, each without its CR LF.
-std::vector<std::string> BrfLines(const std::vector<std::u16string>& pieces) {
-  BrfLineBreaker breaker;
-  std::string out;
-  for (const std::u16string& piece : pieces) breaker.Add(piece, out);
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < out.size();) {
-    const std::size_t end = out.find("\r\n", start);
-    lines.push_back(out.substr(start, end - start));
+TEST(UnicodeBrailleTest, LettersWithCombiningMarksAsTheComposedLetter) {
+  // "ü" is dots 12568 in computer Braille; "u" U+0308 is the same letter, also when the mark
+  // comes in the next piece. A mark with no letter before it stays a character of its own.
+  const std::string u_umlaut = "\u28B3";
+  EXPECT_EQ(Unicode({u"\u00FC\r\n"}), u_umlaut + "\r\n");
+  EXPECT_EQ(Unicode({u"u\u0308\r\n"}), u_umlaut + "\r\n");
+  EXPECT_EQ(Unicode({u"u", u"\u0308", u"\r\n"}), u_umlaut + "\r\n");
+  EXPECT_EQ(Unicode({u"\r\n\u0308"}), "\r\n\u2822");
+}
+
+/// The pages of a BRF file, each as its lines without their CR LF.
+using Pages = std::vector<std::vector<std::string>>;
+
+Pages PagesOf(const std::string& brf) {
+  Pages pages(1);
+  for (std::size_t start = 0; start < brf.size();) {
+    if (brf[start] == '\f') {
+      pages.emplace_back();
+      ++start;
+    }
+    const std::size_t end = brf.find("\r\n", start);
+    pages.back().push_back(brf.substr(start, end - start));
     start = end + 2;
   }
-  return lines;
+  return pages;
 }
 
-TEST(BrfLineBreakerTest, LinesOfFortyCellsBrokenAtSpaces) {
+/// The BRF that games (each one text of lines ended by CR LF) give in this size, the encoded
+/// text laid out in pieces of `piece` bytes.
+std::string Brf(const std::vector<std::u16string>& games, BrfSize size,
+                std::size_t piece = std::string::npos) {
+  BrfEncoder encoder;
+  std::string encoded;
+  for (const std::u16string& game : games) {
+    encoder.StartGame(encoded);
+    encoder.Add(game, encoded);
+  }
+  BrfLayout layout(size);
+  std::string out;
+  for (std::size_t at = 0; at < encoded.size(); at += piece) {
+    layout.Add(std::string_view(encoded).substr(at, piece), out);
+  }
+  layout.Finish(out);
+  return out;
+}
+
+/// The lines of one game's text, with no pages.
+std::vector<std::string> Lines(const std::u16string& text, std::size_t line_cells = 40) {
+  return PagesOf(Brf({text}, {line_cells, 0})).front();
+}
+
+TEST(BrfLayoutTest, LinesBrokenAtSpaces) {
   const std::u16string forty(40, u'a');
   const std::string FORTY(40, 'A');  // BRF writes the letters' cells as capitals
   const struct {
     std::u16string text;
     std::vector<std::string> lines;
   } cases[] = {
+      // A word of exactly a line, and one longer: cut into lines.
       {forty + u"\r\n", {FORTY}},
-      // A half-move at the break goes to the next line whole; the space gives way.
-      {std::u16string(38, u'a') + u" bc\r\n", {std::string(38, 'A'), "BC"}},
-      {std::u16string(37, u'a') + u" bc\r\n", {std::string(37, 'A') + " BC"}},
-      // A name longer than a line alone is cut into lines.
       {forty + u"bcdef\r\n", {FORTY, "BCDEF"}},
       {u"ab " + forty + u"bc de\r\n", {"AB", FORTY, "BC DE"}},
-      // The empty line between games stays; spaces at the end stay where they fit.
+      // A word at the break goes to the next line whole; the space gives way.
+      {std::u16string(38, u'a') + u" bc\r\n", {std::string(38, 'A'), "BC"}},
+      {std::u16string(37, u'a') + u" bc\r\n", {std::string(37, 'A') + " BC"}},
+      // The empty line stays; spaces at the end stay where they fit.
       {u"\r\n", {""}},
       {u"ab \r\n", {"AB "}},
       {u"  ab\r\n", {"  AB"}},
+      // A no-break space is a blank that never breaks a line.
+      {std::u16string(37, u'a') + u" b\u00A0c\r\n", {std::string(37, 'A'), "B C"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
-    EXPECT_EQ(BrfLines({c.text}), c.lines);
+    EXPECT_EQ(Lines(c.text), c.lines);
   }
 }
 
-// A long move line, fed in pieces that cut its words: no line is longer than 40 cells, no word is
-// cut, and the words come out in order.
-TEST(BrfLineBreakerTest, ALongMoveLineInPieces) {
-  // Letters only, whose BRF characters are the capitals: half-moves of one to five cells.
-  std::u16string line = u"xy";
-  std::string words = "XY";
-  for (int pair = 1; pair <= 200; ++pair) {
-    line += u" a bcde fg hijkl m";
-    words += " A BCDE FG HIJKL M";
+// A move number keeps the half-move behind it on its line, and the opening sign of the move line
+// its first number and move. Lines of 20 cells; "{$" is "(." in BRF, "," ";" ":" "/" the digits
+// 1 to 4; the digits of the result are the letters' cells with dot 6 ("1" is "*").
+TEST(BrfLayoutTest, AMoveNumberStaysWithItsHalfMove) {
+  const struct {
+    std::u16string moves;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // The number 2 would fit at the end of the first line; it goes with its move.
+      {u"{$, eeeeeee/ eee? ; sf: sc+_} 1-0", {"(.1 EEEEEEE4 EEE5", "2 SF3 SC6_) *-+"}},
+      // Black's move at the edge goes alone, as any word.
+      {u"{$, e/ e? ; sfffff: scccc+_}", {"(.1 E4 E5 2 SFFFFF3", "SCCCC6_)"}},
+      // The opening sign apart from its first number (pair numbers from 10 on) stays with it.
+      {u"{$ ,) aaaaaaaaaaaaaa b", {"(. 10 AAAAAAAAAAAAAA", "B"}},
+      // "..." for white's move in a game that began with black's.
+      {u"{$, eeeeeee/ e? ; ... sc+", {"(.1 EEEEEEE4 E5", "2 ''' SC6"}},
+      {u"{$,/ ... scccccccccccccccc", {"(.14 '''", "SCCCCCCCCCCCCCCCC"}},
+      // A number and a move that are longer than a line together are cut as one word.
+      {u"{$, " + std::u16string(20, u'a'), {"(.1 AAAAAAAAAAAAAAAA", "AAAA"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.moves.begin(), c.moves.end()));
+    EXPECT_EQ(Lines(c.moves + u"\r\n", 20), c.lines);
   }
-  line += u"\r\n";
-  std::vector<std::u16string> pieces;
-  for (std::size_t at = 0; at < line.size(); at += 7) pieces.push_back(line.substr(at, 7));
-  const std::vector<std::string> lines = BrfLines(pieces);
-  std::string joined;
-  for (const std::string& brf : lines) {
-    EXPECT_LE(brf.size(), kBrfLineCells);
-    EXPECT_FALSE(brf.empty());
-    if (!joined.empty()) joined += ' ';
-    joined += brf;
-  }
-  EXPECT_EQ(joined, words);
-  EXPECT_GT(lines.size(), 80u);
 }
 
-TEST(BrfPagerTest, AFormFeedBeforeEachPageAfterTheFirst) {
-  for (const std::size_t lines : {1, 25, 26, 50, 51, 80}) {
-    SCOPED_TRACE(lines);
-    BrfPager pager;
-    std::string out;
-    // In pieces that end in the middle of a line.
-    std::string text;
-    for (std::size_t i = 1; i <= lines; ++i)
-      text.append("Z").append(std::to_string(i)).append("\r\n");
-    for (std::size_t at = 0; at < text.size(); at += 5) pager.Add(text.substr(at, 5), out);
-    std::string want;
-    for (std::size_t i = 1; i <= lines; ++i) {
-      if (i > 1 && (i - 1) % kBrfPageLines == 0) want += '\f';
-      want.append("Z").append(std::to_string(i)).append("\r\n");
+// The header characters on paper: German Basisschrift where the 6-dot table has no cell, so that
+// no capital or accented letter turns into a digit or a sign when dots 7 and 8 are gone.
+TEST(BrfEncoderTest, HeaderCharactersTakeTheirCellsOnPaper) {
+  const struct {
+    std::u16string text;
+    std::string brf;
+  } cases[] = {
+      {u"\u00D6", "["},           // Ö as ö, dots 246
+      {u"\u00DC", "\\"},          // Ü as ü, dots 1256
+      {u"\u00C4", ">"},           // Ä as ä, dots 345
+      {u"\u00DF", "!"},           // ß, dots 2346
+      {u"\u00C9", "@E"},          // É: the accent sign (dot 4) and e
+      {u"\u00D1", "@N"},          // Ñ
+      {u"\u00C1", "@A"},          // Á
+      {u"\u0141", "@L"},          // Ł
+      {u"\u201Cx\u201D", "8X0"},  // quotation marks, dots 236 and 356
+      {u"\u2026", "'''"},         // three dot-3 cells
+      {u"a\u00A0b", "A B"},       // a no-break space is a blank
+      {u"u\u0308", "\\"},         // a decomposed ü
+      {u"O\u0308ztu\u0308rk", "[ZT\\RK"},
+      {u"\u4E00", "5"},  // unknown: the cell of "?"
+      {u"\uFEFF", ""},   // no cell at all
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.brf);
+    EXPECT_EQ(Lines(c.text + u"\r\n"), std::vector<std::string>{c.brf});
+  }
+}
+
+/// A game of a players line, an event line and a move line of `pairs` pairs "e/ e?".
+std::u16string Game(char16_t letter, int pairs = 1) {
+  std::u16string text = std::u16string(1, letter) + u" (0) - b (0)\r\nturnier\r\n{$";
+  for (int pair = 0; pair < pairs; ++pair) text += pair == 0 ? u", e/ e?" : u" , e/ e?";
+  return text + u"_} 1-0\r\n";
+}
+
+/// The first line of a page of `cells` cells: the page number right-aligned behind `text`.
+std::string FirstLine(const std::string& text, const std::string& number, std::size_t cells) {
+  return text + std::string(cells - text.size() - number.size(), ' ') + number;
+}
+
+TEST(BrfLayoutTest, EveryPageBeginsWithItsNumber) {
+  // Games of three lines and the empty line between them: pages of 10 lines hold two games, the
+  // next game would not fit with its header and first line of moves.
+  const std::vector<std::u16string> games(220, Game(u'w'));
+  const Pages pages = PagesOf(Brf(games, {20, 10}));
+  ASSERT_EQ(pages.size(), 110u);
+  const struct {
+    std::size_t page;
+    std::string number;
+  } cases[] = {{1, "#A"}, {9, "#I"}, {10, "#AJ"}, {25, "#BE"}, {100, "#AJJ"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    EXPECT_EQ(pages[c.page - 1].front(), FirstLine("W 8+0 - B 8+0", c.number, 20));
+  }
+  for (const std::vector<std::string>& page : pages) {
+    EXPECT_LE(page.size(), 10u);
+    EXPECT_EQ(page.front().size(), 20u);
+    for (const std::string& line : page) EXPECT_LE(line.size(), 20u);
+  }
+}
+
+TEST(BrfLayoutTest, AGameBeginsOnTheNextPageWhereItsStartDoesNotFit) {
+  const std::string first_page_start = FirstLine("A 8+0 - B 8+0", "#A", 40);
+  const std::vector<std::string> game = {"TURNIER", "(.1 E4 E5_) *-+"};
+  struct Case {
+    std::size_t page_lines;
+    Pages pages;
+  };
+  const Case cases[] = {
+      // Eleven lines: the third game ends the first page; the empty line that would begin the
+      // second is dropped.
+      {11,
+       {{first_page_start, game[0], game[1], "", "B 8+0 - B 8+0", game[0], game[1], "",
+         "C 8+0 - B 8+0", game[0], game[1]},
+        {FirstLine("D 8+0 - B 8+0", "#B", 40), game[0], game[1]}}},
+      // Ten lines: the third game's header would stand at the bottom and its moves on the next
+      // page; it begins the next page, without the empty line before it.
+      {10,
+       {{first_page_start, game[0], game[1], "", "B 8+0 - B 8+0", game[0], game[1]},
+        {FirstLine("C 8+0 - B 8+0", "#B", 40), game[0], game[1], "", "D 8+0 - B 8+0", game[0],
+         game[1]}}},
+      // No pages: no numbers, no form feeds, every empty line between games.
+      {0,
+       {{"A 8+0 - B 8+0", game[0], game[1], "", "B 8+0 - B 8+0", game[0], game[1], "",
+         "C 8+0 - B 8+0", game[0], game[1], "", "D 8+0 - B 8+0", game[0], game[1]}}},
+  };
+  const std::vector<std::u16string> games = {Game(u'a'), Game(u'b'), Game(u'c'), Game(u'd')};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page_lines);
+    EXPECT_EQ(PagesOf(Brf(games, {40, c.page_lines})), c.pages);
+  }
+}
+
+// Only the start of a game is kept together: its moves run on over the page break, and a page
+// number shortens the line it stands on.
+TEST(BrfLayoutTest, MovesRunOnOverThePageBreak) {
+  const Pages pages = PagesOf(Brf({Game(u'a', 60)}, {40, 10}));
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].size(), 10u);
+  // 34 cells: the next move and its number would leave fewer than three blanks.
+  EXPECT_EQ(pages[1].front(), FirstLine("E5 1 E4 E5 1 E4 E5 1 E4 E5 1 E4 E5", "#B", 40));
+  EXPECT_EQ(pages[1][1].substr(0, 5), "1 E4 ");
+}
+
+// The text may come in pieces of any size: the same pages, also where a game is laid out again on
+// the next page.
+TEST(BrfLayoutTest, PiecesOfAnySizeGiveTheSamePages) {
+  std::vector<std::u16string> games;
+  for (int game = 0; game < 40; ++game) games.push_back(Game(u'a', game % 9 + 1));
+  for (const BrfSize size : {BrfSize{40, 25}, BrfSize{32, 27}, BrfSize{20, 10}, BrfSize{40, 0}}) {
+    const std::string whole = Brf(games, size);
+    for (const std::size_t piece : {1, 2, 3, 7, 64}) {
+      SCOPED_TRACE(piece);
+      EXPECT_EQ(Brf(games, size, piece), whole);
     }
-    EXPECT_EQ(out, want);
   }
 }
 

@@ -28,6 +28,11 @@ struct SwitchRules {
   std::vector<std::u16string_view> help;
   std::vector<std::u16string_view> unicode;  // Unicode Braille
   std::vector<std::u16string_view> brf;      // BRF for embossers
+  std::vector<std::u16string_view> width;    // BRF: cells of a line, with a value
+  std::vector<std::u16string_view> lines;    // BRF: lines of a page, with a value
+  /// How the messages spell the switches of the output form and size, and what stands between
+  /// a switch and its value.
+  std::u16string_view shown_unicode, shown_brf, shown_width, shown_lines, value_separator;
 };
 
 /// On Windows every "/" starts a switch, and the command line is one text, split at "|" too. On
@@ -38,9 +43,21 @@ bool IsPosixCommandLine() { return platform::PathSeparators() == u"/"; }
 
 SwitchRules PlatformSwitchRules() {
   if (IsPosixCommandLine()) {
-    return {{u'-'}, true, {u"-?", u"-H", u"--help"}, {u"-U", u"--unicode"}, {u"-B", u"--brf"}};
+    return {{u'-'},
+            true,
+            {u"-?", u"-H", u"--help"},
+            {u"-U", u"--unicode"},
+            {u"-B", u"--brf"},
+            {u"-W", u"--width"},
+            {u"-L", u"--lines"},
+            u"-u",
+            u"-b",
+            u"-w",
+            u"-l",
+            u" "};
   }
-  return {{u'/'}, false, {u"/?", u"/H"}, {u"/U"}, {u"/B"}};
+  return {{u'/'},  false, {u"/?", u"/H"}, {u"/U"}, {u"/B"}, {u"/W"},
+          {u"/L"}, u"/U", u"/B",          u"/W",   u"/L",   u":"};
 }
 
 /// The parameter list the splitter sees. On POSIX the documented Windows help forms "/?", "/h"
@@ -84,6 +101,33 @@ bool IsOneOf(const std::vector<std::u16string_view>& switches, std::u16string_vi
     if (entry == name) return true;
   }
   return false;
+}
+
+/// The value of a switch that takes one ("/W:40", "-W:40" from "-w 40"): the text behind the
+/// ":", empty when none is given; nullopt when the entry is no such switch.
+std::optional<std::u16string_view> SwitchValue(const std::vector<std::u16string_view>& switches,
+                                               std::u16string_view entry) {
+  for (std::u16string_view name : switches) {
+    if (entry == name) return std::u16string_view();
+    if (entry.size() > name.size() && entry.substr(0, name.size()) == name &&
+        entry[name.size()] == u':') {
+      return entry.substr(name.size() + 1);
+    }
+  }
+  return std::nullopt;
+}
+
+/// A whole number from `low` to `high`, or 0 where `zero` allows it; nullopt for anything else.
+std::optional<std::size_t> SizeValue(std::u16string_view text, std::size_t low, std::size_t high,
+                                     bool zero) {
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  std::size_t value = 0;
+  for (const char16_t c : text) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c - u'0');
+  }
+  if ((value == 0 && zero) || (value >= low && value <= high)) return value;
+  return std::nullopt;
 }
 
 /// The default extension of the output in this form.
@@ -138,7 +182,10 @@ std::u16string WithExtension(std::u16string_view name, std::u16string_view exten
 
 support::TParamClass ReadCommandLine() {
   const SwitchRules rules = PlatformSwitchRules();
-  return support::TParamClass(CommandLineEntries(), rules.zeichen, true, rules.whole_arguments);
+  std::vector<std::u16string_view> value_switches = rules.width;
+  value_switches.insert(value_switches.end(), rules.lines.begin(), rules.lines.end());
+  return support::TParamClass(CommandLineEntries(), rules.zeichen, true, rules.whole_arguments,
+                              value_switches);
 }
 
 bool WritesToStandardOutput(const support::TParamClass& params) {
@@ -156,8 +203,15 @@ bool UsesStandardStreams(const support::TParamClass& params) {
 bool CheckParameter(RunContext& run, const support::TParamClass& params) {
   support::KvKonsole& konsole = run.konsole;
   const SwitchRules rules = PlatformSwitchRules();
-  // The switches in turn: help ends the check; one switch may choose the output form.
+  const auto refuse = [&konsole](std::u16string_view message) {
+    ShowHelp(konsole, true);
+    konsole.WriteLnKonsole(message);
+    return false;
+  };
+  // The switches in turn: help ends the check; one switch may choose the output form, two more
+  // the size of a BRF page.
   bool form_chosen = false;
+  std::u16string_view size_switch;  // the first of the size switches given
   for (std::int32_t i = 1; i <= params.ParameterCount(); ++i) {
     const std::u16string entry = params.GetParameter(i);
     if (IsOneOf(rules.help, entry)) {
@@ -165,14 +219,53 @@ bool CheckParameter(RunContext& run, const support::TParamClass& params) {
       return false;
     }
     const bool unicode = IsOneOf(rules.unicode, entry);
-    if ((unicode || IsOneOf(rules.brf, entry)) && !form_chosen) {
-      run.form = unicode ? writer::OutputForm::kUnicodeBraille : writer::OutputForm::kBrf;
+    if (unicode || IsOneOf(rules.brf, entry)) {
+      const writer::OutputForm form =
+          unicode ? writer::OutputForm::kUnicodeBraille : writer::OutputForm::kBrf;
+      if (form_chosen && form != run.form) {
+        return refuse(support::FormatText(
+            u"Es darf nur eine der Braille-Ausgaben %s und %s angegeben werden.",
+            {rules.shown_unicode, rules.shown_brf}));
+      }
+      run.form = form;
       form_chosen = true;
       continue;
     }
-    ShowHelp(konsole, true);
-    konsole.WriteLnKonsole(support::FormatText(u"Der Parameter \"%s\" existiert nicht!", {entry}));
-    return false;
+    // The switch as it was typed, with its value: "-w 300", "/W:300".
+    const auto typed = [&rules](std::u16string_view shown, std::u16string_view value) {
+      std::u16string text(shown);
+      if (!value.empty()) text.append(rules.value_separator).append(value);
+      return text;
+    };
+    if (const auto width = SwitchValue(rules.width, entry)) {
+      const auto cells =
+          SizeValue(*width, writer::kMinBrfLineCells, writer::kMaxBrfLineCells, false);
+      if (!cells) {
+        return refuse(
+            support::FormatText(u"Die Zeilenbreite %s geht nicht: erlaubt sind 20 bis 200 Zellen.",
+                                {typed(rules.shown_width, *width)}));
+      }
+      run.brf_size.line_cells = *cells;
+      if (size_switch.empty()) size_switch = rules.shown_width;
+      continue;
+    }
+    if (const auto length = SwitchValue(rules.lines, entry)) {
+      const auto lines =
+          SizeValue(*length, writer::kMinBrfPageLines, writer::kMaxBrfPageLines, true);
+      if (!lines) {
+        return refuse(support::FormatText(
+            u"Die Seitenlänge %s geht nicht: erlaubt sind 10 bis 200 Zeilen, 0 für keine Seiten.",
+            {typed(rules.shown_lines, *length)}));
+      }
+      run.brf_size.page_lines = *lines;
+      if (size_switch.empty()) size_switch = rules.shown_lines;
+      continue;
+    }
+    return refuse(support::FormatText(u"Der Parameter \"%s\" existiert nicht!", {entry}));
+  }
+  if (!size_switch.empty() && run.form != writer::OutputForm::kBrf) {
+    return refuse(support::FormatText(u"Der Parameter %s gilt nur für BRF (%s).",
+                                      {size_switch, rules.shown_brf}));
   }
   if (params.DateienCount() != 1 && params.DateienCount() != 2) {
     ShowHelp(konsole, true);

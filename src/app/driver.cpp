@@ -95,7 +95,7 @@ bool RunConversion(RunContext& run) {
   const std::size_t threads = pipeline::ThreadCount();
   const auto write_games = [&](base::ByteSink& file) {
     pipeline::ConvertGames(*in_liste.source, in_liste.ansi, file, platform::AnsiCodePage(), threads,
-                           run.form);
+                           {run.form, run.brf_size});
   };
   if (!writer::SaveOutdatei(run.konsole, run.Outdatei, *in_liste.source, write_games)) {
     return false;

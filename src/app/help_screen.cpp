@@ -56,6 +56,12 @@ void ShowHelp(support::KvKonsole& konsole, bool beep) {
       u"%s bzw. %s  =  Braille-Zellen als Unicode-Braille (UTF-8).", {u"/U", u"-u"}));
   pager.WriteHelpLine(support::FormatText(
       u"%s bzw. %s  =  BRF für Prägedrucker: 40 Zellen, 25 Zeilen (.brf).", {u"/B", u"-b"}));
+  pager.WriteHelpLine(
+      support::FormatText(u"%s bzw. %s  =  BRF-Zeilenbreite: %s bzw. %s (20 bis 200 Zellen).",
+                          {u"/W", u"-w", u"/W:32", u"-w 32"}));
+  pager.WriteHelpLine(support::FormatText(
+      u"%s bzw. %s  =  BRF-Seitenlänge: %s bzw. %s (10 bis 200, 0 = ohne Seiten).",
+      {u"/L", u"-l", u"/L:27", u"-l 27"}));
   pager.WriteHelpLine(u"");
   pager.WriteHelpLine(
       support::FormatText(u"Beispiel: %s %s %s", {program, u"Test.pgn", u"Test.txt"}));

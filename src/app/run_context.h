@@ -19,6 +19,7 @@ struct RunContext {
   std::u16string Indatei;   // as the messages name it: "-" for standard input
   std::u16string Outdatei;  // "-" for standard output
   writer::OutputForm form = writer::OutputForm::kAsciiBraille;  // set by a switch
+  writer::BrfSize brf_size = {};                                // BRF: set by switches
   /// Standard input, read into a temporary file, when the input is "-"; the file goes with it.
   std::unique_ptr<platform::SpooledInput> spooled_input = nullptr;
 

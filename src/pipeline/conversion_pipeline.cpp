@@ -231,13 +231,14 @@ std::size_t ThreadCount() {
 }
 
 void ConvertGames(base::ByteSource& source, const reader::AnsiDecoding& ansi, base::ByteSink& out,
-                  std::uint32_t code_page, std::size_t threads, writer::OutputForm form,
-                  std::size_t chunk_units) {
+                  std::uint32_t code_page, std::size_t threads,
+                  const writer::OutputSettings& output, std::size_t chunk_units) {
+  const writer::OutputForm form = output.form;
   // The converting threads read the chunks ahead, and the writing thread keeps the reading in
   // order; the calling thread only decodes and cuts. With one thread the chunks are read in order
   // only.
   const std::size_t workers = threads > 1 ? threads : 0;
-  writer::OutdateiWriter writer(out, form, code_page);
+  writer::OutdateiWriter writer(out, output, code_page);
   InOrderReading in_order(writer, form, code_page);
   source.Rewind();
   reader::TextDecoder decoder(source, ansi);

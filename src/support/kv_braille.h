@@ -12,6 +12,14 @@ constexpr char16_t BrailleDigit(char16_t digit) {
   return kSigns[digit - u'0'];
 }
 
+/// True for the Braille digit signs ",", ";", ":", "/", "?", "+", "=", "(", "*" and ")".
+constexpr bool IsBrailleDigit(char16_t c) {
+  for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+    if (BrailleDigit(digit) == c) return true;
+  }
+  return false;
+}
+
 /// A whole number in Braille digit signs, without a number sign: 105 -> ",)?".
 std::u16string NumberToBraille(std::uint64_t number);
 

@@ -12,6 +12,7 @@ namespace {
 
 constexpr char16_t kQuote = u'"';
 constexpr char16_t kFieldDelimiter = u'|';
+constexpr char16_t kValueSeparator = u':';
 
 std::u16string EntryAt(const std::vector<std::u16string>& list, std::int32_t index) {
   if (index < 1 || static_cast<std::size_t>(index) > list.size()) return {};
@@ -92,13 +93,16 @@ std::vector<std::u16string> SplitParameterText(std::u16string_view text) {
 
 TParamClass::TParamClass(const std::vector<std::u16string>& parameters,
                          const TCharSet& parameterzeichen, bool parameter_in_gbs,
-                         bool whole_arguments) {
+                         bool whole_arguments,
+                         const std::vector<std::u16string_view>& value_switches) {
   if (!parameters.empty()) {
-    ParseParameter(parameters, parameterzeichen, parameter_in_gbs, whole_arguments);
+    ParseParameter(parameters, parameterzeichen, parameter_in_gbs, whole_arguments, value_switches);
   } else if (whole_arguments) {
-    ParseParameter(ProcessArguments(), parameterzeichen, parameter_in_gbs, whole_arguments);
+    ParseParameter(ProcessArguments(), parameterzeichen, parameter_in_gbs, whole_arguments,
+                   value_switches);
   } else {
-    ParseParameter(SplitParameterText(u""), parameterzeichen, parameter_in_gbs, whole_arguments);
+    ParseParameter(SplitParameterText(u""), parameterzeichen, parameter_in_gbs, whole_arguments,
+                   value_switches);
   }
 }
 
@@ -112,10 +116,12 @@ std::u16string TParamClass::GetParameter(std::int32_t index) const {
 
 void TParamClass::ParseParameter(const std::vector<std::u16string>& parameters,
                                  const TCharSet& zeichen, bool parameter_in_gbs,
-                                 bool whole_arguments) {
+                                 bool whole_arguments,
+                                 const std::vector<std::u16string_view>& value_switches) {
   FDateien.clear();
   FParameter.clear();
-  for (const std::u16string& argument : parameters) {
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    const std::u16string& argument = parameters[i];
     if (whole_arguments) {
       // "my-games.pgn", "a|b.pgn" and " x.pgn" are names of files as they stand; only a switch
       // loses the blanks behind it, as a switch is no name. A switch character alone ("-") is
@@ -124,6 +130,13 @@ void TParamClass::ParseParameter(const std::vector<std::u16string>& parameters,
       if (zeichen.Contains(argument.front()) && argument.size() > 1) {
         std::u16string eintrag = argument;
         AddEintrag(eintrag, true, parameter_in_gbs);
+        std::u16string& entry = FParameter.back();
+        bool takes_value = false;
+        for (const std::u16string_view name : value_switches) takes_value |= entry == name;
+        if (takes_value && i + 1 < parameters.size()) {
+          entry.push_back(kValueSeparator);
+          entry.append(TrimBlanks(parameters[++i]));
+        }
       } else {
         FDateien.push_back(argument);
       }

@@ -34,9 +34,12 @@ class TParamClass {
   /// "/" separates directories) every argument is one entry: a switch when its first character
   /// is a switch character and more follows, otherwise a file name exactly as given, blanks and
   /// "|" included ("-" alone names standard input or output); an empty argument gives nothing. The
-  /// process arguments are then taken as they are, unjoined.
+  /// process arguments are then taken as they are, unjoined. A switch of `value_switches` (as
+  /// the switch entry spells it, "-W") takes the argument behind it as its value: "-w" "40"
+  /// gives the switch entry "-W:40", as a Windows command line writes it.
   TParamClass(const std::vector<std::u16string>& parameters, const TCharSet& parameterzeichen,
-              bool parameter_in_gbs, bool whole_arguments = false);
+              bool parameter_in_gbs, bool whole_arguments = false,
+              const std::vector<std::u16string_view>& value_switches = {});
 
   /// The index-th file entry (1-based); empty outside 1..DateienCount().
   std::u16string GetDateien(std::int32_t index) const;
@@ -49,7 +52,8 @@ class TParamClass {
 
  private:
   void ParseParameter(const std::vector<std::u16string>& parameters, const TCharSet& zeichen,
-                      bool parameter_in_gbs, bool whole_arguments);
+                      bool parameter_in_gbs, bool whole_arguments,
+                      const std::vector<std::u16string_view>& value_switches);
   void AddEintrag(std::u16string& eintrag, bool is_switch, bool parameter_in_gbs);
 
   std::vector<std::u16string> FDateien;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace pgn2dots::writer {
 
@@ -11,6 +12,12 @@ using BrailleCell = std::uint8_t;
 /// table, else its cell in the German 8-dot computer Braille table, else the cell of "?". A
 /// character outside the BMP is unknown.
 BrailleCell CellOf(char32_t c);
+
+/// The 6-dot cells of a character in BRF, which is read on paper: its cell in the German
+/// Eurobraille 6-dot table, else the cells of German Basisschrift for it (Ö as ö, the accent sign
+/// before an accented letter, three cells for "…"; none for a zero-width space), else the cell of
+/// "?". A character outside the BMP is unknown.
+std::span<const BrailleCell> BrfCellsOf(char32_t c);
 
 /// The Unicode Braille pattern of a cell.
 constexpr char16_t UnicodeBraille(BrailleCell cell) { return static_cast<char16_t>(0x2800 + cell); }

@@ -16,7 +16,11 @@ constexpr std::size_t kKeptTextUnits = 1 << 16;
 
 void GameEncoder::Add(const game::TDatenRec& game) {
   text_.clear();
-  if (has_games_) text_.append(u"\r\n");
+  if (form_ == OutputForm::kBrf) {
+    brf_.StartGame(bytes_);
+  } else if (has_games_) {
+    text_.append(u"\r\n");
+  }
   has_games_ = true;
   FormatGame(game, text_, kEncodePiece, [this](std::u16string_view piece) { Encode(piece); });
   Encode(text_);
@@ -39,10 +43,10 @@ void GameEncoder::Encode(std::u16string_view text) {
         platform::AppendEncodedText(code_page_, text.substr(0, piece), bytes_);
         break;
       case OutputForm::kUnicodeBraille:
-        AppendUnicodeBraille(text.substr(0, piece), bytes_);
+        unicode_braille_.Add(text.substr(0, piece), bytes_);
         break;
       case OutputForm::kBrf:
-        brf_lines_.Add(text.substr(0, piece), bytes_);
+        brf_.Add(text.substr(0, piece), bytes_);
         break;
     }
     text.remove_prefix(piece);

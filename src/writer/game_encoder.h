@@ -11,9 +11,10 @@
 namespace pgn2dots::writer {
 
 /// Formats the games it is given and encodes them in the output's form (ASCII Braille in the
-/// code page, Unicode Braille, BRF lines), an empty line between two of them: the output text of
-/// a run of games, as bytes. Where the run stands in the output (the byte-order mark, the empty
-/// line before it, the pages) is the OutdateiWriter's business.
+/// code page, Unicode Braille, BRF text for BrfLayout), an empty line between two of them (in
+/// BRF, the mark of each game's start): the output text of a run of games, as bytes. Where the run
+/// stands in the output (the byte-order mark, the empty line before it, the BRF lines and pages)
+/// is the OutdateiWriter's business.
 class GameEncoder final : public game::GameSink {
  public:
   GameEncoder(OutputForm form, std::uint32_t code_page) : form_(form), code_page_(code_page) {}
@@ -32,7 +33,8 @@ class GameEncoder final : public game::GameSink {
 
   const OutputForm form_;
   const std::uint32_t code_page_;
-  BrfLineBreaker brf_lines_;
+  UnicodeBrailleEncoder unicode_braille_;
+  BrfEncoder brf_;
   bool has_games_ = false;
   std::u16string text_;
   std::string bytes_;

@@ -11,8 +11,10 @@ constexpr std::size_t kWriteBlock = 1 << 20;
 
 }  // namespace
 
-OutdateiWriter::OutdateiWriter(base::ByteSink& file, OutputForm form, std::uint32_t code_page)
-    : file_(file), form_(form) {
+OutdateiWriter::OutdateiWriter(base::ByteSink& file, const OutputSettings& settings,
+                               std::uint32_t code_page)
+    : file_(file), form_(settings.form), brf_layout_(settings.brf) {
+  const OutputForm form = settings.form;
   if (form == OutputForm::kAsciiBraille) {
     platform::AppendEncodedText(code_page, u"\r\n", line_end_);
   } else {
@@ -26,27 +28,30 @@ OutdateiWriter::OutdateiWriter(base::ByteSink& file, OutputForm form, std::uint3
 
 void OutdateiWriter::Write(std::string_view bytes, bool has_games) {
   if (!has_games) return;
-  if (has_games_) Buffer(line_end_);
+  if (form_ == OutputForm::kBrf) {
+    // The empty line between games is the layout's: it drops it at the top of a page.
+    brf_layout_.Add(bytes, buffered_);
+    if (buffered_.size() >= kWriteBlock) WriteBuffered();
+    return;
+  }
+  if (has_games_) buffered_.append(line_end_);
   has_games_ = true;
-  if (form_ != OutputForm::kBrf && buffered_.size() + bytes.size() >= kWriteBlock) {
+  if (buffered_.size() + bytes.size() >= kWriteBlock) {
     // A large run goes to the file as it is, without a copy.
-    Flush();
+    WriteBuffered();
     file_.Write(bytes);
     return;
   }
-  Buffer(bytes);
-  if (buffered_.size() >= kWriteBlock) Flush();
-}
-
-void OutdateiWriter::Buffer(std::string_view bytes) {
-  if (form_ == OutputForm::kBrf) {
-    pager_.Add(bytes, buffered_);
-  } else {
-    buffered_.append(bytes);
-  }
+  buffered_.append(bytes);
+  if (buffered_.size() >= kWriteBlock) WriteBuffered();
 }
 
 void OutdateiWriter::Flush() {
+  if (form_ == OutputForm::kBrf) brf_layout_.Finish(buffered_);
+  WriteBuffered();
+}
+
+void OutdateiWriter::WriteBuffered() {
   if (buffered_.empty()) return;
   file_.Write(buffered_);
   buffered_.clear();

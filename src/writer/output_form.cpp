@@ -1,116 +1,237 @@
 #include "writer/output_form.h"
 
-#include <cstring>
-
-#include "base/code_page.h"
+#include "support/kv_braille.h"
 #include "writer/braille_cells.h"
 
 namespace pgn2dots::writer {
 
 namespace {
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+/// Blank cells at least between the text of a page's first line and the page number.
+constexpr std::size_t kPageNumberGap = 3;
 
-/// Calls `cell(c)` for each character of the text and `line_end(c)` for CR and LF; a surrogate
-/// pair is one character.
-template <typename Cell, typename LineEnd>
-void ForEachCharacter(std::u16string_view text, Cell cell, LineEnd line_end) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c == u'\r' || c == u'\n') {
-      line_end(c);
-    } else if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      cell(CellOf(0x10000 + ((char32_t{c} - 0xD800) << 10) + (text[++i] - 0xDC00)));
-    } else {
-      cell(CellOf(c));
-    }
-  }
+/// A page number as a Braille number in BRF: the number sign and the digits as the letters a to
+/// j ("#A" for 1, "#AJ" for 10).
+std::string PageNumber(std::size_t page) {
+  std::string digits;
+  for (; page > 0; page /= 10) digits.insert(digits.begin(), "JABCDEFGHI"[page % 10]);
+  return "#" + digits;
+}
+
+std::size_t PageNumberCells(std::size_t page) {
+  std::size_t cells = 1;
+  for (; page > 0; page /= 10) ++cells;
+  return cells;
 }
 
 }  // namespace
 
-void AppendUnicodeBraille(std::u16string_view text, std::string& out) {
-  ForEachCharacter(
-      text,
-      [&out](BrailleCell cell) {
-        // U+2800 + cell in UTF-8: E2, A0 or A1 with the top bits of the cell, 80 + its low six.
-        out.push_back('\xE2');
-        out.push_back(static_cast<char>(0xA0 | (cell >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cell & 0x3F)));
-      },
-      [&out](char16_t c) { out.push_back(static_cast<char>(c)); });
+void UnicodeBrailleEncoder::Add(std::u16string_view text, std::string& out) {
+  characters_.Add(text, [&out](char32_t c) {
+    if (c == U'\r' || c == U'\n') {
+      out.push_back(static_cast<char>(c));
+      return;
+    }
+    // U+2800 + cell in UTF-8: E2, A0 or A1 with the top bits of the cell, 80 + its low six.
+    const BrailleCell cell = CellOf(c);
+    out.push_back('\xE2');
+    out.push_back(static_cast<char>(0xA0 | (cell >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cell & 0x3F)));
+  });
 }
 
-void BrfLineBreaker::Add(std::u16string_view text, std::string& out) {
-  ForEachCharacter(
-      text,
-      [this, &out](BrailleCell cell) {
-        const char c = BrfChar(cell);
-        if (c == ' ') {
-          if (!word_.empty()) PlaceWord(out);
-          ++spaces_;
-          return;
-        }
-        word_.push_back(c);
-        if (word_.size() > kBrfLineCells) {
-          // A word longer than a line fills lines of its own.
-          if (!line_.empty()) EndLine(out);
-          spaces_ = 0;
-          line_.assign(word_, 0, kBrfLineCells);
-          word_.erase(0, kBrfLineCells);
-          EndLine(out);
-        }
-      },
-      [this, &out](char16_t c) {
-        if (c == u'\n') {
-          PlaceWord(out);
-          // Spaces at the end of a line stay where they fit.
-          if (line_.size() + spaces_ <= kBrfLineCells) line_.append(spaces_, ' ');
-          EndLine(out);
-        }
-      });
+void BrfEncoder::Add(std::u16string_view text, std::string& out) {
+  characters_.Add(text, [this, &out](char32_t c) { AddCharacter(c, out); });
 }
 
-void BrfLineBreaker::PlaceWord(std::string& out) {
-  if (word_.empty()) return;
-  if (line_.size() + spaces_ + word_.size() <= kBrfLineCells) {
-    line_.append(spaces_, ' ');
-    line_.append(word_);
-  } else {
-    // The word goes to the next line; the spaces before it give way to the line break.
-    if (!line_.empty()) EndLine(out);
-    line_ = word_;
+void BrfEncoder::AddCharacter(char32_t c, std::string& out) {
+  if (c == U'\r') return;
+  if (c == U'\n') {
+    out.push_back('\n');
+    line_characters_ = 0;
+    move_line_ = false;
+    opening_sign_ = false;
+    word_characters_ = 0;
+    return;
   }
+  const std::size_t position = line_characters_++;
+  if (c == U' ') {
+    // A move number keeps the half-move behind it on its line.
+    const bool fixed = move_line_ && word_characters_ > 0 && word_is_number_;
+    out.push_back(fixed ? brf_marks::kFixedBlank : ' ');
+    word_characters_ = 0;
+    return;
+  }
+  bool number_part = c <= 0xFFFF && support::IsBrailleDigit(static_cast<char16_t>(c));
+  if (position == 0 && c == U'{') {
+    opening_sign_ = true;
+    number_part = true;
+  } else if (position == 1 && opening_sign_ && c == U'$') {
+    move_line_ = true;
+    number_part = true;
+  }
+  word_is_number_ = (word_characters_ == 0 || word_is_number_) && number_part;
+  ++word_characters_;
+  for (const BrailleCell cell : BrfCellsOf(c)) {
+    const char brf = BrfChar(cell);
+    // A blank that is no space (a no-break space) never breaks a line.
+    out.push_back(brf == ' ' ? brf_marks::kFixedBlank : brf);
+  }
+  if (position == 1 && move_line_) out.push_back(brf_marks::kMoveLine);
+}
+
+void BrfLayout::Add(std::string_view encoded, std::string& out) {
+  out_ = game_.open ? &game_.lines : &out;
+  settled_ = &out;
+  Feed(encoded);
+}
+
+void BrfLayout::Finish(std::string& out) {
+  out_ = game_.open ? &game_.lines : &out;
+  settled_ = &out;
+  // Laid out again on the next page, it is still held once; then it is settled where it stands.
+  while (game_.open) SettleGame();
+}
+
+void BrfLayout::Feed(std::string_view encoded) {
+  for (const char c : encoded) {
+    AddByte(c);
+    if (game_.complete) SettleGame();
+  }
+}
+
+void BrfLayout::AddByte(char c) {
+  if (c == brf_marks::kGameStart) {
+    // A game whose moves were never seen is settled as far as it went.
+    if (game_.open) SettleGame();
+    StartGame();
+    return;
+  }
+  if (game_.open) game_.text.push_back(c);
+  switch (c) {
+    case brf_marks::kMoveLine:
+      game_.moves_begun = true;
+      return;
+    case '\n':
+      PlaceWord();
+      // Spaces at the end of a line stay where they fit.
+      if (line_.size() + spaces_ <= LineCells()) line_.append(spaces_, ' ');
+      EndLine();
+      return;
+    case ' ':
+      PlaceWord();
+      ++spaces_;
+      return;
+    case brf_marks::kFixedBlank:
+      word_.push_back(' ');
+      break;
+    default:
+      word_.push_back(c);
+      break;
+  }
+  CutLongWord();
+}
+
+bool BrfLayout::LineBeginsPage() const {
+  return size_.page_lines != 0 && (page_ == 0 || lines_on_page_ == size_.page_lines);
+}
+
+std::size_t BrfLayout::LineCells(std::size_t ahead) const {
+  if (size_.page_lines == 0) return size_.line_cells;
+  std::size_t page = page_;
+  std::size_t index = lines_on_page_;
+  if (LineBeginsPage()) {
+    ++page;
+    index = 0;
+  }
+  index += ahead;
+  if (index >= size_.page_lines) {
+    ++page;
+    index = 0;
+  }
+  if (index != 0) return size_.line_cells;
+  // The first line of a page leaves room for the page number.
+  const std::size_t number = kPageNumberGap + PageNumberCells(page);
+  return size_.line_cells > number ? size_.line_cells - number : 1;
+}
+
+void BrfLayout::PlaceWord() {
+  if (word_.empty()) return;
+  if (line_.size() + spaces_ + word_.size() > LineCells()) {
+    // The word goes to the next line; the spaces before it give way to the line break.
+    if (!line_.empty()) EndLine();
+    spaces_ = 0;
+    while (word_.size() > LineCells()) {
+      line_.assign(word_, 0, LineCells());
+      word_.erase(0, line_.size());
+      EndLine();
+    }
+  }
+  line_.append(spaces_, ' ');
+  line_.append(word_);
   spaces_ = 0;
   word_.clear();
 }
 
-void BrfLineBreaker::EndLine(std::string& out) {
-  out.append(line_).append("\r\n");
-  line_.clear();
+void BrfLayout::CutLongWord() {
+  if (line_.size() + spaces_ + word_.size() <= LineCells()) return;
+  if (line_.empty() ? word_.size() <= LineCells() : word_.size() <= LineCells(1)) return;
+  // A word longer than a line fills lines of its own.
+  if (!line_.empty()) EndLine();
   spaces_ = 0;
+  while (word_.size() > LineCells()) {
+    line_.assign(word_, 0, LineCells());
+    word_.erase(0, line_.size());
+    EndLine();
+  }
 }
 
-void BrfPager::Add(std::string_view bytes, std::string& out) {
-  while (!bytes.empty()) {
-    if (at_line_start_ && lines_on_page_ == kBrfPageLines) {
-      out.push_back('\f');
-      lines_on_page_ = 0;
+void BrfLayout::EndLine() {
+  if (LineBeginsPage()) {
+    if (page_ > 0) out_->push_back('\f');
+    ++page_;
+    lines_on_page_ = 0;
+    const std::string number = PageNumber(page_);
+    if (line_.size() + number.size() < size_.line_cells) {
+      line_.append(size_.line_cells - number.size() - line_.size(), ' ');
     }
-    const void* const end = std::memchr(bytes.data(), '\n', bytes.size());
-    if (end == nullptr) {
-      out.append(bytes);
-      at_line_start_ = false;
-      return;
-    }
-    const std::size_t length =
-        static_cast<std::size_t>(static_cast<const char*>(end) - bytes.data()) + 1;
-    out.append(bytes.substr(0, length));
-    bytes.remove_prefix(length);
-    ++lines_on_page_;
-    at_line_start_ = true;
+    line_.append(number);
   }
+  out_->append(line_).append("\r\n");
+  ++lines_on_page_;
+  line_.clear();
+  spaces_ = 0;
+  if (game_.open && game_.moves_begun) game_.complete = true;
+}
+
+void BrfLayout::StartGame() {
+  if (size_.page_lines != 0) {
+    game_.open = true;
+    game_.text.assign(1, brf_marks::kGameStart);
+    game_.page = page_;
+    game_.began_page = LineBeginsPage();
+    out_ = &game_.lines;
+  }
+  // The empty line between two games; at the top of a page it is dropped.
+  if (has_games_ && !LineBeginsPage()) EndLine();
+  has_games_ = true;
+}
+
+void BrfLayout::SettleGame() {
+  GameStart game = std::move(game_);
+  game_ = GameStart{};
+  out_ = settled_;
+  if (game.began_page || page_ == game.page) {
+    out_->append(game.lines);
+    return;
+  }
+  // The game goes to the next page, laid out there anew.
+  page_ = game.page;
+  lines_on_page_ = size_.page_lines;
+  line_.clear();
+  word_.clear();
+  spaces_ = 0;
+  Feed(game.text);
 }
 
 }  // namespace pgn2dots::writer

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "writer/composed_characters.h"
+
 namespace pgn2dots::writer {
 
 /// How the output writes its Braille.
@@ -14,46 +16,127 @@ enum class OutputForm : std::uint8_t {
   kAsciiBraille,
   /// Each character as the Unicode Braille pattern of its cell, UTF-8 with a byte-order mark.
   kUnicodeBraille,
-  /// North American ASCII Braille for embossers: 40 cells a line, 25 lines a page.
+  /// North American ASCII Braille for embossers: lines and pages of the embosser's size.
   kBrf,
 };
 
-/// The cells of a BRF line and the lines of a BRF page.
-inline constexpr std::size_t kBrfLineCells = 40;
-inline constexpr std::size_t kBrfPageLines = 25;
+/// The size of a BRF page: the cells of a line and the lines of a page (0: no pages, so no form
+/// feeds and no page numbers).
+struct BrfSize {
+  std::size_t line_cells = 40;
+  std::size_t page_lines = 25;
+};
 
-/// Appends text (lines ended by CR LF) as the Unicode Braille patterns of its characters, in
-/// UTF-8; the line ends stay.
-void AppendUnicodeBraille(std::u16string_view text, std::string& out);
+/// The sizes an embosser may be given.
+inline constexpr std::size_t kMinBrfLineCells = 20;
+inline constexpr std::size_t kMaxBrfLineCells = 200;
+inline constexpr std::size_t kMinBrfPageLines = 10;
+inline constexpr std::size_t kMaxBrfPageLines = 200;
 
-/// Writes text (lines ended by CR LF) as BRF lines of at most 40 cells, broken at spaces: a word
-/// goes to the next line whole unless it alone is longer than a line. Text may come in pieces;
-/// a line is complete at its line end.
-class BrfLineBreaker {
+/// The form of the output, and in BRF its size.
+struct OutputSettings {
+  OutputSettings(OutputForm output_form = OutputForm::kAsciiBraille, BrfSize brf_size = {})
+      : form(output_form), brf(brf_size) {}
+  OutputForm form;
+  BrfSize brf;
+};
+
+/// Writes text (lines ended by CR LF) as the Unicode Braille patterns of its characters, in
+/// UTF-8; the line ends stay. Letters with combining marks are composed first. Text may come in
+/// pieces.
+class UnicodeBrailleEncoder {
  public:
-  /// Appends the complete lines of `text`, each ended by CR LF, to `out`.
   void Add(std::u16string_view text, std::string& out);
 
  private:
-  /// The word read so far goes on the line, or starts the next one.
-  void PlaceWord(std::string& out);
-  void EndLine(std::string& out);
-
-  std::string line_;        // the cells of the line being filled
-  std::string word_;        // the cells of the word being read
-  std::size_t spaces_ = 0;  // spaces between the line and the word
+  ComposedCharacters characters_;
 };
 
-/// Inserts a form feed before every 25th line's successor: the pages of a BRF file. Bytes may
-/// come in pieces.
-class BrfPager {
+/// The BRF text of games as BrfEncoder hands it to BrfLayout: the BRF characters of each line,
+/// each line ended by LF, and these marks.
+namespace brf_marks {
+/// Begins a game.
+inline constexpr char kGameStart = '\x1E';
+/// Stands behind the opening sign of a move line.
+inline constexpr char kMoveLine = '\x1F';
+/// A blank cell that is no place to break a line: behind a move number, a no-break space.
+inline constexpr char kFixedBlank = '\x1A';
+}  // namespace brf_marks
+
+/// Encodes the text of games (lines ended by CR LF) as BRF characters, line by line, unbroken:
+/// each character as its BRF cells (BrfCellsOf), letters with combining marks composed first.
+/// Marks where a game begins, which line holds its moves, and the blanks that must not break a
+/// line: behind a move number (Braille digit signs only) and behind the opening sign "{$" when a
+/// number follows apart. Text may come in pieces.
+class BrfEncoder {
  public:
-  /// Appends `bytes` (lines ended by LF) to `out`, a form feed before each new page.
-  void Add(std::string_view bytes, std::string& out);
+  /// Marks the start of a game.
+  void StartGame(std::string& out) const { out.push_back(brf_marks::kGameStart); }
+  void Add(std::u16string_view text, std::string& out);
 
  private:
+  void AddCharacter(char32_t c, std::string& out);
+
+  ComposedCharacters characters_;
+  std::size_t line_characters_ = 0;  // characters of the line so far
+  bool move_line_ = false;           // the line began with "{$"
+  bool opening_sign_ = false;        // the line began with "{"
+  std::size_t word_characters_ = 0;  // characters of the word so far
+  bool word_is_number_ = false;      // so far: Braille digit signs, behind "{$" at the line start
+};
+
+/// Lays out what BrfEncoder made in lines and pages of the given size, in the order of the
+/// output: lines broken at blanks, never at a fixed one, a word longer than a line cut; a form
+/// feed between pages; the first line of each page ends with its number ("#A", "#AJ" for 10),
+/// right-aligned behind at least three blank cells. The empty line between two games is dropped
+/// where it would begin a page, and a game whose header lines and first line of moves do not fit
+/// on the rest of a page begins on the next one. Bytes may come in pieces.
+class BrfLayout {
+ public:
+  explicit BrfLayout(BrfSize size) : size_(size) {}
+  /// Appends the lines of `encoded` that are settled to `out`, each ended by CR LF.
+  void Add(std::string_view encoded, std::string& out);
+  /// At the end of the output: settles what is still held (a game whose moves never came).
+  void Finish(std::string& out);
+
+ private:
+  void Feed(std::string_view encoded);
+  void AddByte(char c);
+  /// The cells of the line being filled, or of the one `ahead` lines behind it.
+  std::size_t LineCells(std::size_t ahead = 0) const;
+  /// The line being filled begins a page.
+  bool LineBeginsPage() const;
+  /// The word read so far goes on the line, or starts the next one.
+  void PlaceWord();
+  /// Cuts a word longer than a line into lines of its own, once it is known to be one.
+  void CutLongWord();
+  void EndLine();
+  void StartGame();
+  /// Where a game's header and its first line of moves are laid out, settles them: on the page
+  /// they began on, or laid out again from the start of the next page.
+  void SettleGame();
+
+  const BrfSize size_;
+  std::string* settled_ = nullptr;  // where settled lines go
+  std::string* out_ = nullptr;      // where lines go: settled_, or the game's while it is held
+  std::size_t page_ = 0;            // the number of the page begun last; 0 before the first
   std::size_t lines_on_page_ = 0;
-  bool at_line_start_ = true;
+  bool has_games_ = false;
+  std::string line_;        // the cells of the line being filled
+  std::string word_;        // the cells of the word being read
+  std::size_t spaces_ = 0;  // blanks between the line and the word
+
+  // A game's header and first line of moves, while they are laid out: their text, the lines made
+  // of them, and where the page stood before them.
+  struct GameStart {
+    bool open = false;
+    bool moves_begun = false;
+    bool complete = false;
+    std::string text;
+    std::string lines;
+    std::size_t page = 0;
+    bool began_page = false;
+  } game_;
 };
 
 }  // namespace pgn2dots::writer

@@ -11,8 +11,12 @@ Cyrillic, which occur in names) liblouis tells the expected cell:
      liblouis shows that cell as the same character again;
   2. else the forward translation with de-de-comp8.ctb (unicode.dis in front gives the dots);
   3. else (the translation is liblouis's escape '\\xhhhh') the cell of "?".
-The BRF character of each cell's dots 1-6 comes from en-us-brf.dis. With --generator, the
-committed table source must also be what the generator writes from the installed tables.
+The BRF character of each cell's dots 1-6 comes from en-us-brf.dis. The BRF cells of each character
+(for paper): its 6-dot cell as above, else what the forward translation with de-g0.utb (German
+Basisschrift) gives for it on its own, else (the translation is liblouis's escape '\\xhhhh') the
+cell of "?". With --generator,
+the committed table sources must also be what the generator writes from the installed tables and
+Unicode data.
 
 Exit status: 0 when everything matches, 1 with a list of differences, 77 (skip) without
 lou_translate.
@@ -31,6 +35,9 @@ BLANK = 0x2800
 EUROBRAILLE_6 = "de-eurobrl6.dis,unicode-braille.utb"
 COMPUTER_8 = "unicode.dis,de-de-comp8.ctb"
 BRF = "en-us-brf.dis,unicode-braille.utb"
+BASISSCHRIFT = "unicode.dis,de-g0.utb"
+# Characters of names and places beyond those of characters_to_check, for the BRF cells.
+PUNCTUATION = "\u00a0\u2013\u2014\u2018\u2019\u201a\u201c\u201d\u201e\u2026\u20ac\u200b\ufeff"
 
 
 def characters_to_check():
@@ -106,36 +113,63 @@ def expected_cells(louis, chars):
     return expected, problems
 
 
+def expected_paper_cells(louis, chars, expected):
+    """{character: [cells]} of BRF, by the rule for paper."""
+    question_mark = expected["?"][0]
+    others = [c for c in chars if expected.get(c, (0, ""))[1] != "de-eurobrl6.dis"]
+    translated = louis.run("--forward", BASISSCHRIFT, others)
+    paper = {c: [expected[c][0]] for c in chars if c not in others}
+    for c, line in zip(others, translated):
+        # liblouis writes a character it does not know as the text '\xhhhh', whose backslash
+        # takes dots 7 and 8, which no cell of the 6-dot Basisschrift has.
+        if any(ord(p) > BLANK + 0x3F for p in line):
+            paper[c] = [question_mark]
+        else:
+            # liblouis writes a blank it translates as a space.
+            paper[c] = [0 if p == " " else ord(p) - BLANK for p in line]
+    return paper
+
+
 def read_helper(helper):
     result = subprocess.run([helper], capture_output=True, text=True, check=True)
-    cells, brf = {}, {}
+    cells, brf, paper = {}, {}, {}
     for line in result.stdout.splitlines():
-        kind, key, value = line.split()
-        (cells if kind == "cell" else brf)[int(key, 16)] = int(value, 16)
-    return cells, brf
+        kind, key, *values = line.split()
+        if kind == "paper":
+            paper[int(key, 16)] = [int(value, 16) for value in values]
+        else:
+            (cells if kind == "cell" else brf)[int(key, 16)] = int(values[0], 16)
+    return cells, brf, paper
 
 
 def check_generated(generator, louis_tables):
     """Differences between the committed table source and a fresh run of the generator."""
-    source = os.path.join(os.path.dirname(os.path.abspath(generator)), "..", "..", "src",
-                          "writer", "braille_tables.cpp")
-    with open(source, encoding="utf-8") as file:
-        committed = file.read()
-    version = re.search(r"^// Source: the liblouis tables of (.*)\.$", committed, re.M)
+    sources = os.path.join(os.path.dirname(os.path.abspath(generator)), "..", "..", "src",
+                           "writer")
+    names = ["braille_tables.cpp", "composition_tables.cpp"]
+    committed = {}
+    for name in names:
+        with open(os.path.join(sources, name), encoding="utf-8") as file:
+            committed[name] = file.read()
+    version = re.search(r"^// Source: the liblouis tables of (.*)\.$", committed[names[0]], re.M)
     if not version:
-        return [f"{source}: no line naming the liblouis version"]
+        return [f"{names[0]}: no line naming the liblouis version"]
+    problems = []
     with tempfile.TemporaryDirectory() as directory:
-        fresh = os.path.join(directory, "braille_tables.cpp")
-        arguments = [sys.executable, generator, "--version", version.group(1), "--output", fresh]
+        arguments = [sys.executable, generator, "--version", version.group(1),
+                     "--output", os.path.join(directory, names[0]),
+                     "--composition-output", os.path.join(directory, names[1])]
         if louis_tables:
             arguments += ["--tables", louis_tables]
         result = subprocess.run(arguments, capture_output=True, text=True, check=False)
         if result.returncode != 0:
             return [f"generate.py failed: {result.stderr.strip()}"]
-        with open(fresh, encoding="utf-8") as file:
-            if file.read() != committed:
-                return [f"{source} is not what generate.py writes from the installed tables"]
-    return []
+        for name in names:
+            with open(os.path.join(directory, name), encoding="utf-8") as file:
+                if file.read() != committed[name]:
+                    problems.append(f"{name} is not what generate.py writes from the installed "
+                                    "tables and Unicode data")
+    return problems
 
 
 def main():
@@ -152,7 +186,7 @@ def main():
     louis = Louis(args.lou_translate)
     chars = characters_to_check()
     expected, problems = expected_cells(louis, chars)
-    cells, brf = read_helper(args.helper)
+    cells, brf, paper = read_helper(args.helper)
 
     for c, (cell, rule) in expected.items():
         if cells.get(ord(c)) != cell:
@@ -163,6 +197,13 @@ def main():
     question_mark = expected["?"][0]
     if cells.get(0x10000) != question_mark:
         problems.append("U+10000: a character outside the BMP does not get the cell of '?'")
+
+    paper_chars = chars + [c for c in PUNCTUATION if c not in chars]
+    for c, want in expected_paper_cells(louis, paper_chars, expected).items():
+        if paper.get(ord(c)) != want:
+            problems.append(f"U+{ord(c):04X} {c}: BrfCellsOf gives "
+                            f"{[dots(cell) for cell in paper.get(ord(c), [])]}, liblouis "
+                            f"{[dots(cell) for cell in want]}")
 
     brf_expected = louis.run("--forward", BRF, [chr(BLANK + (cell & 0x3F)) for cell in range(256)])
     for cell, want in enumerate(brf_expected):

@@ -212,6 +212,8 @@ def help_screen(beep: bool = False) -> str:
         "/? oder /H  =  Zeigt diese Hilfe.",
         "/U bzw. -u  =  Braille-Zellen als Unicode-Braille (UTF-8).",
         "/B bzw. -b  =  BRF für Prägedrucker: 40 Zellen, 25 Zeilen (.brf).",
+        "/W bzw. -w  =  BRF-Zeilenbreite: /W:32 bzw. -w 32 (20 bis 200 Zellen).",
+        "/L bzw. -l  =  BRF-Seitenlänge: /L:27 bzw. -l 27 (10 bis 200, 0 = ohne Seiten).",
         "",
         "Beispiel: {prog} Test.pgn Test.txt",
         "",
@@ -232,6 +234,13 @@ def help_paged(prompts_before: List[int]) -> str:
 
 def unknown_switch(switch: str) -> str:
     return help_screen(beep=True) + lines(f'Der Parameter "{switch}" existiert nicht!')
+
+
+def refused(message: Any) -> Any:
+    """The help screen with its beep, then a refusal's message (a text, or one per platform)."""
+    if isinstance(message, Differs):
+        return Differs(posix=refused(message.posix), windows=refused(message.windows))
+    return help_screen(beep=True) + lines(message)
 
 
 WRONG_COUNT = help_screen(beep=True) + lines("Es muss In- und Outdatei angegeben werden!")
@@ -392,7 +401,7 @@ CASES: List[Case] = [
     Case("help -h", ["-h"], Differs(posix=help_screen(), windows=missing("-h.pgn"))),
     Case("help --help", ["--help"], Differs(posix=help_screen(), windows=missing("--help.pgn"))),
     # On a console window the help screen is paged to the window's visible rows.
-    Case("console: help in 19 rows, no prompt", ["/?"], help_paged([]), console_rows=19,
+    Case("console: help in 21 rows, no prompt", ["/?"], help_paged([]), console_rows=21,
          locale="C.UTF-8"),
     Case("console: help in 16 rows, one prompt", ["/?"], help_paged([10]), console_rows=16,
          keys="\r", locale="C.UTF-8"),
@@ -912,10 +921,49 @@ CASES: List[Case] = [
     Case("BRF to standard output", Differs(posix=["-b", "p.pgn", "-"], windows=["/B", "p.pgn", "-"]),
          converted("p.pgn", "-"), files={"p.pgn": Data("../../examples/partien.pgn")},
          stdout_bytes=Golden("partien_brf")),
-    Case("Unicode Braille and BRF together", Differs(posix=["-u", "p.pgn", "-b"],
-                                                     windows=["/U", "p.pgn", "/B"]),
-         Differs(posix=unknown_switch("-B"), windows=unknown_switch("/B")),
-         files={"p.pgn": Data("../../examples/partien.pgn")}, only_listed_files=True),
+    Case("BRF of 32 cells and 27 lines",
+         Differs(posix=["-b", "-w", "32", "--lines", "27", "s.pgn", "s"],
+                 windows=["/B", "/W:32", "/L:27", "s.pgn", "s"]),
+         converted("s.pgn", "s.brf"), files={"s.pgn": Data("spielersammlung.pgn")},
+         expect_files={"s.brf": Golden("spielersammlung_brf_32x27")}),
+    Case("BRF without pages", Differs(posix=["--brf", "s.pgn", "s", "-l", "0"],
+                                      windows=["/B", "s.pgn", "s", "/L:0"]),
+         converted("s.pgn", "s.brf"), files={"s.pgn": Data("spielersammlung.pgn")},
+         expect_files={"s.brf": Golden("spielersammlung_brf_ohne_seiten")}),
+    *[Case(f"BRF size refused: {name}", arguments, refused(message),
+           files={"p.pgn": Data("../../examples/partien.pgn")}, only_listed_files=True)
+      for name, arguments, message in [
+          ("Unicode Braille and BRF together",
+           Differs(posix=["-u", "p.pgn", "-b"], windows=["/U", "p.pgn", "/B"]),
+           Differs(posix="Es darf nur eine der Braille-Ausgaben -u und -b angegeben werden.",
+                   windows="Es darf nur eine der Braille-Ausgaben /U und /B angegeben werden.")),
+          ("width without BRF", Differs(posix=["-w", "32", "p.pgn"], windows=["/W:32", "p.pgn"]),
+           Differs(posix="Der Parameter -w gilt nur für BRF (-b).",
+                   windows="Der Parameter /W gilt nur für BRF (/B).")),
+          ("page length with Unicode Braille",
+           Differs(posix=["-u", "--lines", "30", "p.pgn"], windows=["/U", "/L:30", "p.pgn"]),
+           Differs(posix="Der Parameter -l gilt nur für BRF (-b).",
+                   windows="Der Parameter /L gilt nur für BRF (/B).")),
+          ("width 19", Differs(posix=["-b", "-w", "19", "p.pgn"], windows=["/B", "/W:19", "p.pgn"]),
+           Differs(posix="Die Zeilenbreite -w 19 geht nicht: erlaubt sind 20 bis 200 Zellen.",
+                   windows="Die Zeilenbreite /W:19 geht nicht: erlaubt sind 20 bis 200 Zellen.")),
+          ("width not a number", Differs(posix=["-b", "p.pgn", "--width", "4O"],
+                                         windows=["/B", "p.pgn", "/W:4O"]),
+           Differs(posix="Die Zeilenbreite -w 4O geht nicht: erlaubt sind 20 bis 200 Zellen.",
+                   windows="Die Zeilenbreite /W:4O geht nicht: erlaubt sind 20 bis 200 Zellen.")),
+          ("page length 201", Differs(posix=["-b", "-l", "201", "p.pgn"],
+                                      windows=["/B", "/L:201", "p.pgn"]),
+           Differs(posix="Die Seitenlänge -l 201 geht nicht: erlaubt sind 10 bis 200 Zeilen, "
+                         "0 für keine Seiten.",
+                   windows="Die Seitenlänge /L:201 geht nicht: erlaubt sind 10 bis 200 Zeilen, "
+                           "0 für keine Seiten.")),
+          ("page length without a value", Differs(posix=["-b", "p.pgn", "-l"],
+                                                  windows=["/B", "p.pgn", "/L"]),
+           Differs(posix="Die Seitenlänge -l geht nicht: erlaubt sind 10 bis 200 Zeilen, "
+                         "0 für keine Seiten.",
+                   windows="Die Seitenlänge /L geht nicht: erlaubt sind 10 bis 200 Zeilen, "
+                           "0 für keine Seiten.")),
+      ]],
 
     # --- Hostile inputs: each ends with the program's own words ------------------------------
     Case("random binary bytes", ["z.pgn", "z.txt"], no_data("z.pgn", "z.txt"),

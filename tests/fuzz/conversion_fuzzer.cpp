@@ -247,27 +247,56 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The rest only for inputs as the fuzzer gives them: on long ones it would take most of the
   // time.
   if (long_input) return 0;
-  // BRF: lines of at most 40 cells, pages of 25 lines, the same on 1 and 3 threads.
+  // BRF in a size the input picks: lines of at most its cells, pages of at most its lines, each
+  // begun by a line that ends with the page number and never by an empty line; the same on 1 and
+  // 3 threads.
+  writer::BrfSize brf_size;
+  brf_size.line_cells = writer::kMinBrfLineCells +
+                        (seed >> 16) % (writer::kMaxBrfLineCells - writer::kMinBrfLineCells + 1);
+  brf_size.page_lines =
+      (seed >> 24) % 4 == 0
+          ? 0
+          : writer::kMinBrfPageLines +
+                (seed >> 40) % (writer::kMaxBrfPageLines - writer::kMinBrfPageLines + 1);
+  const writer::OutputSettings brf_output(writer::OutputForm::kBrf, brf_size);
   base::StringSink brf;
-  pipeline::ConvertGames(source, ansi, brf, code_page, 1, writer::OutputForm::kBrf);
+  pipeline::ConvertGames(source, ansi, brf, code_page, 1, brf_output);
   base::StringSink threaded_brf;
-  pipeline::ConvertGames(source, ansi, threaded_brf, code_page, 3, writer::OutputForm::kBrf,
-                         chunk_units);
+  pipeline::ConvertGames(source, ansi, threaded_brf, code_page, 3, brf_output, chunk_units);
   if (threaded_brf.text != brf.text) __builtin_trap();
   std::size_t line_start = 0;
-  std::size_t lines = 0;
+  std::size_t lines_on_page = 0;
+  std::size_t pages = brf.text.empty() ? 0 : 1;
   for (std::size_t end; (end = brf.text.find("\r\n", line_start)) != std::string::npos;
        line_start = end + 2) {
     std::string_view line(brf.text.data() + line_start, end - line_start);
     if (!line.empty() && line.front() == '\f') {
-      if (lines % writer::kBrfPageLines != 0) __builtin_trap();
+      if (brf_size.page_lines == 0 || lines_on_page == 0) __builtin_trap();
       line.remove_prefix(1);
+      lines_on_page = 0;
+      ++pages;
     }
-    if (line.size() > writer::kBrfLineCells) __builtin_trap();
+    if (brf_size.page_lines != 0) {
+      if (lines_on_page == brf_size.page_lines) __builtin_trap();
+      if (lines_on_page == 0) {
+        const std::string number = "#" + std::to_string(pages);
+        if (line.size() != brf_size.line_cells) __builtin_trap();
+        // The number sign and the digits as letters, behind at least three blanks.
+        const std::size_t sign = line.rfind('#');
+        if (sign == std::string_view::npos || sign < 3 || line.substr(sign - 3, 3) != "   " ||
+            line.size() - sign != number.size()) {
+          __builtin_trap();
+        }
+        for (std::size_t i = 1; i < number.size(); ++i) {
+          if (line[sign + i] != "JABCDEFGHI"[number[i] - '0']) __builtin_trap();
+        }
+      }
+    }
+    if (line.size() > brf_size.line_cells) __builtin_trap();
     for (const char c : line) {
       if (c < ' ' || c > '_') __builtin_trap();  // BRF is printable ASCII, no lower case
     }
-    ++lines;
+    ++lines_on_page;
   }
   if (line_start != brf.text.size()) __builtin_trap();
   CountingSink counted;
