@@ -21,7 +21,7 @@ constexpr std::size_t kCheckBlockBytes = 1 << 16;
 /// What one read of a whole source found.
 struct SourceCheck {
   bool decodable = true;
-  bool unmarked_utf8 = false;  // no mark, and valid UTF-8 throughout
+  bool unmarked_utf8 = false;  // no mark, and valid UTF-8 throughout but for an unfinished end
   std::string reason;          // why it cannot be decoded (UTF-8)
 };
 
@@ -106,7 +106,9 @@ SourceCheck CheckSource(base::ByteSource& source, const AnsiDecoding& ansi) {
     if (utf8.Valid()) return {};
     return {.decodable = false, .reason = InvalidUtf8Reason(invalid_at)};
   }
-  return {.decodable = true, .unmarked_utf8 = utf8.Valid(), .reason = {}};
+  // A file cut off inside its last character (a download that broke off) is still UTF-8; that
+  // character becomes U+FFFD. Any other invalid byte means the code page.
+  return {.decodable = true, .unmarked_utf8 = utf8.ValidUpToAnUnfinishedEnd(), .reason = {}};
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ AnsiDecoding SystemAnsiDecoding();
 /// Checks that a source can be decoded (a UTF-8 file with a mark must be valid UTF-8 throughout,
 /// and a UTF-16 mark must be followed by more than a single byte) in one read of the whole
 /// source, and settles how a file without a mark is read: in UTF-8 when all its bytes are valid
-/// UTF-8, otherwise as `ansi` says.
+/// UTF-8 (a sequence left unfinished at its very end, which becomes U+FFFD, included), otherwise
+/// as `ansi` says.
 bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi);
 /// SettleDecoding, saying why (UTF-8) when the source cannot be decoded.
 bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi, std::string& reason);
