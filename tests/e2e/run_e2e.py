@@ -34,6 +34,7 @@ import os
 import re
 import select
 import shlex
+import shutil
 import signal
 import stat
 import subprocess
@@ -1404,7 +1405,7 @@ class Runner:
                 left = os.listdir(temporary)
                 if left:
                     problems.append(f"temporary files left: {left}")
-                os.rmdir(temporary)
+                shutil.rmtree(temporary)
             problems += self.check_files(case, folder, encoding)
             problems += self.check_attributes(case, folder)
             if (problems and result.stderr and not case.stdout_closed and not case.stdout_head
