@@ -156,17 +156,24 @@ void ReportLoadFailure(support::KvKonsole& konsole, std::u16string_view indatei,
 
 bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, std::u16string_view path,
                  InListe& in_liste) {
+  return LoadIndatei(konsole, indatei, path, in_liste, [](std::u16string_view name) {
+    return std::make_unique<platform::InputFile>(name);
+  });
+}
+
+bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, std::u16string_view path,
+                 InListe& in_liste, const SourceOpener& open) {
   konsole.WriteKonsole(support::FormatText(u"Lade \"%s\"...", {indatei}));
   bool loaded = false;
   std::string reason;
   try {
     in_liste.ansi = SystemAnsiDecoding();
-    in_liste.source = std::make_unique<platform::InputFile>(path);
+    in_liste.source = open(path);
     loaded = SettleDecoding(*in_liste.source, in_liste.ansi, reason);
   } catch (const base::InOutError& error) {
     reason = error.Reason();
   } catch (const std::bad_alloc&) {
-    reason = "Zu wenig Arbeitsspeicher";
+    reason = "Zu wenig Arbeitsspeicher.";
   }
   if (!loaded) {
     in_liste.source.reset();

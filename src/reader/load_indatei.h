@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -39,5 +40,12 @@ void ReportLoadFailure(support::KvKonsole& konsole, std::u16string_view indatei,
 /// input, whose temporary file is `path`).
 bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, std::u16string_view path,
                  InListe& in_liste);
+
+/// Opens the input for reading: the platform's input file, or in tests a source around it.
+using SourceOpener = std::function<std::unique_ptr<base::ByteSource>(std::u16string_view path)>;
+
+/// LoadIndatei with the input opened by `open`.
+bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, std::u16string_view path,
+                 InListe& in_liste, const SourceOpener& open);
 
 }  // namespace pgn2dots::reader
