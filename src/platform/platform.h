@@ -154,6 +154,7 @@ class SpooledInput {
 
  private:
   std::u16string name_;
+  [[maybe_unused]] void* keeper_ = nullptr;  // Windows: the handle a console event removes it by
 };
 
 /// Writes a last-resort report to standard error (the unhandled-error path of the entry point).
