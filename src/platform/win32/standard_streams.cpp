@@ -36,8 +36,9 @@ void StandardOutput::Write(std::string_view bytes) {
     const DWORD error = GetLastError();
     const base::InOutError failure =
         win32::SystemError("Schreibfehler auf der Standardausgabe", error);
-    // The reading end of the pipe is closed (a pager quit early).
-    if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA) {
+    // The reading end of the pipe is closed (a pager quit early): Windows says that the pipe is
+    // being closed, Wine that it is not connected.
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED) {
       throw base::OutputClosedError(failure.what(), failure.Reason());
     }
     throw failure;
