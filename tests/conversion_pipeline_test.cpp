@@ -4,8 +4,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -110,6 +112,41 @@ TEST(RunOrderedTest, AFailingStageStopsTheRunWithItsError) {
         ASSERT_LE(run.written.size(), static_cast<std::size_t>(fail_unit) * 10);
         EXPECT_TRUE(std::equal(run.written.begin(), run.written.end(), squares.begin()));
       }
+    }
+  }
+}
+
+// A thread that the system does not give is no failure: the threads that started do the work, or
+// the calling thread alone, and every unit is written in order all the same.
+TEST(RunOrderedTest, ThreadsThatCannotStartLeaveTheWorkToFewer) {
+  for (const std::size_t workers : {1, 3, 8}) {
+    for (std::size_t given = 0; given <= workers + 1; ++given) {
+      SCOPED_TRACE(testing::Message() << workers << " workers, " << given << " threads given");
+      std::size_t started = 0;
+      const ThreadStarter start = [&](std::function<void()> body) {
+        if (started == given) {
+          throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+        ++started;
+        return std::jthread(std::move(body));
+      };
+      std::vector<int> written;
+      RunOrdered<Numbers>(
+          workers, 4,
+          [](UnitFeed<Numbers>& feed) {
+            for (int u = 0; u < 200; ++u) {
+              for (int i = 0; i < 10; ++i) feed.Current().values.push_back(u * 10 + i);
+              if (!feed.HandOn()) return;
+            }
+          },
+          [](Numbers& unit) {
+            for (int& value : unit.values) value *= value;
+          },
+          [&](Numbers& unit) {
+            written.insert(written.end(), unit.values.begin(), unit.values.end());
+          },
+          start);
+      EXPECT_EQ(written, Squares(2000));
     }
   }
 }

@@ -228,13 +228,17 @@ TEST_F(PosixPlatformTest, OutputGoesToANewFileBesideTheOutputUntilCommitted) {
   WriteFile(dir_ / "out.txt", "old");
   OutputFile out(Name("out.txt"));
   out.Write("new content");
-  // Until the commit the old output is untouched; the new content waits in a hidden file beside.
+  // Until the commit the old output is untouched; the new content waits in a file of no name
+  // (Linux), or where the system has none, in a hidden file beside.
   EXPECT_EQ(ReadFile(dir_ / "out.txt"), "old");
   const std::vector<std::string> entries = Entries(dir_);
-  ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[0].rfind(".out.txt.", 0), 0u) << entries[0];
-  EXPECT_TRUE(entries[0].ends_with(".tmp")) << entries[0];
-  EXPECT_EQ(ReadFile(dir_ / entries[0]), "new content");
+  if (entries.size() == 2u) {
+    EXPECT_EQ(entries[0].rfind(".out.txt.", 0), 0u) << entries[0];
+    EXPECT_TRUE(entries[0].ends_with(".tmp")) << entries[0];
+    EXPECT_EQ(ReadFile(dir_ / entries[0]), "new content");
+  } else {
+    EXPECT_EQ(entries, std::vector<std::string>{"out.txt"});
+  }
   out.Commit(kNoInput);
   EXPECT_EQ(ReadFile(dir_ / "out.txt"), "new content");
   EXPECT_EQ(Entries(dir_), std::vector<std::string>{"out.txt"});

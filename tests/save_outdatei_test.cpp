@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <random>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/byte_sink.h"
@@ -226,6 +229,52 @@ TEST(SaveOutdateiTest, AFailureLeavesTheOldOutputAsItWas) {
       std::vector<fs::path> entries{fs::directory_iterator(dir), fs::directory_iterator()};
       EXPECT_EQ(entries, std::vector<fs::path>{out});
     }
+  }
+  fs::remove_all(dir);
+}
+
+// Whatever stops the writing is a failed save with its reason, and the old output stays; only a
+// reader of standard output that has gone ends the save without a word.
+TEST(SaveOutdateiTest, MemoryAndThreadsAreSaveFailuresAndAClosedPipeIsNone) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("pgn2dots-save-" + std::to_string(std::random_device{}()));
+  fs::create_directories(dir);
+  const fs::path out = dir / "aus.txt";
+  const std::string shown = out.string();
+  const std::string failed = "Speichere \"" + shown + "\"..." +
+                             std::string(fakes::FakeConsole::kBeep) + "Fehler!\r\nDie Outdatei \"" +
+                             shown + "\" konnte nicht gespeichert werden!\r\n";
+  const struct {
+    const char* what;
+    std::function<void()> fail;
+    std::string transcript;
+  } cases[] = {
+      {"memory", [] { throw std::bad_alloc(); }, failed + "Grund: Zu wenig Arbeitsspeicher.\r\n"},
+      {"thread",
+       [] {
+         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+       },
+       failed + "Grund: " +
+           std::make_error_code(std::errc::resource_unavailable_try_again).message() + "\r\n"},
+      {"closed pipe",
+       [] { throw base::OutputClosedError("Schreibfehler: Broken pipe", "Broken pipe"); },
+       "Speichere \"" + shown + "\"...\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(out, std::ios::binary) << "alter Inhalt";
+    fakes::FakeConsole console;
+    support::KvKonsole konsole(console);
+    base::MemorySource input("");
+    EXPECT_FALSE(SaveOutdatei(konsole, out.u16string(), input, [&](base::ByteSink& file) {
+      file.Write("neu");
+      c.fail();
+    }));
+    EXPECT_EQ(console.transcript, c.transcript);
+    EXPECT_EQ(ReadFile(out), "alter Inhalt");
+    std::vector<fs::path> entries{fs::directory_iterator(dir), fs::directory_iterator()};
+    EXPECT_EQ(entries, std::vector<fs::path>{out});
   }
   fs::remove_all(dir);
 }

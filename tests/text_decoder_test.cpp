@@ -150,9 +150,16 @@ TEST(TextDecoderTest, UnmarkedFilesAreUtf8WhenAllTheirBytesAreElseTheCodePage) {
       {"\xC3\xA4 \xED\xA0\x80", u"\u00C3\u00A4 \u00ED\u00A0\u20AC"},  // surrogate
       {"\xC3\xA4 \xF4\x90\x80\x80", u"\u00C3\u00A4 \u00F4\u0090\u20AC\u20AC"},
       {"\xC3\xA4 \xF5\x80\x80\x80", u"\u00C3\u00A4 \u00F5\u20AC\u20AC\u20AC"},
-      {"\xC3\xA4 \x80", u"\u00C3\u00A4 \u20AC"},                        // lone continuation
-      {"\xC3\xA4 \xC3\xA4x\xC3", u"\u00C3\u00A4 \u00C3\u00A4x\u00C3"},  // cut off at the end
-      {"\xC3\xA4 \xE2\x82", u"\u00C3\u00A4 \u00E2\u201A"},
+      {"\xC3\xA4 \x80", u"\u00C3\u00A4 \u20AC"},  // lone continuation
+      // A sequence cut off at the very end (a download that broke off) leaves the file UTF-8;
+      // it becomes one U+FFFD. Cut off anywhere else, it is an invalid byte like any other.
+      {"\xC3\xA4 \xC3\xA4x\xC3", u"\u00E4 \u00E4x\uFFFD"},
+      {"\xC3\xA4 \xE2\x82", u"\u00E4 \uFFFD"},
+      {"M\xC3\xBCller \xF0\x9F\x98", u"M\u00FCller \uFFFD"},
+      {"\xE2", u"\uFFFD"},
+      {"\xC3\xA4 \xE2\x82x", u"\u00C3\u00A4 \u00E2\u201Ax"},
+      {"\xC3\xA4 \xC3\xC3", u"\u00C3\u00A4 \u00C3\u00C3"},  // not one sequence left open
+      {"\xC3\xA4 \xF0\x9F\x98\xC3", u"\u00C3\u00A4 \u00F0\u0178\u02DC\u00C3"},
       {"K\xE4se\r\nM\xFCller", u"K\u00E4se\nM\u00FCller"},
       // Behind a U+0000 still counts, though the text ends there.
       {std::string_view("\xC3\xA4\0\xFF", 4), u"\u00C3\u00A4"},

@@ -148,11 +148,11 @@ std::size_t ExtensionStart(std::u16string_view name) {
   return last != std::u16string_view::npos && name[last] == u'.' ? last : std::u16string_view::npos;
 }
 
-/// Reads standard input into a temporary file for the run; on failure says that the input could
-/// not be loaded, and why.
-bool SpoolStandardInput(RunContext& run) {
+/// Reads standard input, or the named device or pipe, into a temporary file for the run; on
+/// failure says that the input could not be loaded, and why.
+bool SpoolStandardInput(RunContext& run, std::u16string_view source = {}) {
   try {
-    run.spooled_input = std::make_unique<platform::SpooledInput>();
+    run.spooled_input = std::make_unique<platform::SpooledInput>(source);
   } catch (const base::InOutError& error) {
     run.konsole.Beep();
     run.konsole.WriteLnKonsole(
@@ -189,13 +189,19 @@ support::TParamClass ReadCommandLine() {
 }
 
 bool WritesToStandardOutput(const support::TParamClass& params) {
-  return (params.DateienCount() == 2 && params.GetDateien(2) == kStandardStream) ||
-         (params.DateienCount() == 1 && params.GetDateien(1) == kStandardStream);
+  return (params.DateienCount() == 2 && (params.GetDateien(2) == kStandardStream ||
+                                         platform::NamesStandardOutput(params.GetDateien(2)))) ||
+         (params.DateienCount() == 1 && (params.GetDateien(1) == kStandardStream ||
+                                         platform::NamesStandardInput(params.GetDateien(1))));
 }
 
 bool UsesStandardStreams(const support::TParamClass& params) {
   for (std::int32_t i = 1; i <= params.DateienCount(); ++i) {
-    if (params.GetDateien(i) == kStandardStream) return true;
+    const std::u16string name = params.GetDateien(i);
+    if (name == kStandardStream || platform::NamesStandardInput(name) ||
+        platform::NamesStandardOutput(name)) {
+      return true;
+    }
   }
   return false;
 }
@@ -272,21 +278,27 @@ bool CheckParameter(RunContext& run, const support::TParamClass& params) {
     konsole.WriteLnKonsole(u"Es muss In- und Outdatei angegeben werden!");
     return false;
   }
-  // "-" stands for standard input or output as it is: it never gets an extension.
+  // "-" stands for standard input or output as it is, and a device or a pipe is what it is
+  // (/dev/null, /dev/stdin, a FIFO): they never get an extension.
   const auto completed = [](std::u16string_view name, std::u16string_view extension) {
-    return name == kStandardStream ? std::u16string(name) : WithDefaultExtension(name, extension);
+    const bool as_it_is = name == kStandardStream || platform::NamesStandardInput(name) ||
+                          platform::NamesStandardOutput(name) || platform::IsSpecialFile(name);
+    return WithDefaultExtension(name, as_it_is ? std::u16string_view() : extension);
   };
   run.Indatei = completed(params.GetDateien(1), kInExtension);
   if (params.DateienCount() == 2) {
     run.Outdatei = completed(params.GetDateien(2), OutExtension(run.form));
-  } else if (run.Indatei == kStandardStream) {
-    run.Outdatei = run.Indatei;  // from standard input to standard output: a filter
+  } else if (run.Indatei == kStandardStream || platform::NamesStandardInput(run.Indatei)) {
+    run.Outdatei = std::u16string(kStandardStream);  // from standard input to standard output
   } else {
     // One name, as when a file is dropped on the program: the output goes beside the input.
     run.Outdatei = WithExtension(run.Indatei, OutExtension(run.form));
   }
-  if (run.Indatei == kStandardStream) {
+  if (run.Indatei == kStandardStream || platform::NamesStandardInput(run.Indatei)) {
     if (!SpoolStandardInput(run)) return false;
+  } else if (platform::IsSpecialFile(run.Indatei)) {
+    // A device or a pipe is read once to its end, like standard input.
+    if (!SpoolStandardInput(run, run.Indatei)) return false;
   } else if (!platform::IsExistingFile(run.Indatei)) {
     konsole.Beep();
     konsole.WriteLnKonsole(
@@ -294,7 +306,7 @@ bool CheckParameter(RunContext& run, const support::TParamClass& params) {
     return false;
   }
   // Standard input and output are never the same file as a named one.
-  if (run.Indatei != kStandardStream && run.Outdatei != kStandardStream &&
+  if (!run.spooled_input && run.Outdatei != kStandardStream &&
       IsSameFile(run.Indatei, run.Outdatei)) {
     konsole.Beep();
     konsole.WriteLnKonsole(u"In- und Outdatei dürfen nicht denselben Namen haben!");

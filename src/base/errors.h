@@ -31,4 +31,12 @@ class InOutError : public Error {
   std::runtime_error reason_;
 };
 
+/// A write to standard output whose reader has gone (a pipe closed behind a pager the user quit):
+/// the run ends there, and nothing is reported, as the user ended it on purpose.
+class OutputClosedError : public InOutError {
+ public:
+  using InOutError::InOutError;
+  const char* TypeName() const noexcept override { return "OutputClosedError"; }
+};
+
 }  // namespace pgn2dots::base

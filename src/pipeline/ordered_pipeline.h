@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -24,6 +26,14 @@ class UnitFeed {
   virtual bool HandOn() = 0;
 };
 
+/// Starts a thread that runs `body`; throws std::system_error when the system gives no thread
+/// (too many threads, too little memory for its stack). Tests put in one that refuses.
+using ThreadStarter = std::function<std::jthread(std::function<void()> body)>;
+
+inline std::jthread StartThread(std::function<void()> body) {
+  return std::jthread(std::move(body));
+}
+
 /// Runs a read stage, a convert stage and a write stage over units of work.
 ///
 /// `read(feed)` runs on the calling thread and fills units in order, handing each on through the
@@ -35,9 +45,13 @@ class UnitFeed {
 ///
 /// The first error of any stage stops every stage promptly (no unit is converted or written
 /// after it) and is thrown here once all threads have ended; no thread outlives the call.
+///
+/// A thread that `start_thread` cannot start is no failure: the run goes on with the converting
+/// threads that did start, and where not even one of them and the writing thread did, on the
+/// calling thread alone. The units are the same either way.
 template <typename Unit, typename Read, typename Convert, typename Write>
-void RunOrdered(std::size_t workers, std::size_t in_flight, Read read, Convert convert,
-                Write write) {
+void RunOrdered(std::size_t workers, std::size_t in_flight, Read read, Convert convert, Write write,
+                const ThreadStarter& start_thread = StartThread) {
   if (workers == 0) {
     // One thread: each unit goes through all stages as soon as it is full.
     class DirectFeed final : public UnitFeed<Unit> {
@@ -76,51 +90,73 @@ void RunOrdered(std::size_t workers, std::size_t in_flight, Read read, Convert c
   };
   for (std::size_t i = 0; i < in_flight; ++i) empty.Push(std::make_unique<Unit>());
 
+  // The converting threads, then the writing thread.
   std::vector<std::jthread> threads;
   const auto join = [&threads] {
     for (std::jthread& thread : threads) {
       if (thread.joinable()) thread.join();
     }
   };
-  try {
-    for (std::size_t i = 0; i < workers; ++i) {
-      threads.emplace_back([&] {
-        try {
-          for (Numbered numbered; to_convert.Pop(numbered);) {
-            convert(*numbered.unit);
-            if (!to_write.Push(std::move(numbered))) return;
-          }
-        } catch (...) {
-          stop();
-        }
-      });
-    }
-    threads.emplace_back([&] {
-      try {
-        // Units come in any order; each waits in the slot of its number until those before it
-        // are written. At most `in_flight` are under way, so their slots never collide.
-        std::vector<std::unique_ptr<Unit>> waiting(in_flight);
-        std::uint64_t next = 0;
-        for (Numbered numbered; to_write.Pop(numbered);) {
-          waiting[numbered.sequence % in_flight] = std::move(numbered.unit);
-          for (;;) {
-            std::unique_ptr<Unit>& unit = waiting[next % in_flight];
-            if (!unit) break;
-            write(*unit);
-            unit->Clear();
-            ++next;
-            if (!empty.Push(std::move(unit))) return;
-          }
-        }
-      } catch (...) {
-        stop();
+  const auto convert_units = [&] {
+    try {
+      for (Numbered numbered; to_convert.Pop(numbered);) {
+        convert(*numbered.unit);
+        if (!to_write.Push(std::move(numbered))) return;
       }
-    });
+    } catch (...) {
+      stop();
+    }
+  };
+  const auto write_units = [&] {
+    try {
+      // Units come in any order; each waits in the slot of its number until those before it
+      // are written. At most `in_flight` are under way, so their slots never collide.
+      std::vector<std::unique_ptr<Unit>> waiting(in_flight);
+      std::uint64_t next = 0;
+      for (Numbered numbered; to_write.Pop(numbered);) {
+        waiting[numbered.sequence % in_flight] = std::move(numbered.unit);
+        for (;;) {
+          std::unique_ptr<Unit>& unit = waiting[next % in_flight];
+          if (!unit) break;
+          write(*unit);
+          unit->Clear();
+          ++next;
+          if (!empty.Push(std::move(unit))) return;
+        }
+      }
+    } catch (...) {
+      stop();
+    }
+  };
+  std::size_t started = 0;  // converting threads
+  bool writing = false;
+  try {
+    threads.reserve(workers + 1);
+    try {
+      for (; started < workers; ++started) threads.push_back(start_thread(convert_units));
+    } catch (const std::system_error&) {
+      // The system gives no more threads: those that started do the work.
+    }
+    if (started > 0) {
+      try {
+        threads.push_back(start_thread(write_units));
+        writing = true;
+      } catch (const std::system_error&) {
+      }
+    }
   } catch (...) {
-    // A thread could not be started: the ones that were stop.
     stop();
     join();
     throw;
+  }
+  if (!writing || started == 0) {
+    // Not even one converting thread and the writing thread: the calling thread does it all.
+    empty.Cancel();
+    to_convert.Cancel();
+    to_write.Cancel();
+    join();
+    RunOrdered<Unit>(0, in_flight, std::move(read), std::move(convert), std::move(write));
+    return;
   }
 
   // The reader fills units and hands them to the converting threads; it waits while all units
@@ -154,7 +190,7 @@ void RunOrdered(std::size_t workers, std::size_t in_flight, Read read, Convert c
   }
   // The workers end when the units are all converted (or the run stops); the writer once they
   // have handed on the last one.
-  for (std::size_t i = 0; i < workers; ++i) threads[i].join();
+  for (std::size_t i = 0; i < started; ++i) threads[i].join();
   to_write.Close();
   join();
   errors.Close();

@@ -27,7 +27,8 @@ inline constexpr std::uint32_t kFailCriticalErrors = 1;
 void InitProcess(int argc, char** argv);
 
 /// Sets the process error mode and returns the previous one (SetErrorMode). On POSIX mode 1
-/// ignores SIGPIPE, so that a closed pipe becomes a write error; mode 0 restores the default.
+/// ignores SIGPIPE and SIGXFSZ, so that a closed pipe and a file-size limit become write errors;
+/// mode 0 restores what they were.
 std::uint32_t SetErrorMode(std::uint32_t mode);
 
 /// The system's ANSI code page (GetACP); on POSIX 65001 when the locale's character set is UTF-8,
@@ -130,18 +131,21 @@ std::unique_ptr<StdConsole> OpenStdConsole(ConsoleStream stream = ConsoleStream:
 /// Standard output as the output file of a run: the bytes as they are (binary on Windows).
 class StandardOutput final : public base::ByteSink {
  public:
-  /// Writes all bytes; throws base::InOutError on failure (a closed pipe, a full disk, ...).
+  /// Writes all bytes; throws base::OutputClosedError when the reader of the pipe has gone, and
+  /// base::InOutError on any other failure (a full disk, ...).
   void Write(std::string_view bytes) override;
 };
 
-/// Standard input read to its end into a new file in the system's temporary folder, so that it
-/// can be read again and again like any input file. The file is removed when the object goes,
-/// and on POSIX also when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the process.
+/// Standard input, or a device or pipe given by name, read to its end into a new file in the
+/// system's temporary folder, so that it can be read again and again like any input file. The
+/// file is removed when the object goes, and also when the process is ended from outside: on
+/// POSIX by SIGINT, SIGTERM, SIGHUP or SIGQUIT, on Windows by Ctrl+C, Ctrl+Break, the closing of
+/// its console window, logoff or shutdown.
 class SpooledInput {
  public:
-  /// Creates the file and copies standard input into it; throws base::InOutError when standard
-  /// input cannot be read or the file cannot be written.
-  SpooledInput();
+  /// Creates the file and copies standard input (`source` empty) or the named device or pipe into
+  /// it; throws base::InOutError when the source cannot be read or the file cannot be written.
+  explicit SpooledInput(std::u16string_view source = {});
   ~SpooledInput();
   SpooledInput(const SpooledInput&) = delete;
   SpooledInput& operator=(const SpooledInput&) = delete;
@@ -150,6 +154,7 @@ class SpooledInput {
 
  private:
   std::u16string name_;
+  [[maybe_unused]] void* keeper_ = nullptr;  // Windows: the handle a console event removes it by
 };
 
 /// Writes a last-resort report to standard error (the unhandled-error path of the entry point).
@@ -183,6 +188,19 @@ std::int64_t FindFirstEntrySize(std::u16string_view name);
 
 /// True when the name denotes an existing file that is not a directory.
 bool IsExistingFile(std::u16string_view name);
+
+/// True when the name denotes something that exists and is neither a regular file nor a
+/// directory: a device (/dev/null, NUL, a terminal) or a pipe (a FIFO). Such a name is taken as it
+/// is: it gets no extension, and it is read or written as it comes, never replaced.
+bool IsSpecialFile(std::u16string_view name);
+
+/// True when the name is the system's name of this process's standard input (/dev/stdin,
+/// /dev/fd/0 on POSIX), which then stands for it like "-"; never on Windows.
+bool NamesStandardInput(std::u16string_view name);
+
+/// True when the name is the system's name of this process's standard output (/dev/stdout,
+/// /dev/fd/1 on POSIX), which then stands for it like "-"; never on Windows.
+bool NamesStandardOutput(std::u16string_view name);
 
 /// True when both names lead to the same existing file (volume serial and file index; device
 /// and inode on POSIX).
@@ -219,17 +237,20 @@ class InputFile final : public base::ByteSource {
   std::intptr_t handle_;
   std::u16string name_;
   State opened_;
-  int rewinds_ = 0;  // of this file so far
 };
 
 /// Why an output is not replaced when its name leads to the input at the last moment.
 inline constexpr const char* kOutputLeadsToInput = "Der Name der Outdatei führt zur Indatei.";
 
-/// An output file that takes its new content in one step. The bytes go to a new temporary file in
-/// the output's folder, and Commit renames that over the output's name once all of them are
-/// written and flushed; until then an existing output stays exactly as it is, and a file that is
-/// never committed is removed again. On POSIX an output name that is a symbolic link is followed,
-/// so the link keeps pointing to the new content. A device (NUL, /dev/null) is written directly.
+/// An output file that takes its new content in one step. The bytes go to a new file in the
+/// output's folder, and Commit puts that in the output's place once all of them are written and
+/// flushed; until then an existing output stays exactly as it is, and a file that is never
+/// committed is removed again, also when the process is ended from outside (the signals and
+/// console events of SpooledInput). On Linux the new file has no name until the commit
+/// (O_TMPFILE), so that nothing of it can be left behind; where the system or the file system
+/// refuses that, and on Windows, it is a hidden temporary file ".<name>.<random>.tmp". On POSIX an
+/// output name that is a symbolic link is followed, so the link keeps pointing to the new content.
+/// A device or a pipe (NUL, /dev/null) is written directly.
 class OutputFile final : public base::ByteSink {
  public:
   /// Creates the temporary file; throws base::InOutError when it cannot, or when the output's

@@ -21,7 +21,7 @@ constexpr std::size_t kCheckBlockBytes = 1 << 16;
 /// What one read of a whole source found.
 struct SourceCheck {
   bool decodable = true;
-  bool unmarked_utf8 = false;  // no mark, and valid UTF-8 throughout
+  bool unmarked_utf8 = false;  // no mark, and valid UTF-8 throughout but for an unfinished end
   std::string reason;          // why it cannot be decoded (UTF-8)
 };
 
@@ -106,7 +106,9 @@ SourceCheck CheckSource(base::ByteSource& source, const AnsiDecoding& ansi) {
     if (utf8.Valid()) return {};
     return {.decodable = false, .reason = InvalidUtf8Reason(invalid_at)};
   }
-  return {.decodable = true, .unmarked_utf8 = utf8.Valid(), .reason = {}};
+  // A file cut off inside its last character (a download that broke off) is still UTF-8; that
+  // character becomes U+FFFD. Any other invalid byte means the code page.
+  return {.decodable = true, .unmarked_utf8 = utf8.ValidUpToAnUnfinishedEnd(), .reason = {}};
 }
 
 }  // namespace
@@ -154,17 +156,24 @@ void ReportLoadFailure(support::KvKonsole& konsole, std::u16string_view indatei,
 
 bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, std::u16string_view path,
                  InListe& in_liste) {
+  return LoadIndatei(konsole, indatei, path, in_liste, [](std::u16string_view name) {
+    return std::make_unique<platform::InputFile>(name);
+  });
+}
+
+bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, std::u16string_view path,
+                 InListe& in_liste, const SourceOpener& open) {
   konsole.WriteKonsole(support::FormatText(u"Lade \"%s\"...", {indatei}));
   bool loaded = false;
   std::string reason;
   try {
     in_liste.ansi = SystemAnsiDecoding();
-    in_liste.source = std::make_unique<platform::InputFile>(path);
+    in_liste.source = open(path);
     loaded = SettleDecoding(*in_liste.source, in_liste.ansi, reason);
   } catch (const base::InOutError& error) {
     reason = error.Reason();
   } catch (const std::bad_alloc&) {
-    reason = "Zu wenig Arbeitsspeicher";
+    reason = "Zu wenig Arbeitsspeicher.";
   }
   if (!loaded) {
     in_liste.source.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -23,7 +24,8 @@ AnsiDecoding SystemAnsiDecoding();
 /// Checks that a source can be decoded (a UTF-8 file with a mark must be valid UTF-8 throughout,
 /// and a UTF-16 mark must be followed by more than a single byte) in one read of the whole
 /// source, and settles how a file without a mark is read: in UTF-8 when all its bytes are valid
-/// UTF-8, otherwise as `ansi` says.
+/// UTF-8 (a sequence left unfinished at its very end, which becomes U+FFFD, included), otherwise
+/// as `ansi` says.
 bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi);
 /// SettleDecoding, saying why (UTF-8) when the source cannot be decoded.
 bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi, std::string& reason);
@@ -38,5 +40,12 @@ void ReportLoadFailure(support::KvKonsole& konsole, std::u16string_view indatei,
 /// input, whose temporary file is `path`).
 bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, std::u16string_view path,
                  InListe& in_liste);
+
+/// Opens the input for reading: the platform's input file, or in tests a source around it.
+using SourceOpener = std::function<std::unique_ptr<base::ByteSource>(std::u16string_view path)>;
+
+/// LoadIndatei with the input opened by `open`.
+bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, std::u16string_view path,
+                 InListe& in_liste, const SourceOpener& open);
 
 }  // namespace pgn2dots::reader

@@ -1,5 +1,7 @@
 #include "reader/read_daten.h"
 
+#include <new>
+
 #include "base/errors.h"
 #include "braille/read_zuege.h"
 #include "game/game_record.h"
@@ -41,6 +43,10 @@ bool ReadDaten(support::KvKonsole& konsole, std::u16string_view indatei, InListe
   } catch (const base::InOutError& error) {
     // The input could not be read again, or changed since it was loaded.
     ReportLoadFailure(konsole, indatei, error.Reason());
+    return false;
+  } catch (const std::bad_alloc&) {
+    // A game too large for the memory there is (a header line of gigabytes).
+    ReportLoadFailure(konsole, indatei, "Zu wenig Arbeitsspeicher.");
     return false;
   }
   has_games = probe.found;

@@ -116,6 +116,9 @@ class Utf8Validator {
   bool Feed(std::string_view bytes);
   /// True when every byte fed so far is valid and no sequence is left unfinished.
   bool Valid() const { return valid_ && !sequence_.Pending(); }
+  /// True when every byte fed so far is valid, the bytes of a sequence they leave unfinished
+  /// included: at the end of a file, that is a file cut off inside its last character.
+  bool ValidUpToAnUnfinishedEnd() const { return valid_; }
 
  private:
   bool valid_ = true;

@@ -34,6 +34,7 @@ import os
 import re
 import select
 import shlex
+import shutil
 import signal
 import stat
 import subprocess
@@ -90,6 +91,14 @@ class Golden:
 
 
 @dataclasses.dataclass(frozen=True)
+class Fifo:
+    """A named pipe (POSIX) into which another process writes these contents once the program
+    opens it for reading."""
+
+    content: Any
+
+
+@dataclasses.dataclass(frozen=True)
 class Link:
     """A hard or symbolic link to another file of the case."""
 
@@ -124,7 +133,8 @@ class Case:
     stdout:       the exact standard output after the banner, lines ended by CR LF, beeps as
                   BEL ("\\a"); "{prog}" stands for the program's own file name, "{cwd}" as above.
     files:        files to create first, in order: name -> text (encoded like the console
-                  output of the case's locale), bytes, Data(...), Link(...) or DIRECTORY.
+                  output of the case's locale), bytes, Data(...), Link(...), Fifo(...) or
+                  DIRECTORY.
     expect_files: name -> text, bytes, Golden(...) that the file must hold afterwards, or ABSENT.
     platforms:    "both", "posix" or "windows".
     stdout_prefix: only the start of the output is given.
@@ -146,7 +156,10 @@ class Case:
                   (POSIX; under Wine the prefix belongs to the user who runs the suite, and Wine
                   checks the read-only attribute itself, also for root).
     stdout_closed: standard output is a pipe whose reading end is already closed; the program
-                  must end with exit code 1 and a report on standard error.
+                  must end with exit code 1 and a report on standard error, or, where `stdout`
+                  is given, with exactly that on standard error.
+    stdout_head:  standard output is a pipe whose reader takes this many bytes and then closes
+                  it, as `| head -c N` does; `stdout` is then what standard error must show.
     console_rows: run on a terminal of this many rows and 80 columns (a console window under
                   Wine) instead of with redirected output: standard input, output and error are
                   the terminal, and a key of `keys` is typed at each prompt "Taste drücken zum
@@ -154,8 +167,12 @@ class Case:
                   terminal's control sequences and without beeps, which a console sounds
                   instead of showing them.
     env:          more environment variables of the run.
-    file_size_limit: the largest file in bytes the program may write, with SIGXFSZ ignored, so
-                  that a longer write fails (POSIX).
+    file_size_limit: the largest file in bytes the program may write (POSIX): a longer write
+                  fails, and the program must say so itself (the signal SIGXFSZ is left as it is).
+    memory_limit: the address space in bytes the program may take (POSIX; not in a sanitizer
+                  build, --sanitized, whose shadow memory needs far more).
+    process_limit: the processes and threads its user may have (POSIX, RLIMIT_NPROC; not in a
+                  sanitizer build); with `unprivileged` the user "nobody", who has no other.
     expect_modes: name -> permission bits (as os.stat shows them, links followed) that the file or
                   directory must have afterwards; checked where the suite itself runs on POSIX.
     only_listed_files: the folder must hold nothing but the names of `files` and `expect_files`
@@ -165,8 +182,10 @@ class Case:
                   (TMPDIR), which must be empty again afterwards.
     stdout_bytes: standard output is the converted text ("-" as the output): the bytes it must
                   carry (text, bytes or Golden(...)); `stdout` is then what standard error shows.
-    interrupt:    (POSIX) SIGINT once the program has started to read standard input, which is
-                  left open; the program must end by the signal and leave no temporary file.
+    interrupt:    (POSIX) a signal (signal.SIGINT, ...) sent at `interrupt_at`: "spool" once the
+                  program has started to read standard input, which is left open; "save" once it
+                  has the new output file open. The program must end by the signal and leave no
+                  file behind, neither in its folder nor in the temporary folder.
     Contents given as a function (no arguments, returning bytes) are made when the case runs,
     so that large inputs and outputs take no memory before.
     """
@@ -186,15 +205,19 @@ class Case:
     held_open: Dict[str, str] = dataclasses.field(default_factory=dict)
     unprivileged: bool = False
     stdout_closed: bool = False
+    stdout_head: int = 0
     console_rows: int = 0
     keys: str = ""
     env: Dict[str, str] = dataclasses.field(default_factory=dict)
     file_size_limit: int = 0
+    memory_limit: int = 0
+    process_limit: int = 0
     expect_modes: Dict[str, int] = dataclasses.field(default_factory=dict)
     only_listed_files: bool = False
     stdin: Any = None
     stdout_bytes: Any = None
-    interrupt: bool = False
+    interrupt: int = 0
+    interrupt_at: str = "spool"
 
 
 # ---------------------------------------------------------------------------------------------
@@ -308,6 +331,13 @@ def save_failed(indatei: str, outdatei: str, reason: Any) -> Any:
                     f"Grund: {reason}"))
 
 
+def save_broken_off(indatei: str, outdatei: str) -> str:
+    """The whole output of a run whose standard output, the output, lost its reader: the
+    progress line only ended, no beep, no message."""
+    return (show_dateien(indatei, outdatei)
+            + lines(f'Lade "{indatei}"...OK.', "Daten bearbeiten...OK.", f'Speichere "{outdatei}"...'))
+
+
 def reason(posix: str, windows: str) -> "Differs":
     """The system's words for a failure: the C library's under the C locale, Wine's."""
     return Differs(posix=posix, windows=windows)
@@ -353,6 +383,11 @@ LONG_GAME = (TAGS + "\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re
 
 def long_games() -> bytes:
     return LONG_GAME.encode() * 30_000
+
+
+def giant_game() -> bytes:
+    """One game of 16 MB of moves, which the output pass holds whole until it ends."""
+    return (TAGS + "\n1. e4 ").encode() + b"Nf3 Nf6 " * 2_000_000 + b"1-0\n"
 
 
 def random_bytes() -> bytes:
@@ -473,10 +508,47 @@ CASES: List[Case] = [
          Differs(posix=save_failed("-", "fehlt/aus.txt", "No such file or directory"),
                  windows=save_failed("-", "fehlt\\aus.txt", "Path not found.")),
          stdin=Data("vereinsturnier.pgn"), exit_code=1),
-    Case("standard output a closed pipe", ["v.pgn", "-"], "", stdout_closed=True, exit_code=1,
-         files={"v.pgn": Data("vereinsturnier.pgn")}),
-    Case("an interrupt while standard input is read", ["-", "aus.txt"], "", stdin=PGN,
-         interrupt=True, exit_code=-2, expect_files={"aus.txt": ABSENT}, platforms="posix"),
+    # A reader of standard output that has gone (a pager quit early) ends the run quietly: no
+    # beep, no message, only exit status 1.
+    Case("standard output a closed pipe", ["v.pgn", "-"], save_broken_off("v.pgn", "-"),
+         stdout_closed=True, exit_code=1, files={"v.pgn": Data("vereinsturnier.pgn")},
+         only_listed_files=True),
+    Case("standard output read by head -c 100", ["l.pgn", "-"], save_broken_off("l.pgn", "-"),
+         stdout_head=100, exit_code=1, files={"l.pgn": long_games}, only_listed_files=True),
+    # A signal that ends the run leaves no file behind: neither standard input's temporary file
+    # nor the new output, which has no name until it is complete; an old output stays.
+    Case("SIGINT while standard input is read", ["-", "aus.txt"], "", stdin=PGN,
+         interrupt=signal.SIGINT, exit_code=-2, expect_files={"aus.txt": ABSENT},
+         only_listed_files=True, platforms="posix"),
+    Case("SIGTERM while standard input is read", ["-", "aus.txt"], "", stdin=PGN,
+         interrupt=signal.SIGTERM, exit_code=-15, expect_files={"aus.txt": ABSENT},
+         only_listed_files=True, platforms="posix"),
+    Case("SIGINT while the output is saved", ["l.pgn", "aus.txt"], "",
+         files={"l.pgn": long_games, "aus.txt": "alt"}, interrupt=signal.SIGINT,
+         interrupt_at="save", exit_code=-2, expect_files={"aus.txt": "alt"},
+         only_listed_files=True, platforms="posix"),
+    Case("SIGTERM while the output is saved", ["l.pgn", "aus.txt"], "",
+         files={"l.pgn": long_games, "aus.txt": "alt"}, interrupt=signal.SIGTERM,
+         interrupt_at="save", exit_code=-15, expect_files={"aus.txt": "alt"},
+         only_listed_files=True, platforms="posix"),
+    Case("SIGTERM while standard input's output is saved", ["-", "aus.txt"], "",
+         stdin=long_games, interrupt=signal.SIGTERM, interrupt_at="save", exit_code=-15,
+         expect_files={"aus.txt": ABSENT}, only_listed_files=True, platforms="posix"),
+    # Names of the system for standard input and output, devices and pipes are taken as they
+    # are: no extension is added, and a pipe is read like standard input.
+    Case("/dev/stdin as the input is standard input", ["/dev/stdin", "aus.txt"],
+         converted("/dev/stdin", "aus.txt"), stdin=Data("vereinsturnier.pgn"),
+         expect_files={"aus.txt": Golden("vereinsturnier")}, only_listed_files=True,
+         platforms="posix"),
+    Case("/dev/stdout as the output is standard output", ["v.pgn", "/dev/stdout"],
+         converted("v.pgn", "/dev/stdout"), files={"v.pgn": Data("vereinsturnier.pgn")},
+         stdout_bytes=Golden("vereinsturnier"), only_listed_files=True, platforms="posix"),
+    Case("/dev/null as the output", ["v.pgn", "/dev/null"], converted("v.pgn", "/dev/null"),
+         files={"v.pgn": Data("vereinsturnier.pgn")}, only_listed_files=True, platforms="posix"),
+    Case("a named pipe as the input", ["partien", "aus.txt"], converted("partien", "aus.txt"),
+         files={"partien": Fifo(Data("vereinsturnier.pgn"))},
+         expect_files={"aus.txt": Golden("vereinsturnier")}, only_listed_files=True,
+         platforms="posix"),
     # 4. the input file must exist (a directory does not count).
     Case("missing input", ["fehlt.pgn", "aus.txt"], missing("fehlt.pgn"),
          expect_files={"aus.txt": ABSENT}),
@@ -640,7 +712,7 @@ CASES: List[Case] = [
     Case("the input under a name in other case (a symbolic link)", ["g.pgn", "G.PGN"],
          SAME_NAME, files={"g.pgn": PGN, "G.PGN": Link("g.pgn", symbolic=True)},
          expect_files={"g.pgn": PGN}, locale="C.UTF-8", platforms="posix"),
-    Case("output to the NUL device", ["v.pgn", "NUL"], converted("v.pgn", "NUL.txt"),
+    Case("output to the NUL device", ["v.pgn", "NUL"], converted("v.pgn", "NUL"),
          files={"v.pgn": Data("vereinsturnier.pgn")},
          expect_files={"NUL": ABSENT, "NUL.txt": ABSENT}, platforms="windows"),
     Case("both files as UNC names", [r"\\{unc}\v.pgn", r"\\{unc}\aus.txt"],
@@ -675,6 +747,11 @@ CASES: List[Case] = [
          converted("partien.pgn", "partien.txt"),
          files={"partien.pgn": Data("../../examples/partien.pgn")},
          expect_files={"partien.txt": Golden("../../examples/partien")}),
+    # A download that broke off inside the last character is still read as UTF-8.
+    Case("UTF-8 without a mark, cut off inside its last character", ["u.pgn", "u.txt"],
+         converted("u.pgn", "u.txt"),
+         files={"u.pgn": (UMLAUT_PGN + '[Event "M').encode("utf-8") + "ü".encode("utf-8")[:1]},
+         expect_files={"u.txt": UMLAUT_TXT_1252}),
     Case("input with a UTF-8 mark", ["u.pgn", "u.txt"], converted("u.pgn", "u.txt"),
          files={"u.pgn": b"\xef\xbb\xbf" + UMLAUT_PGN.encode("utf-8")},
          expect_files={"u.txt": UMLAUT_TXT_1252}),
@@ -835,6 +912,23 @@ CASES: List[Case] = [
          save_failed("l.pgn", "aus.txt", "File too large"),
          files={"l.pgn": long_games, "aus.txt": "alter Inhalt"}, file_size_limit=5 << 19,
          expect_files={"aus.txt": "alter Inhalt"}, only_listed_files=True, platforms="posix"),
+    # A file-size limit is a write error like others; with "-" the exit status is 1. Unicode
+    # Braille takes more bytes than the input, so that the input fits and the output does not.
+    Case("a file-size limit with standard input", ["-u", "-", "aus.txt"],
+         save_failed("-", "aus.txt", "File too large"), stdin=Data("vereinsturnier.pgn"),
+         file_size_limit=300, exit_code=1, expect_files={"aus.txt": ABSENT},
+         only_listed_files=True, platforms="posix"),
+    # Too little memory for a giant game, which the output pass holds whole: the save fails with
+    # its reason, and the old output stays.
+    Case("too little memory for a giant game", ["g.pgn", "aus.txt"],
+         save_failed("g.pgn", "aus.txt", "Zu wenig Arbeitsspeicher."),
+         files={"g.pgn": giant_game, "aus.txt": "alt"}, memory_limit=128 << 20,
+         expect_files={"aus.txt": "alt"}, only_listed_files=True, platforms="posix"),
+    # No thread can be started: the calling thread does the work, and the output is the same.
+    Case("no thread can be started", ["v.pgn", "aus.txt"], converted("v.pgn", "aus.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn")}, process_limit=1, unprivileged=True,
+         expect_files={"aus.txt": Golden("vereinsturnier")}, only_listed_files=True,
+         platforms="posix"),
     Case("a directory named like the output stays as it was", ["v.pgn", "aus.txt"],
          save_failed("v.pgn", "aus.txt", reason("Is a directory", "Access denied.")),
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": DIRECTORY},
@@ -856,31 +950,6 @@ CASES: List[Case] = [
          converted("v.pgn", "aus.txt"),
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": Link("neu.txt", symbolic=True)},
          expect_files={"aus.txt": Golden("vereinsturnier"), "neu.txt": Golden("vereinsturnier")},
-         only_listed_files=True, platforms="posix"),
-    # The input is read once per pass, and must not change in between. The test seam
-    # PGN2DOTS_TEST_TOUCH_INPUT_AT_REWIND=<n> of the POSIX build moves the input's modification
-    # time on just before its n-th pass: 1 the load's check, 2 the look for a game, 3 the writing
-    # of the output. A changed input fails the run; the old output stays.
-    Case("input changed before the load reads it", ["v.pgn", "aus.txt"],
-         load_failed("v.pgn", "aus.txt", CHANGED),
-         files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
-         env={"PGN2DOTS_TEST_TOUCH_INPUT_AT_REWIND": "1"},
-         expect_files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
-         only_listed_files=True, platforms="posix"),
-    Case("input changed before the look for a game", ["v.pgn", "aus.txt"],
-         show_dateien("v.pgn", "aus.txt") + lines('Lade "v.pgn"...OK.') + "Daten bearbeiten..."
-         + BEEP + lines("Fehler!", 'Die Indatei "v.pgn" konnte nicht geladen werden!',
-                        f"Grund: {CHANGED}"),
-         files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
-         env={"PGN2DOTS_TEST_TOUCH_INPUT_AT_REWIND": "2"},
-         expect_files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
-         only_listed_files=True, platforms="posix"),
-    # Once a game was found, a file changed meanwhile must not give an output.
-    Case("input changed before the output is written", ["v.pgn", "aus.txt"],
-         save_failed("v.pgn", "aus.txt", CHANGED),
-         files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
-         env={"PGN2DOTS_TEST_TOUCH_INPUT_AT_REWIND": "3"},
-         expect_files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
          only_listed_files=True, platforms="posix"),
     Case("standard output closed", ["v.pgn", "aus.txt"], "", stdout_closed=True, exit_code=1,
          files={"v.pgn": Data("vereinsturnier.pgn")}, expect_files={"aus.txt": ABSENT}),
@@ -1028,8 +1097,9 @@ def pick(value: Any, platform: str) -> Any:
 class Runner:
     def __init__(self, program: List[str], platform: str, data_dir: str, golden_dir: str,
                  verbose: bool, hold_open: Optional[List[str]] = None,
-                 timeout: float = 300) -> None:
+                 timeout: float = 300, sanitized: bool = False) -> None:
         self.program = program
+        self.sanitized = sanitized
         self.timeout = timeout
         self.hold_open_command = hold_open
         self.platform = platform
@@ -1106,12 +1176,17 @@ class Runner:
                 return f.read()
         raise TypeError(f"no content: {content!r}")
 
-    def create_files(self, case: Case, folder: str, encoding: str) -> None:
+    def create_files(self, case: Case, folder: str, encoding: str) -> List[str]:
+        """Creates the case's files; returns the named pipes among them."""
+        fifos = []
         for name, content in case.files.items():
             content = pick(content, self.platform)
             path = os.path.join(folder, name)
             if content is DIRECTORY:
                 os.makedirs(path, exist_ok=True)
+            elif isinstance(content, Fifo):
+                os.mkfifo(path)
+                fifos.append(path)
             elif isinstance(content, Link):
                 if content.symbolic:
                     os.symlink(content.target, path)
@@ -1124,6 +1199,87 @@ class Runner:
                 os.lchown(path, NOBODY, NOBODY)
         for name, mode in case.modes.items():
             os.chmod(os.path.join(folder, name), mode)
+        self.set_attributes(case, folder)
+        return fifos
+
+    def start_fifo_writers(self, case: Case, folder: str, fifos: List[str],
+                           encoding: str) -> List[threading.Thread]:
+        """Writes the contents of each named pipe into it once the program opens it."""
+        writers = []
+        for path in fifos:
+            content = self.content_bytes(case.files[os.path.relpath(path, folder)].content,
+                                         encoding)
+
+            def write(path: str = path, content: bytes = content) -> None:
+                try:
+                    with open(path, "wb") as pipe:
+                        pipe.write(content)
+                except OSError:  # the program closed it early, or never opened it
+                    pass
+            writer = threading.Thread(target=write, daemon=True)
+            writer.start()
+            writers.append(writer)
+        return writers
+
+    @staticmethod
+    def stop_fifo_writers(fifos: List[str], writers: List[threading.Thread]) -> None:
+        """Ends writers whose pipe the program never opened: a reader that comes and goes."""
+        for path, writer in zip(fifos, writers):
+            if writer.is_alive():
+                try:
+                    os.close(os.open(path, os.O_RDONLY | os.O_NONBLOCK))
+                except OSError:
+                    pass
+            writer.join(timeout=10)
+
+    def on_interrupt_moment(self, case: Case, process: subprocess.Popen, folder: str,
+                            temporary: str) -> bool:
+        """Whether the program has come to the moment to be interrupted: to the temporary folder
+        ("spool"), or to an open file in its folder other than the case's own ("save")."""
+        if case.interrupt_at == "spool":
+            return bool(os.listdir(temporary))
+        own = {os.path.join(folder, name) for name in case.files}
+        try:
+            descriptors = os.listdir(f"/proc/{process.pid}/fd")
+        except OSError:
+            return False
+        for descriptor in descriptors:
+            try:
+                target = os.readlink(f"/proc/{process.pid}/fd/{descriptor}")
+            except OSError:
+                continue
+            if (target.startswith(folder + os.sep) and not target.startswith(temporary + os.sep)
+                    and target not in own):
+                return True
+        return False
+
+    def skipped_for_build(self, case: Case) -> str:
+        """Why the case cannot run against this build; empty when it can."""
+        if self.sanitized and (case.memory_limit or case.process_limit):
+            return "a limit a sanitizer build cannot run under"
+        return ""
+
+    def run_head(self, case: Case, command: List[str], folder: str,
+                 env: Dict[str, str]) -> subprocess.CompletedProcess:
+        """Runs the program with its standard output read by a reader that takes
+        `stdout_head` bytes and closes the pipe, as `| head -c N` does."""
+        process = subprocess.Popen(command, cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        errors: List[bytes] = []
+        reader = threading.Thread(target=lambda: errors.append(process.stderr.read()))
+        reader.start()
+        try:
+            head = process.stdout.read(case.stdout_head)
+            process.stdout.close()
+            returncode = process.wait(timeout=self.timeout)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            reader.join()
+        return subprocess.CompletedProcess(command, returncode, head, errors[0] if errors else b"")
+
+    def set_attributes(self, case: Case, folder: str) -> None:
         for name, flags in case.attributes.items():
             for flag in flags.split():  # Wine's attrib takes one flag per call
                 self.run_windows_tool(["attrib", flag, self.native_name(name)], folder)
@@ -1175,16 +1331,20 @@ class Runner:
                 and os.geteuid() == 0)
 
     def limits(self, case: Case) -> Optional[Callable[[], None]]:
-        """What the program's process sets up before it starts: its file size limit."""
-        if not case.file_size_limit:
+        """What the program's process sets up before it starts: its limits of file size,
+        address space and processes. SIGXFSZ keeps its default action: ending the process."""
+        limits = [(resource_name, value) for resource_name, value in
+                  (("RLIMIT_FSIZE", case.file_size_limit), ("RLIMIT_AS", case.memory_limit),
+                   ("RLIMIT_NPROC", case.process_limit)) if value]
+        if not limits:
             return None
         if os.name != "posix":
-            raise ValueError("a file size limit needs POSIX")
+            raise ValueError("limits need POSIX")
 
-        def limit_file_size() -> None:
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # stays ignored in the program
-            resource.setrlimit(resource.RLIMIT_FSIZE, (case.file_size_limit,) * 2)
-        return limit_file_size
+        def set_limits() -> None:
+            for resource_name, value in limits:
+                resource.setrlimit(getattr(resource, resource_name), (value, value))
+        return set_limits
 
     def check_files(self, case: Case, folder: str, encoding: str) -> List[str]:
         problems = []
@@ -1229,7 +1389,7 @@ class Runner:
         encoding = encoding_of(case.locale, self.platform)
         with tempfile.TemporaryDirectory(prefix="pgn2dots-e2e-") as folder:
             folder = os.path.realpath(folder)
-            self.create_files(case, folder, encoding)
+            fifos = self.create_files(case, folder, encoding)
             args = [self.substitute(arg, folder) for arg in pick(case.args, self.platform)]
             env = dict(os.environ)
             env.pop(THREADS_VARIABLE, None)
@@ -1254,11 +1414,14 @@ class Runner:
                 os.close(read_end)
             holders = self.start_holders(case, folder)
             holder_problems: List[str] = []
+            fifo_writers = self.start_fifo_writers(case, folder, fifos, encoding)
             try:
                 if case.console_rows:
                     result = self.run_on_terminal(case, command, folder, env)
                 elif case.interrupt:
                     result = self.run_interrupted(case, command, folder, env, temporary)
+                elif case.stdout_head:
+                    result = self.run_head(case, command, folder, env)
                 else:
                     stdin = None if case.stdin is None else self.content_bytes(case.stdin, encoding)
                     for attempt in range(2):
@@ -1280,10 +1443,14 @@ class Runner:
                 if case.stdout_closed:
                     os.close(stdout_target)
                 holder_problems = self.stop_holders(holders)
+                self.stop_fifo_writers(fifos, fifo_writers)
             problems = holder_problems
             if result.returncode != case.exit_code:
                 problems.append(f"exit code {result.returncode}, expected {case.exit_code}")
-            if case.stdout_closed:
+            if (case.stdout_closed or case.stdout_head) and case.stdout:
+                # What standard error shows must be exactly the messages, and nothing more.
+                problems += self.check_stdout(case, decode(result.stderr, encoding), folder)
+            elif case.stdout_closed:
                 if not result.stderr.strip():
                     problems.append("no report on standard error")
             elif case.console_rows:
@@ -1304,28 +1471,37 @@ class Runner:
                 left = os.listdir(temporary)
                 if left:
                     problems.append(f"temporary files left: {left}")
-                os.rmdir(temporary)
+                shutil.rmtree(temporary)
             problems += self.check_files(case, folder, encoding)
             problems += self.check_attributes(case, folder)
-            if (problems and result.stderr and not case.stdout_closed
+            if (problems and result.stderr and not case.stdout_closed and not case.stdout_head
                     and case.stdout_bytes is None):
                 problems.append("stderr: " + decode(result.stderr, encoding).rstrip())
             return problems
 
     def run_interrupted(self, case: Case, command: List[str], folder: str, env: Dict[str, str],
                         temporary: str) -> subprocess.CompletedProcess:
-        """Runs the program with standard input left open, and sends SIGINT once it has begun
-        to copy standard input into its temporary file."""
-        process = subprocess.Popen(command, cwd=folder, env=env, stdin=subprocess.PIPE,
+        """Runs the program and sends it the signal `interrupt` at `interrupt_at`: with
+        standard input left open once it has begun to copy it into its temporary file, or once it
+        has the new output open."""
+        process = subprocess.Popen(command, cwd=folder, env=env,
+                                   stdin=subprocess.PIPE if case.stdin is not None
+                                   else subprocess.DEVNULL,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         try:
-            process.stdin.write(self.content_bytes(case.stdin, "utf-8"))
-            process.stdin.flush()
+            if case.stdin is not None:
+                process.stdin.write(self.content_bytes(case.stdin, "utf-8"))
+                process.stdin.flush()
+                if case.interrupt_at == "save":
+                    process.stdin.close()
+                    process.stdin = None
             deadline = time.monotonic() + 60
-            while not os.listdir(temporary) and time.monotonic() < deadline:
-                time.sleep(0.02)
-            time.sleep(0.1)
-            process.send_signal(signal.SIGINT)
+            while (not self.on_interrupt_moment(case, process, folder, temporary)
+                   and process.poll() is None and time.monotonic() < deadline):
+                time.sleep(0.002 if case.interrupt_at == "save" else 0.02)
+            if case.interrupt_at == "spool":
+                time.sleep(0.1)
+            process.send_signal(case.interrupt)
             stdout, stderr = process.communicate(timeout=self.timeout)
         finally:
             if process.poll() is None:
@@ -1473,13 +1649,16 @@ def main() -> int:
                              "(default: the variable as this process has it)")
     parser.add_argument("--timeout", type=float, default=300,
                         help="seconds a single run may take before it is stopped and fails")
+    parser.add_argument("--sanitized", action="store_true",
+                        help="the program is a sanitizer build: skip the cases of memory and "
+                             "process limits, which it cannot run under")
     parser.add_argument("-v", "--verbose", action="store_true")
     options = parser.parse_args()
 
     runner = Runner(program_command(options.program), options.platform, options.data,
                     options.golden, options.verbose,
                     program_command(options.hold_open) if options.hold_open else None,
-                    options.timeout)
+                    options.timeout, options.sanitized)
     names = set()
     for case in CASES:
         if case.name in names:
@@ -1499,6 +1678,9 @@ def main() -> int:
                 continue
             if case.platforms not in ("both", options.platform):
                 print(f"skip {case.name} ({case.platforms} only)")
+                continue
+            if runner.skipped_for_build(case):
+                print(f"skip {case.name} ({runner.skipped_for_build(case)})")
                 continue
             started = time.monotonic()
             try:

@@ -12,6 +12,7 @@
 
 #include "base/errors.h"
 #include "platform/platform.h"
+#include "platform/posix/ending_signals.h"
 #include "platform/posix/posix_text.h"
 
 namespace pgn2dots::platform {
@@ -120,26 +121,59 @@ std::uint64_t RandomNumber() {
   return value;
 }
 
-/// Creates a new file beside `target`, named ".<name>.<random>.tmp", never through a link and
-/// never over a file that exists; its mode is 0666 less the umask, as for any new file.
-int CreateTemporary(const std::string& target, std::string& temporary) {
+/// Gives `create` new names beside `target`, ".<name>.<random>.tmp", until it creates a file
+/// under one that did not exist yet, and returns that name. `create` returns false with errno set
+/// when it fails; any failure but an existing name ends the tries with a write error.
+template <typename Create>
+std::string CreateUnderNewName(const std::string& target, Create create) {
   const std::string folder = FolderOf(target);
-  const std::string base = target.substr(folder.size());
-  if (base.empty() || base == "." || base == "..") throw WriteError(EISDIR);
   // A long name is shortened, so that the temporary name stays within the system's limit.
-  const std::string stem = folder + "." + base.substr(0, 64) + ".";
+  const std::string stem = folder + "." + target.substr(folder.size(), 64) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     char number[17];
     std::snprintf(number, sizeof number, "%016llx",
                   static_cast<unsigned long long>(RandomNumber()));
-    temporary = stem + number + ".tmp";
-    const int fd = OpenRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) return fd;
+    std::string name = stem + number + ".tmp";
+    if (create(name)) return name;
     if (errno != EEXIST) break;
   }
-  const int error = errno;
-  temporary.clear();
-  throw WriteError(error);
+  throw WriteError(errno);
+}
+
+/// Creates a new named file beside `target`, never through a link and never over a file that
+/// exists, which an ending signal removes; its mode is 0666 less the umask, as for any new file.
+int CreateTemporary(const std::string& target, std::string& temporary) {
+  int fd = -1;
+  const posix::EndingSignalsHeld held;
+  temporary = CreateUnderNewName(target, [&fd](const std::string& name) {
+    fd = OpenRetrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC);
+    return fd >= 0;
+  });
+  posix::RemoveOnEndingSignal(posix::RemovalSlot::kOutput, temporary);
+  return fd;
+}
+
+/// The name under which a file descriptor of this process can be opened or linked.
+std::string ProcName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+/// A new file without a name in the folder of `target` (O_TMPFILE), which the system removes
+/// however the process ends; -1 where the system or its file system has none, or where its name
+/// in /proc, through which it is linked at the commit, cannot be used.
+int CreateUnnamed(const std::string& target) {
+#ifdef O_TMPFILE
+  const std::string folder = FolderOf(target);
+  const int fd = OpenRetrying(folder.empty() ? "." : folder, O_TMPFILE | O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat status {};
+  if (stat(ProcName(fd).c_str(), &status) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+#else
+  static_cast<void>(target);
+  return -1;
+#endif
 }
 
 void SyncOrThrow(int fd) {
@@ -156,22 +190,6 @@ void SyncFolderOf(const std::string& target) {
   if (fd < 0) return;
   fsync(fd);
   close(fd);
-}
-
-/// Test seam of the end-to-end tests, which cannot otherwise change the input at a known moment
-/// of a run: with PGN2DOTS_TEST_TOUCH_INPUT_AT_REWIND=<n> set, the input's modification time is
-/// moved a second on just before its n-th rewind (1: before the load reads it, 2: before the
-/// pass that looks for a game, 3: before the pass that writes the output), as a program that
-/// writes the file would move it. Its content is never touched. Nothing but those tests sets the
-/// variable. `rewinds` counts the rewinds of this input.
-void ChangeInputForTests(int fd, int rewinds) {
-  const char* const wanted = std::getenv("PGN2DOTS_TEST_TOUCH_INPUT_AT_REWIND");
-  if (wanted == nullptr || std::atoi(wanted) != rewinds) return;
-  struct stat status {};
-  if (fstat(fd, &status) != 0) return;
-  struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
-  times[1].tv_sec += 1;
-  futimens(fd, times);
 }
 
 }  // namespace
@@ -221,6 +239,19 @@ bool IsExistingFile(std::u16string_view name) {
   return status && !S_ISDIR(status->st_mode);
 }
 
+bool IsSpecialFile(std::u16string_view name) {
+  const std::optional<struct stat> status = StatOf(name);
+  return status && !S_ISDIR(status->st_mode) && !S_ISREG(status->st_mode);
+}
+
+bool NamesStandardInput(std::u16string_view name) {
+  return name == u"/dev/stdin" || name == u"/dev/fd/0" || name == u"/proc/self/fd/0";
+}
+
+bool NamesStandardOutput(std::u16string_view name) {
+  return name == u"/dev/stdout" || name == u"/dev/fd/1" || name == u"/proc/self/fd/1";
+}
+
 bool IsSameExistingFile(std::u16string_view a, std::u16string_view b) {
   const std::optional<struct stat> first = StatOf(a);
   const std::optional<struct stat> second = StatOf(b);
@@ -256,7 +287,6 @@ std::size_t InputFile::Read(std::span<char> buffer) {
 }
 
 void InputFile::Rewind() {
-  ChangeInputForTests(static_cast<int>(handle_), ++rewinds_);
   CheckUnchanged();
   if (lseek(static_cast<int>(handle_), 0, SEEK_SET) < 0) {
     throw posix::SystemError("Lesefehler", errno);
@@ -285,7 +315,9 @@ bool InputFile::IsSameFile(std::u16string_view name) const {
 
 struct OutputFile::Names {
   std::string target;     // where the content goes: the output's name with its links followed
-  std::string temporary;  // the new file until it is renamed; empty when writing a device
+  std::string temporary;  // the new file's name until it is renamed; empty while it has none
+  bool device = false;    // a device or a pipe, written directly
+  bool unnamed = false;   // the new file has no name until the commit
 };
 
 OutputFile::OutputFile(std::u16string_view name) : names_(std::make_unique<Names>()) {
@@ -297,6 +329,7 @@ OutputFile::OutputFile(std::u16string_view name) : names_(std::make_unique<Names
   if (exists && S_ISDIR(existing.st_mode)) throw WriteError(EISDIR);
   if (exists && !S_ISREG(existing.st_mode)) {
     // A device or a pipe cannot be replaced, and need not be: it is written as it is.
+    names_->device = true;
     handle_ = OpenRetrying(names_->target, O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (handle_ < 0) throw WriteError(errno);
     struct stat opened {};
@@ -307,7 +340,11 @@ OutputFile::OutputFile(std::u16string_view name) : names_(std::make_unique<Names
     }
     return;
   }
-  handle_ = CreateTemporary(names_->target, names_->temporary);
+  const std::string base = names_->target.substr(FolderOf(names_->target).size());
+  if (base.empty() || base == "." || base == "..") throw WriteError(EISDIR);
+  handle_ = CreateUnnamed(names_->target);
+  names_->unnamed = handle_ >= 0;
+  if (!names_->unnamed) handle_ = CreateTemporary(names_->target, names_->temporary);
   if (exists) {
     // The new content keeps the old file's permissions, writable for its owner as the read-only
     // attribute is cleared on Windows: 0644 stays 0644, 0600 stays 0600, 0444 becomes 0644.
@@ -318,6 +355,7 @@ OutputFile::OutputFile(std::u16string_view name) : names_(std::make_unique<Names
 OutputFile::~OutputFile() {
   if (open_) close(static_cast<int>(handle_));
   if (!committed_ && !names_->temporary.empty()) unlink(names_->temporary.c_str());
+  if (!names_->device) posix::ForgetRemoval(posix::RemovalSlot::kOutput);
 }
 
 void OutputFile::Write(std::string_view bytes) {
@@ -334,14 +372,14 @@ void OutputFile::Write(std::string_view bytes) {
 void OutputFile::Commit(const base::ByteSource& input) {
   if (committed_) return;
   if (!open_) throw WriteError(EBADF);  // a commit that failed before
-  const bool device = names_->temporary.empty();
+  const int fd = static_cast<int>(handle_);
   try {
-    if (!device) SyncOrThrow(static_cast<int>(handle_));
-    open_ = false;
-    if (close(static_cast<int>(handle_)) != 0 && errno != EINTR) {
-      throw posix::SystemError("Schreibfehler", errno);
+    if (!names_->device) SyncOrThrow(fd);
+    if (!names_->unnamed) {
+      open_ = false;
+      if (close(fd) != 0 && errno != EINTR) throw posix::SystemError("Schreibfehler", errno);
     }
-    if (!device) {
+    if (!names_->device) {
       // The last look before the output is replaced: the content must come from the input as it
       // was opened, and the name must not lead to the input (a link changed since the check of
       // the command line).
@@ -349,17 +387,33 @@ void OutputFile::Commit(const base::ByteSource& input) {
       if (input.IsSameFile(posix::DecodeNative(names_->target))) {
         throw base::InOutError(kOutputLeadsToInput);
       }
+      // The new file gets a name of its own first and is then renamed over the output, so that
+      // the output is replaced in one step; an ending signal in between removes that name.
+      const posix::EndingSignalsHeld held;
+      if (names_->unnamed) {
+        const std::string proc = ProcName(fd);
+        names_->temporary = CreateUnderNewName(names_->target, [&proc](const std::string& name) {
+          return linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        });
+        posix::RemoveOnEndingSignal(posix::RemovalSlot::kOutput, names_->temporary);
+      }
       if (rename(names_->temporary.c_str(), names_->target.c_str()) != 0) {
         throw WriteError(errno);
       }
+      posix::ForgetRemoval(posix::RemovalSlot::kOutput);
     }
   } catch (const base::InOutError&) {
-    if (!device) unlink(names_->temporary.c_str());
+    if (!names_->temporary.empty()) unlink(names_->temporary.c_str());
     names_->temporary.clear();
+    if (!names_->device) posix::ForgetRemoval(posix::RemovalSlot::kOutput);
+    if (open_) close(fd);
+    open_ = false;
     throw;
   }
   committed_ = true;
-  if (!device) SyncFolderOf(names_->target);
+  if (open_) close(fd);
+  open_ = false;
+  if (!names_->device) SyncFolderOf(names_->target);
 }
 
 }  // namespace pgn2dots::platform

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/platform.h"
 #include "platform/posix/posix_text.h"
@@ -21,9 +22,13 @@ ProcessArguments& Arguments() {
   return arguments;
 }
 
+// A closed pipe and a file-size limit end a write with an error (EPIPE, EFBIG) instead of the
+// process.
+constexpr int kWriteSignals[] = {SIGPIPE, SIGXFSZ};
+
 struct ErrorModeState {
   std::uint32_t mode = 0;
-  struct sigaction saved_sigpipe {};
+  struct sigaction saved[std::size(kWriteSignals)]{};
 };
 
 ErrorModeState& ErrorMode() {
@@ -43,13 +48,15 @@ std::uint32_t SetErrorMode(std::uint32_t mode) {
   const std::uint32_t previous = state.mode;
   const bool was_failing = (previous & kFailCriticalErrors) != 0;
   const bool fail = (mode & kFailCriticalErrors) != 0;
-  if (fail && !was_failing) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &state.saved_sigpipe);
-  } else if (!fail && was_failing) {
-    sigaction(SIGPIPE, &state.saved_sigpipe, nullptr);
+  for (std::size_t i = 0; i < std::size(kWriteSignals); ++i) {
+    if (fail && !was_failing) {
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      sigemptyset(&ignore.sa_mask);
+      sigaction(kWriteSignals[i], &ignore, &state.saved[i]);
+    } else if (!fail && was_failing) {
+      sigaction(kWriteSignals[i], &state.saved[i], nullptr);
+    }
   }
   state.mode = mode;
   return previous;

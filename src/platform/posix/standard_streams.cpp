@@ -1,34 +1,20 @@
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "base/errors.h"
 #include "platform/platform.h"
+#include "platform/posix/ending_signals.h"
 #include "platform/posix/posix_text.h"
 
 namespace pgn2dots::platform {
 
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::size_t kCopyBlock = std::size_t{1} << 16;
-
-// The spooled file to remove when a signal ends the process: a fixed buffer, as a signal handler
-// may only read what needs no allocation.
-char spooled_path[PATH_MAX];
-volatile sig_atomic_t spooled_path_set = 0;
-
-void RemoveSpooledFileAndRaise(int signal_number) {
-  if (spooled_path_set) unlink(spooled_path);
-  signal(signal_number, SIG_DFL);
-  raise(signal_number);
-}
 
 /// Writes all bytes to a file descriptor; false with errno set on failure.
 bool WriteAll(int fd, const char* bytes, std::size_t size) {
@@ -51,71 +37,89 @@ std::string TemporaryFolder() {
   return folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
 }
 
+/// Opens what is copied: standard input, or the named device or pipe (a FIFO waits here for its
+/// writer).
+int OpenSource(std::u16string_view source) {
+  if (source.empty()) return STDIN_FILENO;
+  const std::optional<std::string> native = posix::NativeName(source);
+  if (!native || native->empty()) throw posix::SystemError("Datei nicht lesbar", ENOENT);
+  for (;;) {
+    const int fd = open(native->c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) return fd;
+    if (errno != EINTR) throw posix::SystemError("Datei nicht lesbar", errno);
+  }
+}
+
 }  // namespace
 
 void StandardOutput::Write(std::string_view bytes) {
   if (!WriteAll(STDOUT_FILENO, bytes.data(), bytes.size())) {
-    throw posix::SystemError("Schreibfehler auf der Standardausgabe", errno);
+    const int error = errno;
+    const base::InOutError failure =
+        posix::SystemError("Schreibfehler auf der Standardausgabe", error);
+    if (error == EPIPE) throw base::OutputClosedError(failure.what(), failure.Reason());
+    throw failure;
   }
 }
 
-SpooledInput::SpooledInput() {
+SpooledInput::SpooledInput(std::u16string_view source) {
   std::string path = TemporaryFolder();
   if (path.back() != '/') path.push_back('/');
   path.append("pgn2dots-XXXXXX");
-  if (path.size() >= sizeof spooled_path)
-    throw posix::SystemError("Datei nicht schreibbar", ENAMETOOLONG);
-  // Signals that end the process remove the file; they are held off until it is known.
-  sigset_t ending;
-  sigset_t previous;
-  sigemptyset(&ending);
-  for (const int signal_number : kEndingSignals) sigaddset(&ending, signal_number);
-  sigprocmask(SIG_BLOCK, &ending, &previous);
-  const int fd = mkstemp(path.data());
-  const int create_error = errno;
-  if (fd >= 0) {
-    std::memcpy(spooled_path, path.c_str(), path.size() + 1);
-    spooled_path_set = 1;
-    struct sigaction remove {};
-    remove.sa_handler = RemoveSpooledFileAndRaise;
-    sigemptyset(&remove.sa_mask);
-    for (const int signal_number : kEndingSignals) {
-      struct sigaction before {};
-      // Signals the process ignores stay ignored.
-      if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_DFL) {
-        sigaction(signal_number, &remove, nullptr);
-      }
+  int fd = -1;
+  int create_error = 0;
+  {
+    // A signal that ends the process removes the file; it is held off until the file is known.
+    const posix::EndingSignalsHeld held;
+    fd = mkstemp(path.data());
+    create_error = errno;
+    if (fd >= 0 && !posix::RemoveOnEndingSignal(posix::RemovalSlot::kSpooledInput, path)) {
+      close(fd);
+      unlink(path.c_str());
+      fd = -1;
+      create_error = ENAMETOOLONG;
     }
   }
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
   if (fd < 0) throw posix::SystemError("Datei nicht schreibbar", create_error);
   name_ = posix::DecodeNative(path);
 
+  int input = -1;
   const auto fail = [&](const char* what, int error) {
     close(fd);
+    if (input > STDIN_FILENO) close(input);
     unlink(path.c_str());
-    spooled_path_set = 0;
+    posix::ForgetRemoval(posix::RemovalSlot::kSpooledInput);
     throw posix::SystemError(what, error);
   };
+  try {
+    input = OpenSource(source);
+  } catch (const base::InOutError&) {
+    close(fd);
+    unlink(path.c_str());
+    posix::ForgetRemoval(posix::RemovalSlot::kSpooledInput);
+    throw;
+  }
   std::string block(kCopyBlock, '\0');
   for (;;) {
-    const ssize_t count = read(STDIN_FILENO, block.data(), block.size());
+    const ssize_t count = read(input, block.data(), block.size());
     if (count < 0 && errno == EINTR) continue;
     if (count == 0) break;
     if (count < 0) fail("Lesefehler", errno);
     if (!WriteAll(fd, block.data(), static_cast<std::size_t>(count))) fail("Schreibfehler", errno);
   }
+  if (input > STDIN_FILENO) close(input);
+  input = -1;
   if (close(fd) != 0) {
     const int error = errno;
     unlink(path.c_str());
-    spooled_path_set = 0;
+    posix::ForgetRemoval(posix::RemovalSlot::kSpooledInput);
     throw posix::SystemError("Schreibfehler", error);
   }
 }
 
 SpooledInput::~SpooledInput() {
-  if (spooled_path_set) unlink(spooled_path);
-  spooled_path_set = 0;
+  if (const std::optional<std::string> native = posix::NativeName(name_)) unlink(native->c_str());
+  posix::ForgetRemoval(posix::RemovalSlot::kSpooledInput);
 }
 
 }  // namespace pgn2dots::platform

@@ -3,6 +3,7 @@
 
 #include "base/errors.h"
 #include "platform/platform.h"
+#include "platform/win32/console_events.h"
 #include "platform/win32/win_text.h"
 
 namespace pgn2dots::platform {
@@ -93,8 +94,9 @@ std::uint64_t RandomNumber() {
   return value;
 }
 
-/// Creates a new file beside the output, named ".<name>.<random>.tmp", shared with nobody and
-/// never over a file that exists.
+/// Creates a new file beside the output, named ".<name>.<random>.tmp", hidden and temporary,
+/// shared with nobody and never over a file that exists; a console event that ends the process
+/// removes it.
 std::intptr_t CreateTemporary(const std::wstring& target, std::wstring& temporary) {
   const DWORD size = GetFullPathNameW(target.c_str(), 0, nullptr, nullptr);
   std::wstring full(size, L'\0');
@@ -115,9 +117,13 @@ std::intptr_t CreateTemporary(const std::wstring& target, std::wstring& temporar
       value >>= 4;
     }
     temporary = stem + L"." + number + L".tmp";
-    const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle != INVALID_HANDLE_VALUE) return reinterpret_cast<std::intptr_t>(handle);
+    const HANDLE handle =
+        CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      win32::RemoveOnConsoleEvent(win32::RemovalSlot::kOutput, handle, temporary);
+      return reinterpret_cast<std::intptr_t>(handle);
+    }
     error = GetLastError();
   }
   temporary.clear();
@@ -173,6 +179,15 @@ bool IsExistingFile(std::u16string_view name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+bool IsSpecialFile(std::u16string_view name) {
+  const std::optional<std::wstring> wide = win32::WideName(name);
+  return wide && !wide->empty() && KindOf(*wide) == Kind::kDevice;
+}
+
+bool NamesStandardInput(std::u16string_view /*name*/) { return false; }
+
+bool NamesStandardOutput(std::u16string_view /*name*/) { return false; }
+
 bool IsSameExistingFile(std::u16string_view a, std::u16string_view b) {
   const std::optional<FileIdentity> first = IdentityOf(a);
   const std::optional<FileIdentity> second = IdentityOf(b);
@@ -180,7 +195,7 @@ bool IsSameExistingFile(std::u16string_view a, std::u16string_view b) {
 }
 
 InputFile::InputFile(std::u16string_view name)
-    : handle_(OpenOrThrow(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
+    : handle_(OpenOrThrow(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, "Datei nicht lesbar")),
       name_(name) {
   BY_HANDLE_FILE_INFORMATION info{};
@@ -254,6 +269,7 @@ OutputFile::OutputFile(std::u16string_view name) : names_(std::make_unique<Names
 }
 
 OutputFile::~OutputFile() {
+  if (!names_->temporary.empty()) win32::ForgetRemoval(win32::RemovalSlot::kOutput);
   if (open_) CloseHandle(AsHandle(handle_));
   if (!committed_ && !names_->temporary.empty()) DeleteFileW(names_->temporary.c_str());
 }
@@ -276,9 +292,19 @@ void OutputFile::Commit(const base::ByteSource& input) {
   const bool device = names_->temporary.empty();
   const wchar_t* const target = names_->target.c_str();
   try {
-    if (!device && !FlushFileBuffers(AsHandle(handle_))) {
-      throw win32::SystemError("Schreibfehler", GetLastError());
+    if (!device) {
+      // The new output is neither hidden nor temporary.
+      FILE_BASIC_INFO basic{};
+      basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+      SetFileInformationByHandle(AsHandle(handle_), FileBasicInfo, &basic, sizeof basic);
+      if (!FlushFileBuffers(AsHandle(handle_))) {
+        throw win32::SystemError("Schreibfehler", GetLastError());
+      }
     }
+    // From here on a console event removes the file by its name, until it is the output.
+    const win32::ConsoleEventsHeld held;
+    if (!device)
+      win32::RemoveOnConsoleEvent(win32::RemovalSlot::kOutput, nullptr, names_->temporary);
     open_ = false;
     if (!CloseHandle(AsHandle(handle_))) {
       throw win32::SystemError("Schreibfehler", GetLastError());
@@ -295,13 +321,17 @@ void OutputFile::Commit(const base::ByteSource& input) {
       if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(target, 0);
       try {
         ReplaceOrThrow(names_->temporary, names_->target);
+        win32::ForgetRemoval(win32::RemovalSlot::kOutput);
       } catch (const base::InOutError&) {
         if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(target, attributes);
         throw;
       }
     }
   } catch (const base::InOutError&) {
-    if (!device) DeleteFileW(names_->temporary.c_str());
+    if (!device) {
+      win32::ForgetRemoval(win32::RemovalSlot::kOutput);
+      DeleteFileW(names_->temporary.c_str());
+    }
     names_->temporary.clear();
     throw;
   }

@@ -3,6 +3,7 @@
 
 #include "base/errors.h"
 #include "platform/platform.h"
+#include "platform/win32/console_events.h"
 #include "platform/win32/win_text.h"
 
 namespace pgn2dots::platform {
@@ -32,29 +33,53 @@ bool WriteAll(HANDLE handle, const char* bytes, std::size_t size) {
 void StandardOutput::Write(std::string_view bytes) {
   // WriteFile writes the bytes as they are: no text mode turns "\n" into "\r\n".
   if (!WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), bytes.size())) {
-    throw win32::SystemError("Schreibfehler auf der Standardausgabe", GetLastError());
+    const DWORD error = GetLastError();
+    const base::InOutError failure =
+        win32::SystemError("Schreibfehler auf der Standardausgabe", error);
+    // The reading end of the pipe is closed (a pager quit early): Windows says that the pipe is
+    // being closed, Wine that it is not connected.
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED) {
+      throw base::OutputClosedError(failure.what(), failure.Reason());
+    }
+    throw failure;
   }
 }
 
-SpooledInput::SpooledInput() {
+SpooledInput::SpooledInput(std::u16string_view source) {
   wchar_t folder[MAX_PATH + 1];
   wchar_t name[MAX_PATH];
   const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
   if (length == 0 || length > MAX_PATH)
     throw win32::SystemError("Datei nicht schreibbar", GetLastError());
-  // Creates an empty file of a new name: "p2d1A2B.tmp".
+  // Creates an empty file of a new name: "p2d1A2B.tmp". A console event that ends the process
+  // removes it from here on.
   if (GetTempFileNameW(folder, L"p2d", 0, name) == 0) {
     throw win32::SystemError("Datei nicht schreibbar", GetLastError());
   }
+  win32::RemoveOnConsoleEvent(win32::RemovalSlot::kSpooledInput, nullptr, name);
   name_ = win32::FromWide(name);
-  const HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                  FILE_ATTRIBUTE_TEMPORARY, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
+  const auto fail = [&](const char* what, DWORD error, HANDLE file) {
+    win32::ForgetRemoval(win32::RemovalSlot::kSpooledInput);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     DeleteFileW(name);
-    throw win32::SystemError("Datei nicht schreibbar", error);
+    throw win32::SystemError(what, error);
+  };
+  const HANDLE file = CreateFileW(name, GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
+                                  TRUNCATE_EXISTING, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+  if (file == INVALID_HANDLE_VALUE) fail("Datei nicht schreibbar", GetLastError(), file);
+  win32::RemoveOnConsoleEvent(win32::RemovalSlot::kSpooledInput, file, name);
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (!source.empty()) {
+    // A device or a pipe given by name.
+    const std::optional<std::wstring> wide = win32::WideName(source);
+    if (!wide || wide->empty()) fail("Datei nicht lesbar", ERROR_INVALID_NAME, file);
+    input = CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (input == INVALID_HANDLE_VALUE) fail("Datei nicht lesbar", GetLastError(), file);
   }
-  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  const auto close_input = [&] {
+    if (!source.empty()) CloseHandle(input);
+  };
   std::string block(kCopyBlock, '\0');
   for (;;) {
     DWORD count = 0;
@@ -62,22 +87,32 @@ SpooledInput::SpooledInput() {
       // The writing end of a pipe closed: the end of the input.
       if (GetLastError() == ERROR_BROKEN_PIPE) break;
       const DWORD error = GetLastError();
-      CloseHandle(file);
-      DeleteFileW(name);
-      throw win32::SystemError("Lesefehler", error);
+      close_input();
+      fail("Lesefehler", error, file);
     }
     if (count == 0) break;
     if (!WriteAll(file, block.data(), count)) {
       const DWORD error = GetLastError();
-      CloseHandle(file);
-      DeleteFileW(name);
-      throw win32::SystemError("Schreibfehler", error);
+      close_input();
+      fail("Schreibfehler", error, file);
     }
   }
+  close_input();
+  // A handle that may only delete the file stays open for the removal: the input file opens it
+  // for reading beside it, as it shares deleting.
+  keeper_ = CreateFileW(name, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (keeper_ == INVALID_HANDLE_VALUE) {
+    keeper_ = nullptr;
+    fail("Datei nicht schreibbar", GetLastError(), file);
+  }
+  win32::RemoveOnConsoleEvent(win32::RemovalSlot::kSpooledInput, keeper_, name);
   CloseHandle(file);
 }
 
 SpooledInput::~SpooledInput() {
+  win32::ForgetRemoval(win32::RemovalSlot::kSpooledInput);
+  if (keeper_ != nullptr) CloseHandle(keeper_);
   if (const std::optional<std::wstring> wide = win32::WideName(name_)) DeleteFileW(wide->c_str());
 }
 

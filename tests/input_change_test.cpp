@@ -1,0 +1,115 @@
+// An input that changes while the run reads it, pass after pass, fails the pass that notices,
+// with that pass's messages, and leaves an old output as it was. The change comes from a source
+// around the real input file, which moves the file's modification time on just before one of its
+// rewinds, as a program that writes the file would.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "base/byte_source.h"
+#include "fake_console.h"
+#include "pipeline/conversion_pipeline.h"
+#include "platform/platform.h"
+#include "reader/load_indatei.h"
+#include "reader/read_daten.h"
+#include "support/kv_konsole.h"
+#include "writer/save_outdatei.h"
+
+namespace pgn2dots {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The input file, touched just before its `touch_at`-th rewind (1: before the load reads it,
+/// 2: before the pass that looks for a game, 3: before the pass that writes the output).
+class TouchedInput final : public base::ByteSource {
+ public:
+  TouchedInput(const fs::path& path, int touch_at)
+      : file_(path.u16string()), path_(path), touch_at_(touch_at) {}
+  std::size_t Read(std::span<char> buffer) override { return file_.Read(buffer); }
+  void Rewind() override {
+    if (++rewinds_ == touch_at_) {
+      fs::last_write_time(path_, fs::last_write_time(path_) + std::chrono::seconds(1));
+    }
+    file_.Rewind();
+  }
+  void CheckUnchanged() const override { file_.CheckUnchanged(); }
+  bool IsSameFile(std::u16string_view name) const override { return file_.IsSameFile(name); }
+
+ private:
+  platform::InputFile file_;
+  fs::path path_;
+  int touch_at_;
+  int rewinds_ = 0;
+};
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST(InputChangeTest, TheRunFailsWhereTheChangeIsNoticedAndTheOldOutputStays) {
+  if (platform::PathSeparators() != u"/") GTEST_SKIP() << "on Windows no writer gets in";
+  const fs::path dir =
+      fs::temp_directory_path() / ("pgn2dots-change-" + std::to_string(std::random_device{}()));
+  fs::create_directories(dir);
+  const std::string changed = "Grund: Die Indatei wurde w\xE4hrend des Lesens ver\xE4ndert.\r\n";
+  const struct {
+    int touch_at;
+    std::string transcript;  // from the load on; {out} stands for the output's name
+  } cases[] = {
+      {1,
+       "Lade \"v.pgn\"...<beep>Fehler!\r\nDie Indatei \"v.pgn\" konnte nicht geladen werden!\r\n" +
+           changed},
+      {2,
+       "Lade \"v.pgn\"...OK.\r\nDaten bearbeiten...<beep>Fehler!\r\n"
+       "Die Indatei \"v.pgn\" konnte nicht geladen werden!\r\n" +
+           changed},
+      {3,
+       "Lade \"v.pgn\"...OK.\r\nDaten bearbeiten...OK.\r\nSpeichere \"{out}\"...<beep>Fehler!\r\n"
+       "Die Outdatei \"{out}\" konnte nicht gespeichert werden!\r\n" +
+           changed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.touch_at);
+    const fs::path input = dir / "v.pgn";
+    const fs::path output = dir / "aus.txt";
+    fs::copy_file(fs::path(PGN2DOTS_TEST_DATA) / "vereinsturnier.pgn", input,
+                  fs::copy_options::overwrite_existing);
+    std::ofstream(output, std::ios::binary) << "alt";
+    fakes::FakeConsole console;
+    support::KvKonsole konsole(console);
+    reader::InListe in_liste;
+    const auto open = [&](std::u16string_view) {
+      return std::make_unique<TouchedInput>(input, c.touch_at);
+    };
+    bool saved = false;
+    bool has_games = false;
+    if (reader::LoadIndatei(konsole, u"v.pgn", input.u16string(), in_liste, open) &&
+        reader::ReadDaten(konsole, u"v.pgn", in_liste, has_games) && has_games) {
+      saved = writer::SaveOutdatei(
+          konsole, output.u16string(), *in_liste.source, [&](base::ByteSink& file) {
+            pipeline::ConvertGames(*in_liste.source, in_liste.ansi, file, 1252, 3);
+          });
+    }
+    EXPECT_FALSE(saved);
+    std::string want = c.transcript;
+    for (std::size_t at; (at = want.find("{out}")) != std::string::npos;) {
+      want.replace(at, 5, output.string());
+    }
+    EXPECT_EQ(console.transcript, want);
+    EXPECT_EQ(ReadWhole(output), "alt");
+    in_liste.source.reset();
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pgn2dots
