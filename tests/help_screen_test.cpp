@@ -35,22 +35,55 @@ std::string Utf8(std::u16string_view text) {
   return out;
 }
 
-/// The twelve help lines for a program of this name.
-std::vector<std::string> HelpLines(const std::string& program) {
+/// The switches as the platform writes them: "/U" on Windows, "-u" on POSIX.
+struct Switches {
+  std::string help, help_h, unicode, brf;
+};
+
+Switches PlatformSwitches() {
+  if (platform::kSwitchCharacter == u'/') return {"/?", "/H", "/U", "/B"};
+  return {"-?", "-h", "-u", "-b"};
+}
+
+/// The thirteen help lines for a program of this name, with the switches of this platform.
+std::vector<std::string> HelpLines(const std::string& program, const Switches& s) {
   return {
       "Es wird eine Schachdatei (.PGN) in Braille-Schachschrift umgewandelt.",
       "",
-      "Syntax: " + program + " <Indatei> [<Outdatei>] [/?|/H]",
+      "Syntax: " + program + " <Indatei> [<Outdatei>] [" + s.unicode + "|" + s.brf + "] [" +
+          s.help + "|" + s.help_h + "]",
       "",
       "Indatei     =  Einzulesende Schachdatei (.PGN).",
       "Outdatei    =  Zu erstellender Dateiname (ohne Angabe: Indatei mit .txt).",
-      "/? oder /H  =  Zeigt diese Hilfe.",
-      "/U bzw. -u  =  Braille-Zellen als Unicode-Braille (UTF-8).",
-      "/B bzw. -b  =  BRF für Prägedrucker: 40 Zellen, 25 Zeilen (.brf).",
+      "Mehrere Indateien, Ordner oder *.pgn: jede wird neben sich umgewandelt.",
+      s.help + " oder " + s.help_h + "  =  Zeigt diese Hilfe.",
+      s.unicode + "          =  Braille-Zellen als Unicode-Braille (UTF-8).",
+      s.brf + "          =  BRF für Prägedrucker: 40 Zellen, 25 Zeilen (.brf).",
       "",
       "Beispiel: " + program + " Test.pgn Test.txt",
       "",
   };
+}
+
+std::vector<std::string> HelpLines(const std::string& program) {
+  return HelpLines(program, PlatformSwitches());
+}
+
+// The POSIX build writes its switches with "-" and small letters; the help line of each switch
+// says it so, and so does the syntax line. No line is wider than a console of 80 columns.
+TEST(HelpScreenTest, NamesTheSwitchesAsThePlatformWritesThem) {
+  FakeConsole console = ConsoleWithRows(0);
+  support::KvKonsole konsole(console);
+  console.transcript.clear();
+  ShowHelp(konsole, false);
+  if (platform::kSwitchCharacter == u'-') {
+    EXPECT_NE(console.transcript.find("[-u|-b] [-?|-h]"), std::string::npos);
+    EXPECT_EQ(console.transcript.find("/U"), std::string::npos);
+    EXPECT_EQ(console.transcript.find("/B"), std::string::npos);
+  }
+  for (const std::string& line : HelpLines("Pgn2Dots.exe", {"/?", "/H", "/U", "/B"})) {
+    EXPECT_LT(base::DecodeUtf8(line).size(), 80u) << line;  // characters, not bytes
+  }
 }
 
 /// The transcript of the help screen with a prompt before each of the given lines (1-based).
@@ -75,7 +108,8 @@ struct PagingCase {
 TEST(HelpScreenTest, PromptsWhereTheWindowIsFull) {
   const PagingCase cases[] = {
       {40, {}},
-      {19, {}},
+      {20, {}},
+      {19, {13}},
       {18, {12}},
       {17, {11}},
       {16, {10}},
@@ -83,16 +117,16 @@ TEST(HelpScreenTest, PromptsWhereTheWindowIsFull) {
       {14, {8}},
       {13, {7}},
       {12, {6}},
-      {11, {5}},
+      {11, {5, 13}},
       {10, {4, 11}},
       {9, {3, 9}},
       {8, {2, 7, 12}},
-      {7, {1, 5, 9}},
-      {6, {1, 4, 7, 10}},
-      {5, {1, 3, 5, 7, 9, 11}},
-      {4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-      {3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-      {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {7, {1, 5, 9, 13}},
+      {6, {1, 4, 7, 10, 13}},
+      {5, {1, 3, 5, 7, 9, 11, 13}},
+      {4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+      {3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+      {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
   };
   for (const PagingCase& c : cases) {
     SCOPED_TRACE("window rows " + std::to_string(c.rows));

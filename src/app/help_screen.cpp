@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/platform.h"
 #include "support/kv_utils.h"
 
 namespace pgn2dots::app {
@@ -19,6 +20,16 @@ std::int32_t CountLineEnds(std::u16string_view text) {
     ++count;
   }
   return count;
+}
+
+/// A switch as this platform's command line writes it: "/U" on Windows, "-u" on POSIX.
+std::u16string Switch(char16_t letter) {
+  std::u16string text(1, platform::kSwitchCharacter);
+  const bool capital = letter >= u'A' && letter <= u'Z';
+  text.push_back(capital && !platform::kCapitalSwitches
+                     ? static_cast<char16_t>(letter - u'A' + u'a')
+                     : letter);
+  return text;
 }
 
 }  // namespace
@@ -43,19 +54,21 @@ void ShowHelp(support::KvKonsole& konsole, bool beep) {
   const std::u16string program = konsole.ProgramFileName();
   pager.WriteHelpLine(u"Es wird eine Schachdatei (.PGN) in Braille-Schachschrift umgewandelt.");
   pager.WriteHelpLine(u"");
-  pager.WriteHelpLine(
-      support::FormatText(u"Syntax: %s <Indatei> [<Outdatei>] [%s|%s]", {program, u"/?", u"/H"}));
+  const std::u16string help = Switch(u'?'), help_h = Switch(u'H');
+  const std::u16string unicode = Switch(u'U'), brf = Switch(u'B');
+  pager.WriteHelpLine(support::FormatText(u"Syntax: %s <Indatei> [<Outdatei>] [%s|%s] [%s|%s]",
+                                          {program, unicode, brf, help, help_h}));
   pager.WriteHelpLine(u"");
   pager.WriteHelpLine(
       support::FormatText(u"%s     =  Einzulesende Schachdatei (.PGN).", {u"Indatei"}));
   pager.WriteHelpLine(support::FormatText(
       u"%s    =  Zu erstellender Dateiname (ohne Angabe: Indatei mit .txt).", {u"Outdatei"}));
-  pager.WriteHelpLine(support::FormatText(u"%s oder %s  =  Zeigt diese Hilfe.", {u"/?", u"/H"}));
-  // Windows takes the first spelling of a switch, POSIX the second.
+  pager.WriteHelpLine(u"Mehrere Indateien, Ordner oder *.pgn: jede wird neben sich umgewandelt.");
+  pager.WriteHelpLine(support::FormatText(u"%s oder %s  =  Zeigt diese Hilfe.", {help, help_h}));
   pager.WriteHelpLine(support::FormatText(
-      u"%s bzw. %s  =  Braille-Zellen als Unicode-Braille (UTF-8).", {u"/U", u"-u"}));
+      u"%s          =  Braille-Zellen als Unicode-Braille (UTF-8).", {unicode}));
   pager.WriteHelpLine(support::FormatText(
-      u"%s bzw. %s  =  BRF für Prägedrucker: 40 Zellen, 25 Zeilen (.brf).", {u"/B", u"-b"}));
+      u"%s          =  BRF für Prägedrucker: 40 Zellen, 25 Zeilen (.brf).", {brf}));
   pager.WriteHelpLine(u"");
   pager.WriteHelpLine(
       support::FormatText(u"Beispiel: %s %s %s", {program, u"Test.pgn", u"Test.txt"}));
