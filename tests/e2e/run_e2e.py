@@ -179,7 +179,7 @@ class Case:
     platforms: str = "both"
     stdout_prefix: bool = False
     locale: str = "C"
-    exit_code: int = 0
+    exit_code: Any = 0
     modes: Dict[str, int] = dataclasses.field(default_factory=dict)
     attributes: Dict[str, str] = dataclasses.field(default_factory=dict)
     expect_attributes: Dict[str, str] = dataclasses.field(default_factory=dict)
@@ -402,8 +402,11 @@ CASES: List[Case] = [
     Case("help /?", ["/?"], help_screen()),
     Case("help /h", ["/h"], help_screen()),
     Case("help /H", ["/H"], help_screen()),
-    # On Windows "-" starts no switch: such a word is the one file name.
-    Case("help -?", ["-?"], Differs(posix=help_screen(), windows=missing("-?.pgn"))),
+    # On Windows "-" starts no switch: such a word is the one file name, and "-?" a pattern that
+    # matches no file.
+    Case("help -?", ["-?"], Differs(posix=help_screen(),
+                                    windows=batch(missing("-?"), converted=0, files=1)),
+         exit_code=Differs(posix=0, windows=1)),
     Case("help -h", ["-h"], Differs(posix=help_screen(), windows=missing("-h.pgn"))),
     Case("help --help", ["--help"], Differs(posix=help_screen(), windows=missing("--help.pgn"))),
     # On a console window the help screen is paged to the window's visible rows.
@@ -1442,8 +1445,9 @@ class Runner:
                     os.close(stdout_target)
                 holder_problems = self.stop_holders(holders)
             problems = holder_problems
-            if result.returncode != case.exit_code:
-                problems.append(f"exit code {result.returncode}, expected {case.exit_code}")
+            exit_code = pick(case.exit_code, self.platform)
+            if result.returncode != exit_code:
+                problems.append(f"exit code {result.returncode}, expected {exit_code}")
             if case.stdout_closed:
                 if not result.stderr.strip():
                     problems.append("no report on standard error")
