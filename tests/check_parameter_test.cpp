@@ -80,6 +80,7 @@ class PosixCheckParameterTest : public testing::Test {
   struct Outcome {
     bool accepted = false;
     std::u16string indatei, outdatei;
+    std::vector<std::u16string> batch_names;  // the batch form's names; empty otherwise
     std::string last_line;  // UTF-8, without its CR LF; empty when nothing was written
     int beeps = 0;
     writer::BrfSize brf_size;
@@ -99,6 +100,7 @@ class PosixCheckParameterTest : public testing::Test {
     outcome.indatei = run.Indatei;
     outcome.outdatei = run.Outdatei;
     outcome.brf_size = run.brf_size;
+    outcome.batch_names = run.batch_names;
     // The text between the last two line ends: each message is one line.
     const std::string& text = console.transcript;
     if (text.size() >= 2) {
@@ -141,7 +143,7 @@ TEST_F(PosixCheckParameterTest, EveryArgumentIsOneNameAsItIs) {
 
 TEST_F(PosixCheckParameterTest, SwitchesAmongNames) {
   Create("a.pgn");
-  const std::string wrong_count = "Es muss In- und Outdatei angegeben werden!";
+  const std::string no_name = "Es muss mindestens eine Indatei angegeben werden!";
   const auto missing = [](const std::string& name) {
     return std::string(fakes::FakeConsole::kBeep) + "Die Indatei \"" + name + "\" existiert nicht!";
   };
@@ -159,8 +161,7 @@ TEST_F(PosixCheckParameterTest, SwitchesAmongNames) {
       {{"a.pgn|-h"}, missing("a.pgn|-h")},
       {{" -h"}, missing(" -h.pgn")},
       {{"/hilfe"}, missing("/hilfe.pgn")},
-      {{}, wrong_count},
-      {{"a.pgn", "b.txt", "c.txt"}, wrong_count},
+      {{}, no_name},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.empty() ? "" : c.arguments.front() + "," + c.arguments.back());
@@ -258,12 +259,12 @@ TEST_F(PosixCheckParameterTest, OneNameGivesTheOutputBesideTheInput) {
   }
 }
 
-// Case counts in POSIX names: "g.pgn" and "G.PGN" are two files, whether the second exists or
+// Case counts in POSIX names: "g.txt" and "G.TXT" are two files, whether the second exists or
 // not. One file under two names is still refused.
 TEST_F(PosixCheckParameterTest, SameFileIsTheSamePathExactlyOrTheSameFile) {
-  Create("g.pgn");
-  fs::create_hard_link("g.pgn", "hart.pgn");
-  fs::create_symlink("g.pgn", "weich.pgn");
+  Create("g.txt");
+  fs::create_hard_link("g.txt", "hart.txt");
+  fs::create_symlink("g.txt", "weich.txt");
   fs::create_directory("sub");
   const std::string same = std::string(fakes::FakeConsole::kBeep) +
                            "In- und Outdatei dürfen nicht denselben Namen haben!";
@@ -272,19 +273,107 @@ TEST_F(PosixCheckParameterTest, SameFileIsTheSamePathExactlyOrTheSameFile) {
     bool accepted;
   };
   const Case cases[] = {
-      {{"g.pgn", "G.PGN"}, true},         {{"g.pgn", "g.PGN"}, true},
-      {{"g.pgn", "g.pgn"}, false},        {{"g.pgn", "./g.pgn"}, false},
-      {{"g.pgn", "sub/../g.pgn"}, false}, {{"g.pgn", "hart.pgn"}, false},
-      {{"weich.pgn", "g.pgn"}, false},
+      {{"g.txt", "G.TXT"}, true},         {{"g.txt", "g.TXT"}, true},
+      {{"g.txt", "g.txt"}, false},        {{"g.txt", "./g.txt"}, false},
+      {{"g.txt", "sub/../g.txt"}, false}, {{"g.txt", "hart.txt"}, false},
+      {{"weich.txt", "g.txt"}, false},
   };
   for (const bool other_exists : {false, true}) {
-    if (other_exists) Create("G.PGN");
+    if (other_exists) Create("G.TXT");
     for (const Case& c : cases) {
       SCOPED_TRACE(c.arguments.back() + (other_exists ? " (exists)" : ""));
       const Outcome outcome = Check(c.arguments);
       EXPECT_EQ(outcome.accepted, c.accepted);
       EXPECT_EQ(outcome.last_line, c.accepted ? "" : same);
     }
+  }
+}
+
+// All names are inputs with three names or more, with two that both end with ".pgn" in any case,
+// and with one that is a folder; the check leaves each to its turn. Otherwise one name and two
+// names are checked as they always were.
+TEST_F(PosixCheckParameterTest, TheBatchFormTakesAllNamesAsInputs) {
+  Create("a.pgn");
+  Create("b.pgn");
+  fs::create_directory("daten");
+  struct Case {
+    std::vector<std::string> arguments;
+    bool batch;
+  };
+  const Case cases[] = {
+      {{"a.pgn", "b.pgn"}, true},
+      {{"a.pgn", "neu.PGN"}, true},  // never an output: a missing input
+      {{"A", "b.Pgn"}, true},        // the first as completed: "A.pgn"
+      {{"a.pgn", "b.txt", "c.txt"}, true},
+      {{"fehlt", "fehlt", "fehlt"}, true},
+      {{"daten"}, true},
+      {{"daten/"}, true},
+      {{"-b", "daten"}, true},
+      {{"a.pgn"}, false},
+      {{"a"}, false},
+      {{"a.pgn", "b.txt"}, false},
+      {{"a.pgn", "b"}, false},
+      {{"a.pgn", "-"}, false},
+      {{"-", "b.txt"}, false},
+      {{"a.pgn", "daten"}, false},  // two names, not both .pgn: input and output as before
+      {{"*.pgn"}, false},           // POSIX: the shell expands; a name is taken as it is
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + "," + c.arguments.back());
+    const Outcome outcome = Check(c.arguments);
+    if (c.batch) {
+      EXPECT_TRUE(outcome.accepted) << outcome.last_line;
+      std::vector<std::u16string> names;
+      for (const std::string& argument : c.arguments) {
+        if (argument != "-b") names.push_back(base::DecodeUtf8(argument));
+      }
+      EXPECT_EQ(outcome.batch_names, names);
+      EXPECT_EQ(outcome.beeps, 0);
+      EXPECT_EQ(outcome.last_line, "");
+    } else {
+      EXPECT_TRUE(outcome.batch_names.empty());
+    }
+  }
+}
+
+// No output whose name ends with ".pgn" in any case is written, nor one whose name leads to
+// such a file.
+TEST_F(PosixCheckParameterTest, AChessFileIsNeverAnOutput) {
+  Create("a.alt");
+  Create("b.pgn");
+  fs::create_symlink("b.pgn", "link.txt");
+  fs::create_symlink("link.txt", "link2.txt");
+  const auto refused = [](const std::string& name) {
+    return std::string(fakes::FakeConsole::kBeep) + "Die Outdatei \"" + name +
+           "\" wäre eine Schachdatei (.pgn): sie wird nicht geschrieben!";
+  };
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"a.alt", "b.pgn"}, refused("b.pgn")},
+      {{"a.alt", "neu.PGN"}, refused("neu.PGN")},
+      {{"a.alt", "link.txt"}, refused("link.txt")},
+      {{"a.alt", "link2.txt"}, refused("link2.txt")},
+      {{"a.alt", "b.pgn.txt"}, ""},
+      {{"a.alt", "b.pgn."}, ""},  // another name on POSIX
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    const Outcome outcome = Check(c.arguments);
+    EXPECT_EQ(outcome.accepted, c.message.empty()) << outcome.last_line;
+    EXPECT_EQ(outcome.last_line, c.message);
+  }
+}
+
+TEST(IsChessFileNameTest, EndsWithPgnInAnyCase) {
+  for (std::u16string_view name : {u"a.pgn", u"a.PGN", u"a.Pgn", u"d/a.pGn", u".pgn", u"x.b.pgn"}) {
+    EXPECT_TRUE(IsChessFileName(name));
+  }
+  for (std::u16string_view name :
+       {u"a.pgn.", u"a.pgnx", u"a.txt", u"pgn", u"a_pgn", u"", u"a.pg"}) {
+    EXPECT_FALSE(IsChessFileName(name));
   }
 }
 

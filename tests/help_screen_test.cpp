@@ -35,24 +35,59 @@ std::string Utf8(std::u16string_view text) {
   return out;
 }
 
-/// The fourteen help lines for a program of this name.
-std::vector<std::string> HelpLines(const std::string& program) {
+/// The switches as the platform writes them: "/U" on Windows, "-u" on POSIX.
+struct Switches {
+  std::string help, help_h, unicode, brf, width, lines, width_32, lines_27;
+};
+
+Switches PlatformSwitches() {
+  if (platform::kSwitchCharacter == u'/') {
+    return {"/?", "/H", "/U", "/B", "/W", "/L", "/W:32", "/L:27"};
+  }
+  return {"-?", "-h", "-u", "-b", "-w", "-l", "-w 32", "-l 27"};
+}
+
+/// The fifteen help lines for a program of this name, with the switches of this platform.
+std::vector<std::string> HelpLines(const std::string& program, const Switches& s) {
   return {
       "Es wird eine Schachdatei (.PGN) in Braille-Schachschrift umgewandelt.",
       "",
-      "Syntax: " + program + " <Indatei> [<Outdatei>] [/?|/H]",
+      "Syntax: " + program + " <Indatei> [<Outdatei>] [" + s.unicode + "|" + s.brf + "] [" +
+          s.help + "|" + s.help_h + "]",
       "",
       "Indatei     =  Einzulesende Schachdatei (.PGN).",
       "Outdatei    =  Zu erstellender Dateiname (ohne Angabe: Indatei mit .txt).",
-      "/? oder /H  =  Zeigt diese Hilfe.",
-      "/U bzw. -u  =  Braille-Zellen als Unicode-Braille (UTF-8).",
-      "/B bzw. -b  =  BRF für Prägedrucker: 40 Zellen, 25 Zeilen (.brf).",
-      "/W bzw. -w  =  BRF-Zeilenbreite: /W:32 bzw. -w 32 (20 bis 200 Zellen).",
-      "/L bzw. -l  =  BRF-Seitenlänge: /L:27 bzw. -l 27 (10 bis 200, 0 = ohne Seiten).",
+      "Mehrere Indateien, Ordner oder *.pgn: jede wird neben sich umgewandelt.",
+      s.help + " oder " + s.help_h + "  =  Zeigt diese Hilfe.",
+      s.unicode + "          =  Braille-Zellen als Unicode-Braille (UTF-8).",
+      s.brf + "          =  BRF für Prägedrucker: 40 Zellen, 25 Zeilen (.brf).",
+      s.width + "          =  BRF-Zeilenbreite: " + s.width_32 + " (20 bis 200 Zellen).",
+      s.lines + "          =  BRF-Seitenlänge: " + s.lines_27 + " (10 bis 200, 0 = ohne Seiten).",
       "",
       "Beispiel: " + program + " Test.pgn Test.txt",
       "",
   };
+}
+
+std::vector<std::string> HelpLines(const std::string& program) {
+  return HelpLines(program, PlatformSwitches());
+}
+
+// The POSIX build writes its switches with "-" and small letters; the help line of each switch
+// says it so, and so does the syntax line. No line is wider than a console of 80 columns.
+TEST(HelpScreenTest, NamesTheSwitchesAsThePlatformWritesThem) {
+  FakeConsole console = ConsoleWithRows(0);
+  support::KvKonsole konsole(console);
+  console.transcript.clear();
+  ShowHelp(konsole, false);
+  if (platform::kSwitchCharacter == u'-') {
+    EXPECT_NE(console.transcript.find("[-u|-b] [-?|-h]"), std::string::npos);
+    EXPECT_EQ(console.transcript.find("/U"), std::string::npos);
+    EXPECT_EQ(console.transcript.find("/B"), std::string::npos);
+  }
+  for (const std::string& line : HelpLines("Pgn2Dots.exe", {"/?", "/H", "/U", "/B", "/W", "/L", "/W:32", "/L:27"})) {
+    EXPECT_LT(base::DecodeUtf8(line).size(), 80u) << line;  // characters, not bytes
+  }
 }
 
 /// The transcript of the help screen with a prompt before each of the given lines (1-based).
@@ -77,7 +112,8 @@ struct PagingCase {
 TEST(HelpScreenTest, PromptsWhereTheWindowIsFull) {
   const PagingCase cases[] = {
       {40, {}},
-      {21, {}},
+      {22, {}},
+      {21, {15}},
       {20, {14}},
       {19, {13}},
       {18, {12}},
@@ -86,18 +122,19 @@ TEST(HelpScreenTest, PromptsWhereTheWindowIsFull) {
       {15, {9}},
       {14, {8}},
       {13, {7}},
-      {12, {6}},
+      {12, {6, 15}},
       {11, {5, 13}},
       {10, {4, 11}},
-      {9, {3, 9}},
+      {9, {3, 9, 15}},
       {8, {2, 7, 12}},
       {7, {1, 5, 9, 13}},
       {6, {1, 4, 7, 10, 13}},
-      {5, {1, 3, 5, 7, 9, 11, 13}},
-      {4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
-      {3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
-      {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      {5, {1, 3, 5, 7, 9, 11, 13, 15}},
+      {4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
   };
+
   for (const PagingCase& c : cases) {
     SCOPED_TRACE("window rows " + std::to_string(c.rows));
     FakeConsole console = ConsoleWithRows(c.rows);

@@ -183,6 +183,57 @@ TEST_F(PosixPlatformTest, ExistingFileAndSameFile) {
   }
 }
 
+// The folder listing of the batch form: the entries directly in the folder, in the order of their
+// names' bytes, each with what it is (links followed).
+TEST_F(PosixPlatformTest, FoldersAndTheirEntries) {
+  fs::create_directory(dir_ / "d");
+  WriteFile(dir_ / "d" / "b.pgn", "b");
+  WriteFile(dir_ / "d" / "B.pgn", "B");
+  WriteFile(dir_ / "d" / "a.txt", "a");
+  fs::create_directory(dir_ / "d" / "sub");
+  WriteFile(dir_ / "d" / "sub" / "tief.pgn", "t");
+  fs::create_symlink("b.pgn", dir_ / "d" / "verweis.pgn");
+  fs::create_symlink("sub", dir_ / "d" / "zu_sub");
+  fs::create_symlink("nirgends", dir_ / "d" / "kaputt");
+
+  EXPECT_TRUE(IsFolder(Name("d")));
+  EXPECT_TRUE(IsFolder(Name("d/")));
+  EXPECT_TRUE(IsFolder(Name("d/zu_sub")));
+  EXPECT_FALSE(IsFolder(Name("d/b.pgn")));
+  EXPECT_FALSE(IsFolder(Name("fehlt")));
+  EXPECT_FALSE(IsFolder(u""));
+
+  std::vector<std::string> shown;
+  for (const FolderEntry& entry : ListFolder(Name("d"))) {
+    const char kind = entry.kind == EntryKind::kFile     ? 'F'
+                      : entry.kind == EntryKind::kFolder ? 'D'
+                                                         : 'O';
+    shown.push_back(kind + (":" + Utf8(entry.name)));
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"F:B.pgn", "F:a.txt", "F:b.pgn", "O:kaputt", "D:sub",
+                                             "F:verweis.pgn", "D:zu_sub"}));
+  EXPECT_TRUE(ListFolder(Name("fehlt")).empty());
+  EXPECT_TRUE(ListFolder(Name("d/b.pgn")).empty());
+
+  ASSERT_TRUE(IdentityOfFile(Name("d/b.pgn")));
+  EXPECT_EQ(IdentityOfFile(Name("d/b.pgn")), IdentityOfFile(Name("d/verweis.pgn")));
+  EXPECT_NE(IdentityOfFile(Name("d/b.pgn")), IdentityOfFile(Name("d/B.pgn")));
+  EXPECT_FALSE(IdentityOfFile(Name("d/kaputt")));
+}
+
+// Where an output of a name is written: through the links it ends in, also one that leads to no
+// file yet.
+TEST_F(PosixPlatformTest, OutputTargetNameFollowsLinks) {
+  WriteFile(dir_ / "x.pgn", "x");
+  fs::create_symlink("x.pgn", dir_ / "eins.txt");
+  fs::create_symlink("eins.txt", dir_ / "zwei.txt");
+  fs::create_symlink("neu.pgn", dir_ / "neu.txt");
+  EXPECT_EQ(OutputTargetName(Name("zwei.txt")), Name("x.pgn"));
+  EXPECT_EQ(OutputTargetName(Name("neu.txt")), Name("neu.pgn"));
+  EXPECT_EQ(OutputTargetName(Name("aus.txt")), Name("aus.txt"));
+  EXPECT_EQ(OutputTargetName(u"aus.txt"), u"aus.txt");
+}
+
 TEST_F(PosixPlatformTest, OutputFileReplacesAndInputFileReadsAndRewinds) {
   WriteFile(dir_ / "data.txt", std::string(5000, 'o'));
   std::string block(3 * (1 << 20) + 17, '\0');

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch.h"
 #include "app/help_screen.h"
 #include "base/code_page.h"
 #include "base/errors.h"
@@ -17,7 +18,6 @@ namespace pgn2dots::app {
 
 namespace {
 
-constexpr std::u16string_view kInExtension = u".pgn";
 constexpr std::u16string_view kOutExtension = u".txt";
 constexpr std::u16string_view kBrfExtension = u".brf";
 
@@ -78,16 +78,6 @@ std::vector<std::u16string> CommandLineEntries() {
   return entries;
 }
 
-/// The full path as the file system compares names: upper-cased by the user's locale where case
-/// does not count (Windows), exactly as it is where it does ("g.pgn" and "G.PGN" on POSIX).
-std::u16string ComparableFullPath(std::u16string_view name) {
-  std::u16string path = platform::FullPathName(name).value_or(u"");
-  if (platform::FileNamesIgnoreCase()) {
-    for (char16_t& c : path) c = platform::UpperCaseChar(c);
-  }
-  return path;
-}
-
 /// Both names lead to the same file: the same full path, or (a hard link, a symbolic link, a ".."
 /// detour through a link, a folder whose file system ignores case) the same existing file under
 /// another name.
@@ -130,11 +120,6 @@ std::optional<std::size_t> SizeValue(std::u16string_view text, std::size_t low, 
   return std::nullopt;
 }
 
-/// The default extension of the output in this form.
-std::u16string_view OutExtension(writer::OutputForm form) {
-  return form == writer::OutputForm::kBrf ? kBrfExtension : kOutExtension;
-}
-
 }  // namespace
 
 namespace {
@@ -165,6 +150,35 @@ bool SpoolStandardInput(RunContext& run, std::u16string_view source = {}) {
 
 }  // namespace
 
+std::u16string ComparableFullPath(std::u16string_view name) {
+  std::u16string path = platform::FullPathName(name).value_or(u"");
+  if (platform::FileNamesIgnoreCase()) {
+    for (char16_t& c : path) c = platform::UpperCaseChar(c);
+  }
+  return path;
+}
+
+std::u16string_view OutExtension(writer::OutputForm form) {
+  return form == writer::OutputForm::kBrf ? kBrfExtension : kOutExtension;
+}
+
+bool IsChessFileName(std::u16string_view name) {
+  if (name.size() < kInExtension.size()) return false;
+  const std::u16string_view end = name.substr(name.size() - kInExtension.size());
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    const char16_t c = end[i];
+    if ((c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c) != kInExtension[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void ReportMissingInput(support::KvKonsole& konsole, std::u16string_view indatei) {
+  konsole.Beep();
+  konsole.WriteLnKonsole(support::FormatText(u"Die Indatei \"%s\" existiert nicht!", {indatei}));
+}
+
 std::u16string WithDefaultExtension(std::u16string_view name,
                                     std::u16string_view default_extension) {
   // "partie." has the extension "."; in "daten.alt\partie" the last "." stands before a
@@ -189,6 +203,7 @@ support::TParamClass ReadCommandLine() {
 }
 
 bool WritesToStandardOutput(const support::TParamClass& params) {
+  if (IsBatchForm(params)) return false;  // "-" is refused there
   return (params.DateienCount() == 2 && (params.GetDateien(2) == kStandardStream ||
                                          platform::NamesStandardOutput(params.GetDateien(2)))) ||
          (params.DateienCount() == 1 && (params.GetDateien(1) == kStandardStream ||
@@ -273,10 +288,15 @@ bool CheckParameter(RunContext& run, const support::TParamClass& params) {
     return refuse(support::FormatText(u"Der Parameter %s gilt nur für BRF (%s).",
                                       {size_switch, rules.shown_brf}));
   }
-  if (params.DateienCount() != 1 && params.DateienCount() != 2) {
+  if (params.DateienCount() == 0) {
     ShowHelp(konsole, true);
-    konsole.WriteLnKonsole(u"Es muss In- und Outdatei angegeben werden!");
+    konsole.WriteLnKonsole(u"Es muss mindestens eine Indatei angegeben werden!");
     return false;
+  }
+  // Many files at once: each is checked when its turn comes.
+  if (IsBatchForm(params)) {
+    run.batch_names = params.Dateien();
+    return true;
   }
   // "-" stands for standard input or output as it is, and a device or a pipe is what it is
   // (/dev/null, /dev/stdin, a FIFO): they never get an extension.
@@ -300,16 +320,29 @@ bool CheckParameter(RunContext& run, const support::TParamClass& params) {
     // A device or a pipe is read once to its end, like standard input.
     if (!SpoolStandardInput(run, run.Indatei)) return false;
   } else if (!platform::IsExistingFile(run.Indatei)) {
-    konsole.Beep();
-    konsole.WriteLnKonsole(
-        support::FormatText(u"Die Indatei \"%s\" existiert nicht!", {run.Indatei}));
+    ReportMissingInput(konsole, run.Indatei);
     return false;
   }
+  return CheckDateien(run);
+}
+
+bool CheckDateien(RunContext& run) {
+  support::KvKonsole& konsole = run.konsole;
   // Standard input and output are never the same file as a named one.
   if (!run.spooled_input && run.Outdatei != kStandardStream &&
       IsSameFile(run.Indatei, run.Outdatei)) {
     konsole.Beep();
     konsole.WriteLnKonsole(u"In- und Outdatei dürfen nicht denselben Namen haben!");
+    return false;
+  }
+  // A chess file is never an output: not by its name, nor where its name leads.
+  if (run.Outdatei != kStandardStream &&
+      (IsChessFileName(run.Outdatei) ||
+       IsChessFileName(platform::OutputTargetName(run.Outdatei)))) {
+    konsole.Beep();
+    konsole.WriteLnKonsole(support::FormatText(
+        u"Die Outdatei \"%s\" wäre eine Schachdatei (.pgn): sie wird nicht geschrieben!",
+        {run.Outdatei}));
     return false;
   }
   // Only 0 refuses; -1 (no directory entry found) lets the loader report the file.

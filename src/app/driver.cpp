@@ -10,6 +10,7 @@
 #include <cxxabi.h>
 #endif
 
+#include "app/batch.h"
 #include "app/check_parameter.h"
 #include "base/code_page.h"
 #include "base/errors.h"
@@ -81,6 +82,10 @@ void ShowDateien(RunContext& run) {
 
 bool RunConversion(RunContext& run) {
   ShowDateien(run);
+  return ConvertDateien(run);
+}
+
+bool ConvertDateien(RunContext& run) {
   reader::InListe in_liste;
   if (!reader::LoadIndatei(run.konsole, run.Indatei, run.InputPath(), in_liste)) return false;
   // The deciding pass stops at the first game that will be stored.
@@ -136,15 +141,20 @@ int RunProgram() {
   support::KvKonsole konsole(*console);
   ErrorModeGuard error_mode;
   bool written = false;
+  bool batch = false;
   int exit_code = RunReportingErrors(konsole, [&] {
     RunContext run{konsole, {}, {}};
     InitProgram(run);
-    if (CheckParameter(run, params)) written = RunConversion(run);
+    if (!CheckParameter(run, params)) return;
+    batch = !run.batch_names.empty();
+    // The batch form has written when every file was converted.
+    written = batch ? RunBatch(run) : RunConversion(run);
     // Leaving, the run removes standard input's temporary file, whatever way it ends.
   });
   WaitForKeyInOwnWindow(konsole);
-  // In a pipeline the caller must know whether the output came.
-  if (UsesStandardStreams(params) && !written) exit_code = 1;
+  // In a pipeline the caller must know whether the output came; after many files, whether
+  // each came.
+  if ((batch || UsesStandardStreams(params)) && !written) exit_code = 1;
   return exit_code;
 }
 

@@ -6,10 +6,11 @@
 
 namespace pgn2dots::app {
 
-/// The whole program: console start-up, error mode, banner, command-line check, conversion, the
-/// last-resort error report and, in a window of its own, the wait for a key. Returns the process
-/// exit code: 0, or 1 when even the error report cannot be written; when standard input or output
-/// ("-") takes part, 0 only when the output was written.
+/// The whole program: console start-up, error mode, banner, command-line check, conversion (of
+/// many files in the batch form), the last-resort error report and, in a window of its own, the
+/// wait for a key. Returns the process exit code: 0, or 1 when even the error report cannot be
+/// written; when standard input or output ("-") takes part, 0 only when the output was written;
+/// in the batch form, 0 only when every file was converted.
 int RunProgram();
 
 /// Runs `body` and reports an error that escapes it after a beep and an empty line, as
@@ -23,9 +24,12 @@ void InitProgram(RunContext& run);
 /// Prints the two file names and an empty line.
 void ShowDateien(RunContext& run);
 
+/// Shows the two file names, then ConvertDateien.
+bool RunConversion(RunContext& run);
+
 /// Loads, reads and saves, stopping at the first stage that fails, then prints the closing line.
 /// Returns whether the output was written.
-bool RunConversion(RunContext& run);
+bool ConvertDateien(RunContext& run);
 
 /// When the console window was opened for this process alone (it was started from Explorer),
 /// asks for a key before the window closes with the process: "Taste drücken zum Beenden...".

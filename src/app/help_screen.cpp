@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/platform.h"
 #include "support/kv_utils.h"
 
 namespace pgn2dots::app {
@@ -19,6 +20,16 @@ std::int32_t CountLineEnds(std::u16string_view text) {
     ++count;
   }
   return count;
+}
+
+/// A switch as this platform's command line writes it: "/U" on Windows, "-u" on POSIX.
+std::u16string Switch(char16_t letter) {
+  std::u16string text(1, platform::kSwitchCharacter);
+  const bool capital = letter >= u'A' && letter <= u'Z';
+  text.push_back(capital && !platform::kCapitalSwitches
+                     ? static_cast<char16_t>(letter - u'A' + u'a')
+                     : letter);
+  return text;
 }
 
 }  // namespace
@@ -43,25 +54,31 @@ void ShowHelp(support::KvKonsole& konsole, bool beep) {
   const std::u16string program = konsole.ProgramFileName();
   pager.WriteHelpLine(u"Es wird eine Schachdatei (.PGN) in Braille-Schachschrift umgewandelt.");
   pager.WriteHelpLine(u"");
-  pager.WriteHelpLine(
-      support::FormatText(u"Syntax: %s <Indatei> [<Outdatei>] [%s|%s]", {program, u"/?", u"/H"}));
+  const std::u16string help = Switch(u'?'), help_h = Switch(u'H');
+  const std::u16string unicode = Switch(u'U'), brf = Switch(u'B');
+  const std::u16string width = Switch(u'W'), lines = Switch(u'L');
+  const auto with_value = [](std::u16string size_switch, std::u16string_view value) {
+    return size_switch.append(platform::kSwitchValueSeparator).append(value);
+  };
+  pager.WriteHelpLine(support::FormatText(u"Syntax: %s <Indatei> [<Outdatei>] [%s|%s] [%s|%s]",
+                                          {program, unicode, brf, help, help_h}));
   pager.WriteHelpLine(u"");
   pager.WriteHelpLine(
       support::FormatText(u"%s     =  Einzulesende Schachdatei (.PGN).", {u"Indatei"}));
   pager.WriteHelpLine(support::FormatText(
       u"%s    =  Zu erstellender Dateiname (ohne Angabe: Indatei mit .txt).", {u"Outdatei"}));
-  pager.WriteHelpLine(support::FormatText(u"%s oder %s  =  Zeigt diese Hilfe.", {u"/?", u"/H"}));
-  // Windows takes the first spelling of a switch, POSIX the second.
+  pager.WriteHelpLine(u"Mehrere Indateien, Ordner oder *.pgn: jede wird neben sich umgewandelt.");
+  pager.WriteHelpLine(support::FormatText(u"%s oder %s  =  Zeigt diese Hilfe.", {help, help_h}));
   pager.WriteHelpLine(support::FormatText(
-      u"%s bzw. %s  =  Braille-Zellen als Unicode-Braille (UTF-8).", {u"/U", u"-u"}));
+      u"%s          =  Braille-Zellen als Unicode-Braille (UTF-8).", {unicode}));
   pager.WriteHelpLine(support::FormatText(
-      u"%s bzw. %s  =  BRF für Prägedrucker: 40 Zellen, 25 Zeilen (.brf).", {u"/B", u"-b"}));
+      u"%s          =  BRF für Prägedrucker: 40 Zellen, 25 Zeilen (.brf).", {brf}));
   pager.WriteHelpLine(
-      support::FormatText(u"%s bzw. %s  =  BRF-Zeilenbreite: %s bzw. %s (20 bis 200 Zellen).",
-                          {u"/W", u"-w", u"/W:32", u"-w 32"}));
-  pager.WriteHelpLine(support::FormatText(
-      u"%s bzw. %s  =  BRF-Seitenlänge: %s bzw. %s (10 bis 200, 0 = ohne Seiten).",
-      {u"/L", u"-l", u"/L:27", u"-l 27"}));
+      support::FormatText(u"%s          =  BRF-Zeilenbreite: %s (20 bis 200 Zellen).",
+                          {width, with_value(width, u"32")}));
+  pager.WriteHelpLine(
+      support::FormatText(u"%s          =  BRF-Seitenlänge: %s (10 bis 200, 0 = ohne Seiten).",
+                          {lines, with_value(lines, u"27")}));
   pager.WriteHelpLine(u"");
   pager.WriteHelpLine(
       support::FormatText(u"Beispiel: %s %s %s", {program, u"Test.pgn", u"Test.txt"}));

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 #include "support/kv_konsole.h"
@@ -22,6 +23,8 @@ struct RunContext {
   writer::BrfSize brf_size = {};                                // BRF: set by switches
   /// Standard input, read into a temporary file, when the input is "-"; the file goes with it.
   std::unique_ptr<platform::SpooledInput> spooled_input = nullptr;
+  /// The names of the batch form as given (all inputs); empty in the one- and two-name forms.
+  std::vector<std::u16string> batch_names = {};
 
   /// The file the stages read: the input file, or standard input's temporary file.
   std::u16string_view InputPath() const {

@@ -206,6 +206,66 @@ bool NamesStandardOutput(std::u16string_view name);
 /// and inode on POSIX).
 bool IsSameExistingFile(std::u16string_view a, std::u16string_view b);
 
+/// What tells one existing file from every other: volume serial and file index on Windows,
+/// device and inode on POSIX. Two names with the same identity lead to the same file.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t index = 0;
+  auto operator<=>(const FileId&) const = default;
+};
+
+/// The identity of the existing file or folder that the name leads to (links followed); none when
+/// there is none or it cannot be read.
+std::optional<FileId> IdentityOfFile(std::u16string_view name);
+
+/// The name under which an output of this name is written: on POSIX the name with the symbolic
+/// links it ends in followed, as OutputFile follows them; on Windows its full path, which drops
+/// the full stops and blanks that the system drops at a name's end ("x.pgn." is "x.pgn"). The
+/// name itself when that cannot be told.
+std::u16string OutputTargetName(std::u16string_view name);
+
+// --- Many files at once: folders and wildcards ------------------------------------------------
+
+#if defined(_WIN32)
+/// The character that starts a switch on this platform's command line: "/" on Windows, "-" on
+/// POSIX, where "/" separates folders.
+inline constexpr char16_t kSwitchCharacter = u'/';
+/// Whether switches are written in capitals ("/U") or in small letters ("-u").
+inline constexpr bool kCapitalSwitches = true;
+/// What stands between a switch and its value: "/W:32" on Windows, "-w 32" on POSIX.
+inline constexpr std::u16string_view kSwitchValueSeparator = u":";
+/// Whether the program expands "*" and "?" in names itself: Windows hands them over as they were
+/// typed, while a POSIX shell has expanded them before the program starts.
+inline constexpr bool kProgramExpandsWildcards = true;
+#else
+inline constexpr char16_t kSwitchCharacter = u'-';
+inline constexpr bool kCapitalSwitches = false;
+inline constexpr std::u16string_view kSwitchValueSeparator = u" ";
+inline constexpr bool kProgramExpandsWildcards = false;
+#endif
+
+/// True when the name denotes an existing folder (a link to one counts).
+bool IsFolder(std::u16string_view name);
+
+/// What an entry of a folder is (links followed).
+enum class EntryKind : std::uint8_t {
+  kFile,    // a file with content
+  kFolder,  // a folder
+  kOther,   // a device, a pipe, a socket, a link that leads nowhere
+};
+
+/// One entry of a folder: its name alone, without the folder's.
+struct FolderEntry {
+  std::u16string name;
+  EntryKind kind = EntryKind::kOther;
+};
+
+/// The entries directly in a folder ("" is the current folder), "." and ".." left out, in name
+/// order: on Windows by FindFirstFileW and FindNextFileW, ordered as the names compare without
+/// regard to case; on POSIX by readdir, ordered by the bytes of the names. Empty when the folder
+/// cannot be read.
+std::vector<FolderEntry> ListFolder(std::u16string_view folder);
+
 /// An input file opened for reading. It must not change while it is read, pass after pass: on
 /// Windows the sharing mode shuts other writers out while it is open; on POSIX, where nothing
 /// shuts them out, its identity and state (device, inode, size, modification and change time)

@@ -45,6 +45,8 @@ class TParamClass {
   std::u16string GetDateien(std::int32_t index) const;
   /// The index-th switch entry (1-based); empty outside 1..ParameterCount().
   std::u16string GetParameter(std::int32_t index) const;
+  /// All file entries in their order.
+  const std::vector<std::u16string>& Dateien() const { return FDateien; }
   /// The number of file entries.
   std::int32_t DateienCount() const { return static_cast<std::int32_t>(FDateien.size()); }
   /// The number of switch entries.

@@ -198,7 +198,7 @@ class Case:
     platforms: str = "both"
     stdout_prefix: bool = False
     locale: str = "C"
-    exit_code: int = 0
+    exit_code: Any = 0
     modes: Dict[str, int] = dataclasses.field(default_factory=dict)
     attributes: Dict[str, str] = dataclasses.field(default_factory=dict)
     expect_attributes: Dict[str, str] = dataclasses.field(default_factory=dict)
@@ -224,19 +224,21 @@ class Case:
 # The program's texts
 
 def help_screen(beep: bool = False) -> str:
-    """The help screen as written to redirected output (no paging), with its beep if any."""
+    """The help screen as written to redirected output (no paging), with its beep if any. Each
+    switch shows as the platform writes it ("{switch:U}": "/U" on Windows, "-u" on POSIX)."""
     return (BEEP if beep else "") + lines(
         "Es wird eine Schachdatei (.PGN) in Braille-Schachschrift umgewandelt.",
         "",
-        "Syntax: {prog} <Indatei> [<Outdatei>] [/?|/H]",
+        "Syntax: {prog} <Indatei> [<Outdatei>] [{switch:U}|{switch:B}] [{switch:?}|{switch:H}]",
         "",
         "Indatei     =  Einzulesende Schachdatei (.PGN).",
         "Outdatei    =  Zu erstellender Dateiname (ohne Angabe: Indatei mit .txt).",
-        "/? oder /H  =  Zeigt diese Hilfe.",
-        "/U bzw. -u  =  Braille-Zellen als Unicode-Braille (UTF-8).",
-        "/B bzw. -b  =  BRF für Prägedrucker: 40 Zellen, 25 Zeilen (.brf).",
-        "/W bzw. -w  =  BRF-Zeilenbreite: /W:32 bzw. -w 32 (20 bis 200 Zellen).",
-        "/L bzw. -l  =  BRF-Seitenlänge: /L:27 bzw. -l 27 (10 bis 200, 0 = ohne Seiten).",
+        "Mehrere Indateien, Ordner oder *.pgn: jede wird neben sich umgewandelt.",
+        "{switch:?} oder {switch:H}  =  Zeigt diese Hilfe.",
+        "{switch:U}          =  Braille-Zellen als Unicode-Braille (UTF-8).",
+        "{switch:B}          =  BRF für Prägedrucker: 40 Zellen, 25 Zeilen (.brf).",
+        "{switch:W}          =  BRF-Zeilenbreite: {switch:W}{switch_value}32 (20 bis 200 Zellen).",
+        "{switch:L}          =  BRF-Seitenlänge: {switch:L}{switch_value}27 (10 bis 200, 0 = ohne Seiten).",
         "",
         "Beispiel: {prog} Test.pgn Test.txt",
         "",
@@ -266,7 +268,7 @@ def refused(message: Any) -> Any:
     return help_screen(beep=True) + lines(message)
 
 
-WRONG_COUNT = help_screen(beep=True) + lines("Es muss In- und Outdatei angegeben werden!")
+NO_NAME = help_screen(beep=True) + lines("Es muss mindestens eine Indatei angegeben werden!")
 SAME_NAME = BEEP + lines("In- und Outdatei dürfen nicht denselben Namen haben!")
 
 
@@ -302,6 +304,20 @@ def converted(indatei: str, outdatei: str) -> str:
         "Daten bearbeiten...OK.",
         f'Speichere "{outdatei}"...OK.',
         f'Die Outdatei "{outdatei}" wurde erfolgreich gespeichert!')
+
+
+def batch(*blocks: str, converted: int, files: int) -> str:
+    """The output of the batch form: the messages of each file (or missing name) in turn, an empty
+    line between them, and the closing count."""
+    return CRLF.join(blocks) + lines("", f"{converted} von {files} Dateien umgewandelt.")
+
+
+def refused_pgn_output(outdatei: str) -> str:
+    return BEEP + lines(f'Die Outdatei "{outdatei}" wäre eine Schachdatei (.pgn): sie wird nicht '
+                        "geschrieben!")
+
+
+DASH_IN_BATCH = BEEP + lines('"-" (Standardein- oder -ausgabe) geht nicht mit mehreren Dateien!')
 
 
 def no_data(indatei: str, outdatei: str) -> str:
@@ -431,12 +447,15 @@ CASES: List[Case] = [
     Case("help /?", ["/?"], help_screen()),
     Case("help /h", ["/h"], help_screen()),
     Case("help /H", ["/H"], help_screen()),
-    # On Windows "-" starts no switch: such a word is the one file name.
-    Case("help -?", ["-?"], Differs(posix=help_screen(), windows=missing("-?.pgn"))),
+    # On Windows "-" starts no switch: such a word is the one file name, and "-?" a pattern that
+    # matches no file.
+    Case("help -?", ["-?"], Differs(posix=help_screen(),
+                                    windows=batch(missing("-?"), converted=0, files=1)),
+         exit_code=Differs(posix=0, windows=1)),
     Case("help -h", ["-h"], Differs(posix=help_screen(), windows=missing("-h.pgn"))),
     Case("help --help", ["--help"], Differs(posix=help_screen(), windows=missing("--help.pgn"))),
     # On a console window the help screen is paged to the window's visible rows.
-    Case("console: help in 21 rows, no prompt", ["/?"], help_paged([]), console_rows=21,
+    Case("console: help in 22 rows, no prompt", ["/?"], help_paged([]), console_rows=22,
          locale="C.UTF-8"),
     Case("console: help in 16 rows, one prompt", ["/?"], help_paged([10]), console_rows=16,
          keys="\r", locale="C.UTF-8"),
@@ -464,10 +483,9 @@ CASES: List[Case] = [
          unknown_switch("/Daten"), platforms="windows"),
     Case("a switch glued to a file name on windows", ["x.pgn/x", "y.txt"], unknown_switch("/X"),
          files={"x.pgn": PGN}, platforms="windows"),
-    # 3. not exactly two file names: the help screen with a beep, then the reason.
-    Case("no arguments", [], WRONG_COUNT),
-    Case("three files", ["x.pgn", "y.txt", "z.txt"], WRONG_COUNT, files={"x.pgn": PGN},
-         expect_files={"y.txt": ABSENT, "z.txt": ABSENT}),
+    # 3. no file name: the help screen with a beep, then the reason. (Three names and more are
+    # the batch form: see "Many files at once" below.)
+    Case("no arguments", [], NO_NAME),
     # On POSIX a blank argument is a name like any other (see "a blank name" below).
     Case("blank arguments do not count", Differs(posix=["x.pgn", ""], windows=["x.pgn", " ", ""]),
          no_data("x.pgn", "x.txt"), files={"x.pgn": PGN}, expect_files={"x.txt": ABSENT}),
@@ -557,39 +575,41 @@ CASES: List[Case] = [
          files={"ordner.pgn": DIRECTORY}),
     Case("input ending in a full stop keeps its name", ["partie.", "aus.txt"], missing("partie."),
          files={"partie.pgn": PGN}),
-    Case("same names, input missing: existence first", ["x.pgn", "x.pgn"], missing("x.pgn")),
+    # Two names that both end with ".pgn" are the batch form (see "Many files at once"), so the
+    # cases of the two-name form name inputs of another extension.
+    Case("same names, input missing: existence first", ["x.txt", "x.txt"], missing("x.txt")),
     # 5. input and output must not be the same file.
-    Case("same name", ["x.pgn", "x.pgn"], SAME_NAME, files={"x.pgn": PGN},
-         expect_files={"x.pgn": PGN}),
-    # Case counts in POSIX names: there x.pgn and X.PGN are two files.
-    Case("same name in other case", ["x.pgn", "X.PGN"],
-         Differs(posix=converted("x.pgn", "X.PGN"), windows=SAME_NAME),
-         files={"x.pgn": Data("vereinsturnier.pgn")},
-         expect_files={"x.pgn": Data("vereinsturnier.pgn"),
-                       "X.PGN": Differs(posix=Golden("vereinsturnier"), windows=ABSENT)}),
-    Case("same name through the current folder", Differs(posix=["x.pgn", "./x.pgn"],
-                                                         windows=["x.pgn", ".\\x.pgn"]),
-         SAME_NAME, files={"x.pgn": PGN}, expect_files={"x.pgn": PGN}),
-    Case("same name with a .. step", Differs(posix=["x.pgn", "sub/../x.pgn"],
-                                             windows=["x.pgn", "sub\\..\\x.pgn"]),
-         SAME_NAME, files={"x.pgn": PGN, "sub": DIRECTORY}, expect_files={"x.pgn": PGN}),
-    Case("same name relative and absolute", ["x.pgn", "{cwd}{sep}x.pgn"], SAME_NAME,
-         files={"x.pgn": PGN}, expect_files={"x.pgn": PGN}),
+    Case("same name", ["x.txt", "x.txt"], SAME_NAME, files={"x.txt": PGN},
+         expect_files={"x.txt": PGN}),
+    # Case counts in POSIX names: there x.txt and X.TXT are two files.
+    Case("same name in other case", ["x.txt", "X.TXT"],
+         Differs(posix=converted("x.txt", "X.TXT"), windows=SAME_NAME),
+         files={"x.txt": Data("vereinsturnier.pgn")},
+         expect_files={"x.txt": Data("vereinsturnier.pgn"),
+                       "X.TXT": Differs(posix=Golden("vereinsturnier"), windows=ABSENT)}),
+    Case("same name through the current folder", Differs(posix=["x.txt", "./x.txt"],
+                                                         windows=["x.txt", ".\\x.txt"]),
+         SAME_NAME, files={"x.txt": PGN}, expect_files={"x.txt": PGN}),
+    Case("same name with a .. step", Differs(posix=["x.txt", "sub/../x.txt"],
+                                             windows=["x.txt", "sub\\..\\x.txt"]),
+         SAME_NAME, files={"x.txt": PGN, "sub": DIRECTORY}, expect_files={"x.txt": PGN}),
+    Case("same name relative and absolute", ["x.txt", "{cwd}{sep}x.txt"], SAME_NAME,
+         files={"x.txt": PGN}, expect_files={"x.txt": PGN}),
     Case("same name without extensions is no clash", ["x", "x"],
          show_dateien("x.pgn", "x.txt"), files={"x.pgn": PGN}, stdout_prefix=True),
-    Case("hard link to the input", ["x.pgn", "y.pgn"], SAME_NAME,
-         files={"x.pgn": PGN, "y.pgn": Link("x.pgn")}, expect_files={"x.pgn": PGN}),
-    Case("symbolic link to the input", ["x.pgn", "y.pgn"], SAME_NAME,
-         files={"x.pgn": PGN, "y.pgn": Link("x.pgn", symbolic=True)},
-         expect_files={"x.pgn": PGN}),
-    Case("link to the input's folder", Differs(posix=["x.pgn", "l/x.pgn"],
-                                               windows=["x.pgn", "l\\x.pgn"]),
-         SAME_NAME, files={"x.pgn": PGN, "l": Link(".", symbolic=True)},
-         expect_files={"x.pgn": PGN}),
-    # "l/../x.pgn" is "x.pgn" when read lexically, but a/b/../x.pgn, the input, on the disk.
-    Case(".. detour through a link", ["a/x.pgn", "l/../x.pgn"], SAME_NAME,
-         files={"a": DIRECTORY, "a/b": DIRECTORY, "a/x.pgn": PGN, "l": Link("a/b", symbolic=True)},
-         expect_files={"a/x.pgn": PGN, "x.pgn": ABSENT}, platforms="posix"),
+    Case("hard link to the input", ["x.pgn", "y.txt"], SAME_NAME,
+         files={"x.pgn": PGN, "y.txt": Link("x.pgn")}, expect_files={"x.pgn": PGN}),
+    Case("symbolic link to the input", ["x.txt", "y.txt"], SAME_NAME,
+         files={"x.txt": PGN, "y.txt": Link("x.txt", symbolic=True)},
+         expect_files={"x.txt": PGN}),
+    Case("link to the input's folder", Differs(posix=["x.txt", "l/x.txt"],
+                                               windows=["x.txt", "l\\x.txt"]),
+         SAME_NAME, files={"x.txt": PGN, "l": Link(".", symbolic=True)},
+         expect_files={"x.txt": PGN}),
+    # "l/../x.txt" is "x.txt" when read lexically, but a/b/../x.txt, the input, on the disk.
+    Case(".. detour through a link", ["a/x.txt", "l/../x.txt"], SAME_NAME,
+         files={"a": DIRECTORY, "a/b": DIRECTORY, "a/x.txt": PGN, "l": Link("a/b", symbolic=True)},
+         expect_files={"a/x.txt": PGN, "x.txt": ABSENT}, platforms="posix"),
     # 6. the input file must not be empty.
     Case("empty input", ["leer.pgn", "aus.txt"], empty("leer.pgn"), files={"leer.pgn": b""},
          expect_files={"aus.txt": ABSENT}),
@@ -628,8 +648,8 @@ CASES: List[Case] = [
          stdout_prefix=True, locale="C.UTF-8"),
     # A console gets the console's code page, a redirected output the ANSI code page.
     Case("console: a message with an umlaut",
-         Differs(posix=["x.pgn", "./x.pgn"], windows=["x.pgn", "X.PGN"]), SAME_NAME,
-         files={"x.pgn": PGN}, console_rows=25, locale="C.UTF-8"),
+         Differs(posix=["x.txt", "./x.txt"], windows=["x.txt", "X.TXT"]), SAME_NAME,
+         files={"x.txt": PGN}, console_rows=25, locale="C.UTF-8"),
     # How the arguments arrive: on Windows the command line is one text, split by the program.
     Case("names with spaces, converted", ["mein spiel.pgn", "meine liste.txt"],
          converted("mein spiel.pgn", "meine liste.txt"),
@@ -657,19 +677,19 @@ CASES: List[Case] = [
                  windows=converted("daten\\v.pgn", "daten\\aus.txt")),
          files={"daten": DIRECTORY, "daten/v.pgn": Data("vereinsturnier.pgn")},
          expect_files={"daten/aus.txt": Golden("vereinsturnier")}),
-    Case("same name with the drive and no folder", ["x.pgn", "{drive}x.pgn"], SAME_NAME,
-         files={"x.pgn": PGN}, expect_files={"x.pgn": PGN}, platforms="windows"),
+    Case("same name with the drive and no folder", ["x.txt", "{drive}x.txt"], SAME_NAME,
+         files={"x.txt": PGN}, expect_files={"x.txt": PGN}, platforms="windows"),
     # Windows drops a trailing full stop from a name; on POSIX it is part of another name.
     Case("same name with a trailing full stop", ["x.pgn", "x.pgn."],
          Differs(posix=converted("x.pgn", "x.pgn."), windows=SAME_NAME),
          files={"x.pgn": Data("vereinsturnier.pgn")},
          expect_files={"x.pgn": Data("vereinsturnier.pgn"),
                        "x.pgn.": Differs(posix=Golden("vereinsturnier"), windows=ABSENT)}),
-    Case("same name in other case with umlauts", ["Schäfer.pgn", "SCHÄFER.PGN"],
-         Differs(posix=converted("Schäfer.pgn", "SCHÄFER.PGN"), windows=SAME_NAME),
-         files={"Schäfer.pgn": UMLAUT_PGN.encode("utf-8")},
-         expect_files={"Schäfer.pgn": UMLAUT_PGN.encode("utf-8"),
-                       "SCHÄFER.PGN": Differs(posix=UMLAUT_TXT_UTF8, windows=ABSENT)},
+    Case("same name in other case with umlauts", ["Schäfer.txt", "SCHÄFER.TXT"],
+         Differs(posix=converted("Schäfer.txt", "SCHÄFER.TXT"), windows=SAME_NAME),
+         files={"Schäfer.txt": UMLAUT_PGN.encode("utf-8")},
+         expect_files={"Schäfer.txt": UMLAUT_PGN.encode("utf-8"),
+                       "SCHÄFER.TXT": Differs(posix=UMLAUT_TXT_UTF8, windows=ABSENT)},
          locale="C.UTF-8"),
     # --- POSIX names as the shell gives them: every byte, "|" and blank kept ------------------
     # A name from an old Windows archive is not valid UTF-8: the file is found and written under
@@ -701,17 +721,17 @@ CASES: List[Case] = [
          files={"x.pgn": Data("vereinsturnier.pgn")},
          expect_files={" .txt": Golden("vereinsturnier")}, only_listed_files=True,
          platforms="posix"),
-    Case("names in other case, both existing", ["g.pgn", "G.PGN"], converted("g.pgn", "G.PGN"),
-         files={"g.pgn": UMLAUT_PGN.encode("utf-8"), "G.PGN": "alt"},
-         expect_files={"g.pgn": UMLAUT_PGN.encode("utf-8"), "G.PGN": UMLAUT_TXT_UTF8},
+    Case("names in other case, both existing", ["g.txt", "G.TXT"], converted("g.txt", "G.TXT"),
+         files={"g.txt": UMLAUT_PGN.encode("utf-8"), "G.TXT": "alt"},
+         expect_files={"g.txt": UMLAUT_PGN.encode("utf-8"), "G.TXT": UMLAUT_TXT_UTF8},
          only_listed_files=True, locale="C.UTF-8", platforms="posix"),
     # One file under two names is refused whatever the names look like.
-    Case("the input under a name in other case (a hard link)", ["g.pgn", "G.PGN"], SAME_NAME,
-         files={"g.pgn": PGN, "G.PGN": Link("g.pgn")}, expect_files={"g.pgn": PGN},
+    Case("the input under a name in other case (a hard link)", ["g.txt", "G.TXT"], SAME_NAME,
+         files={"g.txt": PGN, "G.TXT": Link("g.txt")}, expect_files={"g.txt": PGN},
          locale="C.UTF-8", platforms="posix"),
-    Case("the input under a name in other case (a symbolic link)", ["g.pgn", "G.PGN"],
-         SAME_NAME, files={"g.pgn": PGN, "G.PGN": Link("g.pgn", symbolic=True)},
-         expect_files={"g.pgn": PGN}, locale="C.UTF-8", platforms="posix"),
+    Case("the input under a name in other case (a symbolic link)", ["g.txt", "G.TXT"],
+         SAME_NAME, files={"g.txt": PGN, "G.TXT": Link("g.txt", symbolic=True)},
+         expect_files={"g.txt": PGN}, locale="C.UTF-8", platforms="posix"),
     Case("output to the NUL device", ["v.pgn", "NUL"], converted("v.pgn", "NUL"),
          files={"v.pgn": Data("vereinsturnier.pgn")},
          expect_files={"NUL": ABSENT, "NUL.txt": ABSENT}, platforms="windows"),
@@ -719,12 +739,12 @@ CASES: List[Case] = [
          converted(r"\\{unc}\v.pgn", r"\\{unc}\aus.txt"),
          files={"v.pgn": Data("vereinsturnier.pgn")},
          expect_files={"aus.txt": Golden("vereinsturnier")}, platforms="windows"),
-    Case("same name as a UNC name", ["x.pgn", r"\\{unc}\x.pgn"], SAME_NAME,
-         files={"x.pgn": PGN}, expect_files={"x.pgn": PGN}, platforms="windows"),
-    Case(r"same name as a \\?\UNC\ name", ["x.pgn", r"\\?\UNC\{unc}\x.pgn"], SAME_NAME,
-         files={"x.pgn": PGN}, expect_files={"x.pgn": PGN}, platforms="windows"),
-    Case(r"same name as a \\?\ path", ["x.pgn", r"\\?\{cwd}\x.pgn"], SAME_NAME,
-         files={"x.pgn": PGN}, expect_files={"x.pgn": PGN}, platforms="windows"),
+    Case("same name as a UNC name", ["x.txt", r"\\{unc}\x.txt"], SAME_NAME,
+         files={"x.txt": PGN}, expect_files={"x.txt": PGN}, platforms="windows"),
+    Case(r"same name as a \\?\UNC\ name", ["x.txt", r"\\?\UNC\{unc}\x.txt"], SAME_NAME,
+         files={"x.txt": PGN}, expect_files={"x.txt": PGN}, platforms="windows"),
+    Case(r"same name as a \\?\ path", ["x.txt", r"\\?\{cwd}\x.txt"], SAME_NAME,
+         files={"x.txt": PGN}, expect_files={"x.txt": PGN}, platforms="windows"),
     Case(r"both files as \\?\ paths", [r"\\?\{cwd}\v.pgn", r"\\?\{cwd}\aus.txt"],
          converted(r"\\?\{cwd}\v.pgn", r"\\?\{cwd}\aus.txt"),
          files={"v.pgn": Data("vereinsturnier.pgn")},
@@ -733,6 +753,213 @@ CASES: List[Case] = [
          converted(r"\\.\{cwd}\v.pgn", r"\\.\{cwd}\aus.txt"),
          files={"v.pgn": Data("vereinsturnier.pgn")},
          expect_files={"aus.txt": Golden("vereinsturnier")}, platforms="windows"),
+
+    # --- Many files at once: the batch form ----------------------------------------------------
+    # All names are inputs when there are three or more, when both of two end with ".pgn" (any
+    # case), when the only name is a folder, or (Windows) when a name holds "*" or "?". Each input
+    # goes into its own output beside it, as with one name; a file that fails does not stop the
+    # others; the run ends with the count, and its exit status is 0 only when every file was
+    # converted. No output ending with ".pgn" is ever written, in any form.
+    # Dropping two files on the program (or "Senden an" with both selected) runs it with their
+    # full paths: both are converted, neither is changed.
+    Case("batch: two .pgn files dropped", ["{cwd}{sep}a.pgn", "{cwd}{sep}b.pgn"],
+         batch(converted("{cwd}{sep}a.pgn", "{cwd}{sep}a.txt"),
+               converted("{cwd}{sep}b.pgn", "{cwd}{sep}b.txt"), converted=2, files=2),
+         files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": Data("zwei_partien.pgn")},
+         expect_files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": Data("zwei_partien.pgn"),
+                       "a.txt": Golden("vereinsturnier"), "b.txt": Golden("zwei_partien")},
+         only_listed_files=True),
+    Case("batch: two .pgn names in other case", ["a.PGN", "b.Pgn"],
+         batch(converted("a.PGN", "a.txt"), converted("b.Pgn", "b.txt"), converted=2, files=2),
+         files={"a.PGN": Data("vereinsturnier.pgn"), "b.Pgn": Data("zwei_partien.pgn")},
+         expect_files={"a.PGN": Data("vereinsturnier.pgn"), "b.Pgn": Data("zwei_partien.pgn"),
+                       "a.txt": Golden("vereinsturnier"), "b.txt": Golden("zwei_partien")},
+         only_listed_files=True),
+    # Names are completed as with one name: "b" is b.pgn, "c.alt" keeps its extension.
+    Case("batch: three names", ["a.pgn", "b", "c.alt"],
+         batch(converted("a.pgn", "a.txt"), converted("b.pgn", "b.txt"),
+               converted("c.alt", "c.txt"), converted=3, files=3),
+         files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": Data("zwei_partien.pgn"),
+                "c.alt": Data("vereinsturnier.pgn")},
+         expect_files={"a.txt": Golden("vereinsturnier"), "b.txt": Golden("zwei_partien"),
+                       "c.txt": Golden("vereinsturnier")}, only_listed_files=True),
+    # A folder stands for the files directly in it whose names end with ".pgn" in any case, in
+    # name order; another file and a subfolder with its own .pgn file stay as they are.
+    Case("batch: a folder", ["daten"],
+         batch(converted("daten{sep}A.PGN", "daten{sep}A.txt"),
+               converted("daten{sep}b.pgn", "daten{sep}b.txt"), converted=2, files=2),
+         files={"daten": DIRECTORY, "daten/b.pgn": Data("zwei_partien.pgn"),
+                "daten/A.PGN": Data("vereinsturnier.pgn"), "daten/c.dat": Data("zwei_partien.pgn"),
+                "daten/d": DIRECTORY, "daten/d/e.pgn": PGN},
+         expect_files={"daten/A.txt": Golden("vereinsturnier"), "daten/b.txt": Golden("zwei_partien"),
+                       "daten/A.PGN": Data("vereinsturnier.pgn"),
+                       "daten/b.pgn": Data("zwei_partien.pgn"),
+                       "daten/c.dat": Data("zwei_partien.pgn"), "daten/d/e.pgn": PGN},
+         only_listed_files=True),
+    Case("batch: a folder given with its separator, with the BRF switch",
+         Differs(posix=["-b", "daten/"], windows=["/B", "daten\\"]),
+         batch(converted("daten{sep}p.pgn", "daten{sep}p.brf"), converted=1, files=1),
+         files={"daten": DIRECTORY, "daten/p.pgn": Data("../../examples/partien.pgn")},
+         expect_files={"daten/p.brf": Golden("partien_brf")}, only_listed_files=True),
+    Case("batch: a folder without a .pgn file", ["leer"],
+         BEEP + lines('Der Ordner "leer" enthält keine Schachdatei (.pgn)!')
+         + lines("", "0 von 0 Dateien umgewandelt."),
+         files={"leer": DIRECTORY, "leer/notiz.txt": "Notiz"}, exit_code=1,
+         expect_files={"leer/notiz.txt": "Notiz"}, only_listed_files=True),
+    Case("batch: the current folder", ["."],
+         batch(converted(".{sep}a.pgn", ".{sep}a.txt"), converted=1, files=1),
+         files={"a.pgn": Data("vereinsturnier.pgn"), "x.alt": Data("zwei_partien.pgn")},
+         expect_files={"a.txt": Golden("vereinsturnier"), "x.txt": ABSENT},
+         only_listed_files=True),
+    # A missing name or a file that fails is reported, and the others are converted all the
+    # same; the exit status says that not every file was.
+    Case("batch: a missing file among three", ["a.pgn", "fehlt.pgn", "b.pgn"],
+         batch(converted("a.pgn", "a.txt"), missing("fehlt.pgn"), converted("b.pgn", "b.txt"),
+               converted=2, files=3),
+         files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": Data("zwei_partien.pgn")},
+         expect_files={"a.txt": Golden("vereinsturnier"), "b.txt": Golden("zwei_partien"),
+                       "fehlt.txt": ABSENT}, exit_code=1, only_listed_files=True),
+    Case("batch: a file without a game among others", ["k.pgn", "a.pgn", "leer.pgn"],
+         batch(no_data("k.pgn", "k.txt"), converted("a.pgn", "a.txt"),
+               show_dateien("leer.pgn", "leer.txt") + empty("leer.pgn"), converted=1, files=3),
+         files={"k.pgn": "1. e4 e5\n", "a.pgn": Data("vereinsturnier.pgn"), "leer.pgn": b""},
+         expect_files={"a.txt": Golden("vereinsturnier"), "k.txt": ABSENT, "leer.txt": ABSENT},
+         exit_code=1, only_listed_files=True),
+    # A second name ending with ".pgn" is never an output: a missing one is a missing input.
+    Case("batch: a .pgn name that does not exist is never created", ["a.pgn", "neu.PGN"],
+         batch(converted("a.pgn", "a.txt"), missing("neu.PGN"), converted=1, files=2),
+         files={"a.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"a.txt": Golden("vereinsturnier"), "neu.PGN": ABSENT}, exit_code=1,
+         only_listed_files=True),
+    Case("batch: a name without extension and a .pgn name", ["a", "b.pgn"],
+         batch(converted("a.pgn", "a.txt"), converted("b.pgn", "b.txt"), converted=2, files=2),
+         files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": Data("zwei_partien.pgn")},
+         expect_files={"a.txt": Golden("vereinsturnier"), "b.txt": Golden("zwei_partien"),
+                       "b.pgn": Data("zwei_partien.pgn")}, only_listed_files=True),
+    # The two-name form stays as it was: a .pgn file and any other name.
+    Case("batch: not for an input and an output", ["a.pgn", "b.txt"],
+         converted("a.pgn", "b.txt"), files={"a.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"b.txt": Golden("vereinsturnier")}, only_listed_files=True),
+    Case("batch: the BRF switch", Differs(posix=["-b", "p.pgn", "q.pgn"],
+                                          windows=["/B", "p.pgn", "q.pgn"]),
+         batch(converted("p.pgn", "p.brf"), converted("q.pgn", "q.brf"), converted=2, files=2),
+         files={"p.pgn": Data("../../examples/partien.pgn"),
+                "q.pgn": Data("../../examples/partien.pgn")},
+         expect_files={"p.brf": Golden("partien_brf"), "q.brf": Golden("partien_brf")},
+         only_listed_files=True),
+    Case("batch: the Unicode switch", Differs(posix=["--unicode", "p.pgn", "q.pgn"],
+                                              windows=["/U", "p.pgn", "q.pgn"]),
+         batch(converted("p.pgn", "p.txt"), converted("q.pgn", "q.txt"), converted=2, files=2),
+         files={"p.pgn": Data("../../examples/partien.pgn"),
+                "q.pgn": Data("../../examples/partien.pgn")},
+         expect_files={"p.txt": Golden("partien_unicode"), "q.txt": Golden("partien_unicode")},
+         only_listed_files=True),
+    # A file named twice, also under another spelling or through a link, is converted once.
+    Case("batch: the same file named twice", ["a.pgn", "a.pgn"],
+         batch(converted("a.pgn", "a.txt"), converted=1, files=1),
+         files={"a.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"a.txt": Golden("vereinsturnier")}, only_listed_files=True),
+    Case("batch: the same file under other names",
+         Differs(posix=["a.pgn", "./a.pgn", "l.pgn", "{cwd}/a.pgn"],
+                 windows=["a.pgn", ".\\a.pgn", "A.PGN", "l.pgn", "{cwd}\\a.pgn"]),
+         batch(converted("a.pgn", "a.txt"), converted=1, files=1),
+         files={"a.pgn": Data("vereinsturnier.pgn"), "l.pgn": Link("a.pgn", symbolic=True)},
+         expect_files={"a.txt": Golden("vereinsturnier"), "l.txt": ABSENT},
+         only_listed_files=True),
+    Case("batch: a missing file named twice", ["fehlt.pgn", "fehlt", "a.pgn"],
+         batch(missing("fehlt.pgn"), converted("a.pgn", "a.txt"), converted=1, files=2),
+         files={"a.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"a.txt": Golden("vereinsturnier")}, exit_code=1, only_listed_files=True),
+    # An output is never a file that the run reads, nor one that another input wrote.
+    Case("batch: an output that is another input", ["a.pgn", "a.txt", "b.pgn"],
+         batch(show_dateien("a.pgn", "a.txt")
+               + BEEP + lines('Die Outdatei "a.txt" ist eine der Indateien!'),
+               show_dateien("a.txt", "a.txt") + SAME_NAME,
+               converted("b.pgn", "b.txt"), converted=1, files=3),
+         files={"a.pgn": Data("vereinsturnier.pgn"), "a.txt": Data("zwei_partien.pgn"),
+                "b.pgn": Data("zwei_partien.pgn")},
+         expect_files={"a.txt": Data("zwei_partien.pgn"), "b.txt": Golden("zwei_partien")},
+         exit_code=1, only_listed_files=True),
+    Case("batch: two inputs that give one output", ["a.pgn", "a.alt", "b.pgn"],
+         batch(converted("a.pgn", "a.txt"),
+               show_dateien("a.alt", "a.txt")
+               + BEEP + lines('Die Outdatei "a.txt" wurde schon aus einer anderen Indatei '
+                              "geschrieben!"),
+               converted("b.pgn", "b.txt"), converted=2, files=3),
+         files={"a.pgn": Data("vereinsturnier.pgn"), "a.alt": Data("zwei_partien.pgn"),
+                "b.pgn": Data("zwei_partien.pgn")},
+         expect_files={"a.txt": Golden("vereinsturnier"), "b.txt": Golden("zwei_partien")},
+         exit_code=1, only_listed_files=True),
+    Case("batch: no - among many names", ["a.pgn", "b.pgn", "-"], DASH_IN_BATCH,
+         files={"a.pgn": PGN, "b.pgn": PGN}, exit_code=1, only_listed_files=True),
+    # Wildcards: on Windows the program expands "*" and "?" in a name's last part itself, in name
+    # order; on POSIX the shell has expanded them, and a name is taken as it is.
+    Case("batch: *.pgn", ["*.pgn"],
+         Differs(posix=missing("*.pgn"),
+                 windows=batch(converted("a.pgn", "a.txt"), converted("B.PGN", "B.txt"),
+                               converted=2, files=2)),
+         files={"a.pgn": Data("vereinsturnier.pgn"), "B.PGN": Data("zwei_partien.pgn"),
+                "c.pgnx": PGN, "d.txt": "Notiz", "e": DIRECTORY, "e/f.pgn": PGN},
+         expect_files={"a.txt": Differs(posix=ABSENT, windows=Golden("vereinsturnier")),
+                       "B.txt": Differs(posix=ABSENT, windows=Golden("zwei_partien")),
+                       "d.txt": "Notiz", "e/f.pgn": PGN},
+         only_listed_files=True),
+    Case("batch: ?.pgn", ["?.pgn"],
+         batch(converted("a.pgn", "a.txt"), converted("b.pgn", "b.txt"), converted=2, files=2),
+         files={"b.pgn": Data("zwei_partien.pgn"), "a.pgn": Data("vereinsturnier.pgn"),
+                "ab.pgn": PGN},
+         expect_files={"a.txt": Golden("vereinsturnier"), "b.txt": Golden("zwei_partien")},
+         only_listed_files=True, platforms="windows"),
+    Case("batch: a pattern that matches nothing", ["*.xyz", "a.pgn"],
+         batch(missing("*.xyz"), converted("a.pgn", "a.txt"), converted=1, files=2),
+         files={"a.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"a.txt": Golden("vereinsturnier")}, exit_code=1, only_listed_files=True,
+         platforms="windows"),
+    Case("batch: a folder and a pattern", ["daten\\p*.pgn"],
+         batch(converted("daten\\p1.pgn", "daten\\p1.txt"),
+               converted("daten\\P2.pgn", "daten\\P2.txt"), converted=2, files=2),
+         files={"daten": DIRECTORY, "daten/p1.pgn": Data("vereinsturnier.pgn"),
+                "daten/P2.pgn": Data("zwei_partien.pgn"), "daten/q.pgn": PGN},
+         expect_files={"daten/p1.txt": Golden("vereinsturnier"),
+                       "daten/P2.txt": Golden("zwei_partien")},
+         only_listed_files=True, platforms="windows"),
+    Case("batch: a full path with a pattern", ["{cwd}\\daten\\*.pgn"],
+         batch(converted("{cwd}\\daten\\p.pgn", "{cwd}\\daten\\p.txt"), converted=1,
+               files=1),
+         files={"daten": DIRECTORY, "daten/p.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"daten/p.txt": Golden("vereinsturnier")}, only_listed_files=True,
+         platforms="windows"),
+    # A pattern that matches a folder stands for the folder's .pgn files, as a folder name does.
+    Case("batch: a pattern that matches a folder", ["d*"],
+         batch(converted("daten\\p.pgn", "daten\\p.txt"), converted=1, files=1),
+         files={"daten": DIRECTORY, "daten/p.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"daten/p.txt": Golden("vereinsturnier")}, only_listed_files=True,
+         platforms="windows"),
+    # In a console window of its own (started from Explorer) the program waits once, at the end.
+    Case("console: batch waits once at the end", ["a.pgn", "b.pgn"],
+         batch(converted("a.pgn", "a.txt"), converted("b.pgn", "b.txt"), converted=2, files=2),
+         files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": Data("zwei_partien.pgn")},
+         console_rows=25, locale="C.UTF-8"),
+    # No output ending with ".pgn" is written in the forms with one or two names either.
+    Case("a .pgn output after another input is refused", ["a.alt", "b.pgn"],
+         refused_pgn_output("b.pgn"), files={"a.alt": PGN, "b.pgn": "alt"},
+         expect_files={"b.pgn": "alt"}, only_listed_files=True),
+    Case("a .pgn output after standard input is refused", ["-", "neu.pgn"],
+         refused_pgn_output("neu.pgn"), stdin=PGN, exit_code=1,
+         expect_files={"neu.pgn": ABSENT}),
+    # Windows drops a full stop at a name's end: "b.pgn." would be b.pgn.
+    Case("a .pgn output with a trailing full stop", ["a.pgn", "b.pgn."],
+         Differs(posix=converted("a.pgn", "b.pgn."), windows=refused_pgn_output("b.pgn.")),
+         files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": "alt"},
+         expect_files={"b.pgn": "alt",
+                       "b.pgn.": Differs(posix=Golden("vereinsturnier"), windows=ABSENT)},
+         only_listed_files=True),
+    # On POSIX an output that is a symbolic link is written where it leads: never to a .pgn file.
+    Case("an output that is a link to a .pgn file", ["a.pgn", "aus.txt"],
+         refused_pgn_output("aus.txt"),
+         files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": "alt",
+                "aus.txt": Link("b.pgn", symbolic=True)},
+         expect_files={"b.pgn": "alt"}, only_listed_files=True, platforms="posix"),
 
     # --- Conversion -------------------------------------------------------------------------
     Case("worked example: comment, variation, two lines of movetext",
@@ -1122,6 +1349,10 @@ class Runner:
 
     def substitute(self, text: str, folder: str) -> str:
         sep = "\\" if self.platform == "windows" else "/"
+        # A switch as the platform writes it: "/U" on Windows, "-u" on POSIX.
+        text = re.sub(r"\{switch:(.)\}", lambda switch: "/" + switch.group(1)
+                      if self.platform == "windows" else "-" + switch.group(1).lower(), text)
+        text = text.replace("{switch_value}", ":" if self.platform == "windows" else " ")
         return (text.replace("{prog}", self.program_name)
                 .replace("{cwd}", self.cwd_form(folder))
                 .replace("{drive}", self.cwd_form(folder)[:2])
@@ -1445,8 +1676,9 @@ class Runner:
                 holder_problems = self.stop_holders(holders)
                 self.stop_fifo_writers(fifos, fifo_writers)
             problems = holder_problems
-            if result.returncode != case.exit_code:
-                problems.append(f"exit code {result.returncode}, expected {case.exit_code}")
+            exit_code = pick(case.exit_code, self.platform)
+            if result.returncode != exit_code:
+                problems.append(f"exit code {result.returncode}, expected {exit_code}")
             if (case.stdout_closed or case.stdout_head) and case.stdout:
                 # What standard error shows must be exactly the messages, and nothing more.
                 problems += self.check_stdout(case, decode(result.stderr, encoding), folder)

@@ -258,6 +258,23 @@ bool IsSameExistingFile(std::u16string_view a, std::u16string_view b) {
   return first && second && first->st_dev == second->st_dev && first->st_ino == second->st_ino;
 }
 
+std::optional<FileId> IdentityOfFile(std::u16string_view name) {
+  const std::optional<struct stat> status = StatOf(name);
+  if (!status) return std::nullopt;
+  return FileId{static_cast<std::uint64_t>(status->st_dev),
+                static_cast<std::uint64_t>(status->st_ino)};
+}
+
+std::u16string OutputTargetName(std::u16string_view name) {
+  const std::optional<std::string> native = posix::NativeName(name);
+  if (!native || native->empty()) return std::u16string(name);
+  try {
+    return posix::DecodeNative(FollowLinks(*native));
+  } catch (const base::InOutError&) {
+    return std::u16string(name);  // a link that cannot be read; OutputFile reports it
+  }
+}
+
 InputFile::InputFile(std::u16string_view name)
     : handle_(OpenOrThrow(name, O_RDONLY, "Datei nicht lesbar")), name_(name) {
   struct stat status {};

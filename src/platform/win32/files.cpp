@@ -194,6 +194,18 @@ bool IsSameExistingFile(std::u16string_view a, std::u16string_view b) {
   return first && second && *first == *second;
 }
 
+std::optional<FileId> IdentityOfFile(std::u16string_view name) {
+  const std::optional<FileIdentity> identity = IdentityOf(name);
+  if (!identity) return std::nullopt;
+  return FileId{identity->volume_serial,
+                (static_cast<std::uint64_t>(identity->index_high) << 32) | identity->index_low};
+}
+
+// The system writes "x.pgn." and "x.pgn " as "x.pgn": the full path drops what it drops.
+std::u16string OutputTargetName(std::u16string_view name) {
+  return FullPathName(name).value_or(std::u16string(name));
+}
+
 InputFile::InputFile(std::u16string_view name)
     : handle_(OpenOrThrow(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, "Datei nicht lesbar")),

@@ -1,0 +1,284 @@
+#include "app/batch.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "app/check_parameter.h"
+#include "app/driver.h"
+#include "platform/platform.h"
+#include "support/kv_utils.h"
+
+namespace pgn2dots::app {
+
+namespace {
+
+/// Where the last part of a name begins: behind its last path separator.
+std::size_t LastPartStart(std::u16string_view name) {
+  const std::size_t last = name.find_last_of(platform::PathSeparators());
+  return last == std::u16string_view::npos ? 0 : last + 1;
+}
+
+/// The name of an entry of the folder, as the folder was written: "daten" and "x.pgn" give
+/// "daten/x.pgn" ("daten\x.pgn" on Windows), "daten/" gives "daten/x.pgn", "C:" gives "C:x.pgn".
+std::u16string InFolder(std::u16string_view folder, std::u16string_view name) {
+  std::u16string joined(folder);
+  const std::u16string_view separators = platform::PathSeparators();
+  if (!joined.empty() && separators.find(joined.back()) == std::u16string_view::npos) {
+    joined.push_back(separators.front());
+  }
+  joined.append(name);
+  return joined;
+}
+
+bool SameLetter(char16_t a, char16_t b) {
+  return a == b || platform::UpperCaseChar(a) == platform::UpperCaseChar(b);
+}
+
+/// "*" and "?" alone, without the rules for a pattern's end.
+bool MatchesPlainly(std::u16string_view name, std::u16string_view pattern) {
+  std::size_t n = 0, p = 0;
+  std::size_t star = std::u16string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == u'*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() && (pattern[p] == u'?' || SameLetter(pattern[p], name[n]))) {
+      ++n;
+      ++p;
+    } else if (star != std::u16string_view::npos) {
+      // The last "*" takes one character more.
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  return p == pattern.size();
+}
+
+/// Names and files that were seen: a file under any of its names, through any link.
+class FileSet {
+ public:
+  /// Adds the name; true when it (or its file) was there already.
+  bool Add(std::u16string_view name) {
+    const std::u16string path = PathKey(name);
+    const std::optional<platform::FileId> id = platform::IdentityOfFile(name);
+    const bool seen = paths_.count(path) != 0 || (id && ids_.count(*id) != 0);
+    paths_.insert(path);
+    if (id) ids_.insert(*id);
+    return seen;
+  }
+  /// True when the name, or the file it leads to, is in the set.
+  bool Contains(std::u16string_view name) const {
+    if (paths_.count(PathKey(name)) != 0) return true;
+    const std::optional<platform::FileId> id = platform::IdentityOfFile(name);
+    return id && ids_.count(*id) != 0;
+  }
+
+ private:
+  static std::u16string PathKey(std::u16string_view name) {
+    std::u16string path = ComparableFullPath(name);
+    return path.empty() ? std::u16string(name) : path;
+  }
+
+  std::set<std::u16string> paths_;
+  std::set<platform::FileId> ids_;
+};
+
+/// Collects what the names stand for, each file once.
+class Expansion {
+ public:
+  explicit Expansion(bool expand_wildcards) : expand_wildcards_(expand_wildcards) {}
+
+  void AddName(const std::u16string& name) {
+    if (expand_wildcards_ && HasWildcards(name)) {
+      AddPattern(name);
+    } else if (platform::IsFolder(name)) {
+      AddFolder(name);
+    } else {
+      const std::u16string completed = WithDefaultExtension(name, kInExtension);
+      if (platform::IsExistingFile(completed)) {
+        AddFile(completed);
+      } else {
+        Add(BatchInput::Kind::kMissing, completed);
+      }
+    }
+  }
+
+  std::vector<BatchInput> Take() { return std::move(inputs_); }
+
+ private:
+  void Add(BatchInput::Kind kind, std::u16string name) {
+    if (!seen_.Add(name)) inputs_.push_back({kind, std::move(name)});
+  }
+
+  void AddFile(std::u16string name) { Add(BatchInput::Kind::kFile, std::move(name)); }
+
+  // The files directly in it whose names end with ".pgn"; its subfolders and other files stay.
+  void AddFolder(const std::u16string& folder) {
+    bool found = false;
+    for (const platform::FolderEntry& entry : platform::ListFolder(folder)) {
+      if (entry.kind != platform::EntryKind::kFile || !IsChessFileName(entry.name)) continue;
+      found = true;
+      AddFile(InFolder(folder, entry.name));
+    }
+    if (!found) inputs_.push_back({BatchInput::Kind::kEmptyFolder, folder});
+  }
+
+  // The wildcards of the last part: the files and folders of its folder that match, as if each
+  // had been named.
+  void AddPattern(const std::u16string& pattern) {
+    const std::size_t start = LastPartStart(pattern);
+    const std::u16string_view folder = std::u16string_view(pattern).substr(0, start);
+    const std::u16string_view last = std::u16string_view(pattern).substr(start);
+    bool matched = false;
+    for (const platform::FolderEntry& entry : platform::ListFolder(folder)) {
+      if (entry.kind == platform::EntryKind::kOther || !MatchesWildcards(entry.name, last)) {
+        continue;
+      }
+      matched = true;
+      std::u16string name(folder);
+      name.append(entry.name);
+      if (entry.kind == platform::EntryKind::kFolder) {
+        AddFolder(name);
+      } else {
+        AddFile(std::move(name));
+      }
+    }
+    if (!matched) Add(BatchInput::Kind::kMissing, pattern);
+  }
+
+  bool expand_wildcards_;
+  FileSet seen_;
+  std::vector<BatchInput> inputs_;
+};
+
+/// One input of the batch: its names, the checks of the one-name form, the checks against the
+/// other files of the run, and the conversion.
+bool ConvertBatchFile(RunContext& run, const std::u16string& input, const FileSet& inputs,
+                      FileSet& written) {
+  support::KvKonsole& konsole = run.konsole;
+  run.Indatei = input;
+  run.Outdatei = WithExtension(input, OutExtension(run.form));
+  ShowDateien(run);
+  if (!CheckDateien(run)) return false;
+  // Another input of the run ("a.pgn" and "a.txt" named both): it is read, never written.
+  if (inputs.Contains(run.Outdatei)) {
+    konsole.Beep();
+    konsole.WriteLnKonsole(
+        support::FormatText(u"Die Outdatei \"%s\" ist eine der Indateien!", {run.Outdatei}));
+    return false;
+  }
+  // Two inputs that give one output ("a.pgn" and "a.PGN" on POSIX): the first one keeps it.
+  if (written.Contains(run.Outdatei)) {
+    konsole.Beep();
+    konsole.WriteLnKonsole(support::FormatText(
+        u"Die Outdatei \"%s\" wurde schon aus einer anderen Indatei geschrieben!", {run.Outdatei}));
+    return false;
+  }
+  if (!ConvertDateien(run)) return false;
+  written.Add(run.Outdatei);
+  return true;
+}
+
+std::u16string Number(std::size_t value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+bool HasWildcards(std::u16string_view name) {
+  return name.find_first_of(u"*?", LastPartStart(name)) != std::u16string_view::npos;
+}
+
+bool MatchesWildcards(std::u16string_view name, std::u16string_view pattern) {
+  if (MatchesPlainly(name, pattern)) return true;
+  if (name.find(u'.') != std::u16string_view::npos) return false;
+  // A name without a full stop has an empty extension, which ".*" and "." match.
+  if (pattern.ends_with(u".*")) return MatchesPlainly(name, pattern.substr(0, pattern.size() - 2));
+  if (pattern.ends_with(u'.')) return MatchesPlainly(name, pattern.substr(0, pattern.size() - 1));
+  return false;
+}
+
+bool IsBatchForm(const support::TParamClass& params) {
+  const std::int32_t count = params.DateienCount();
+  if (count >= 3) return true;
+  if (platform::kProgramExpandsWildcards) {
+    for (std::int32_t i = 1; i <= count; ++i) {
+      if (HasWildcards(params.GetDateien(i))) return true;
+    }
+  }
+  const std::u16string first = params.GetDateien(1);
+  if (count == 2) {
+    // "a b.pgn" reads a.pgn as "a.pgn b.pgn" does; "- b.pgn" is refused as the two-name form.
+    return first != kStandardStream && IsChessFileName(WithDefaultExtension(first, kInExtension)) &&
+           IsChessFileName(params.GetDateien(2));
+  }
+  return count == 1 && first != kStandardStream && platform::IsFolder(first);
+}
+
+std::vector<BatchInput> ExpandBatchNames(const std::vector<std::u16string>& names,
+                                         bool expand_wildcards) {
+  Expansion expansion(expand_wildcards);
+  for (const std::u16string& name : names) expansion.AddName(name);
+  return expansion.Take();
+}
+
+bool RunBatch(RunContext& run) {
+  support::KvKonsole& konsole = run.konsole;
+  for (const std::u16string& name : run.batch_names) {
+    if (name == kStandardStream) {
+      konsole.Beep();
+      konsole.WriteLnKonsole(
+          u"\"-\" (Standardein- oder -ausgabe) geht nicht mit mehreren Dateien!");
+      return false;
+    }
+  }
+  const std::vector<BatchInput> batch =
+      ExpandBatchNames(run.batch_names, platform::kProgramExpandsWildcards);
+  FileSet inputs;
+  for (const BatchInput& input : batch) {
+    if (input.kind == BatchInput::Kind::kFile) inputs.Add(input.name);
+  }
+  FileSet written;
+  std::size_t files = 0, converted = 0;
+  bool every_folder_had_files = true;
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    const BatchInput& input = batch[i];
+    if (i > 0) konsole.WriteLnKonsole(u"");
+    switch (input.kind) {
+      case BatchInput::Kind::kMissing:
+        ++files;
+        ReportMissingInput(konsole, input.name);
+        break;
+      case BatchInput::Kind::kEmptyFolder:
+        every_folder_had_files = false;
+        konsole.Beep();
+        konsole.WriteLnKonsole(support::FormatText(
+            u"Der Ordner \"%s\" enthält keine Schachdatei (.pgn)!", {input.name}));
+        break;
+      case BatchInput::Kind::kFile: {
+        ++files;
+        bool done = false;
+        // An error that escapes one file is reported, and the next file follows; only a console
+        // that takes no more text ends the run.
+        if (RunReportingErrors(
+                konsole, [&] { done = ConvertBatchFile(run, input.name, inputs, written); }) != 0) {
+          return false;
+        }
+        if (done) ++converted;
+        break;
+      }
+    }
+  }
+  konsole.WriteLnKonsole(u"");
+  konsole.WriteLnKonsole(
+      support::FormatText(u"%s von %s Dateien umgewandelt.", {Number(converted), Number(files)}));
+  return every_folder_had_files && converted == files;
+}
+
+}  // namespace pgn2dots::app
