@@ -85,7 +85,8 @@ TEST(HelpScreenTest, NamesTheSwitchesAsThePlatformWritesThem) {
     EXPECT_EQ(console.transcript.find("/U"), std::string::npos);
     EXPECT_EQ(console.transcript.find("/B"), std::string::npos);
   }
-  for (const std::string& line : HelpLines("Pgn2Dots.exe", {"/?", "/H", "/U", "/B", "/W", "/L", "/W:32", "/L:27"})) {
+  for (const std::string& line :
+       HelpLines("Pgn2Dots.exe", {"/?", "/H", "/U", "/B", "/W", "/L", "/W:32", "/L:27"})) {
     EXPECT_LT(base::DecodeUtf8(line).size(), 80u) << line;  // characters, not bytes
   }
 }
@@ -162,7 +163,7 @@ TEST(HelpScreenTest, BeepsOnceBeforeTheFirstLineWhenAsked) {
     SCOPED_TRACE("window rows " + std::to_string(rows));
     FakeConsole console = ConsoleWithRows(rows);
     support::KvKonsole konsole(console);
-    const std::set<int> prompts = rows == 9 ? std::set<int>{3, 9} : std::set<int>{};
+    const std::set<int> prompts = rows == 9 ? std::set<int>{3, 9, 15} : std::set<int>{};
     console.transcript.clear();
     ShowHelp(konsole, true);
     EXPECT_EQ(console.transcript,
@@ -173,7 +174,7 @@ TEST(HelpScreenTest, BeepsOnceBeforeTheFirstLineWhenAsked) {
 TEST(HelpScreenTest, EachCallStartsItsCountAfresh) {
   FakeConsole console = ConsoleWithRows(9);
   support::KvKonsole konsole(console);
-  const std::string one = ExpectedTranscript(Utf8(konsole.ProgramFileName()), {3, 9}, false);
+  const std::string one = ExpectedTranscript(Utf8(konsole.ProgramFileName()), {3, 9, 15}, false);
   console.transcript.clear();
   ShowHelp(konsole, false);
   ShowHelp(konsole, false);
