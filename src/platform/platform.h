@@ -220,8 +220,9 @@ std::optional<FileId> IdentityOfFile(std::u16string_view name);
 
 /// The name under which an output of this name is written: on POSIX the name with the symbolic
 /// links it ends in followed, as OutputFile follows them; on Windows its full path, which drops
-/// the full stops and blanks that the system drops at a name's end ("x.pgn." is "x.pgn"). The
-/// name itself when that cannot be told.
+/// the full stops and blanks that the system drops at a name's end ("x.pgn." is "x.pgn"), without
+/// the name of a stream ("x.pgn::$DATA" and "x.pgn:s" are written into "x.pgn"). The name itself
+/// when that cannot be told.
 std::u16string OutputTargetName(std::u16string_view name);
 
 // --- Many files at once: folders and wildcards ------------------------------------------------

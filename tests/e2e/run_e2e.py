@@ -954,6 +954,11 @@ CASES: List[Case] = [
          expect_files={"b.pgn": "alt",
                        "b.pgn.": Differs(posix=Golden("vereinsturnier"), windows=ABSENT)},
          only_listed_files=True),
+    # On Windows "b.pgn:braille.txt" is a stream of b.pgn: written into the chess file.
+    Case("a named stream of a .pgn file as the output", ["a.pgn", "b.pgn:braille.txt"],
+         refused_pgn_output("b.pgn:braille.txt"),
+         files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": "alt"},
+         expect_files={"b.pgn": "alt"}, only_listed_files=True, platforms="windows"),
     # On POSIX an output that is a symbolic link is written where it leads: never to a .pgn file.
     Case("an output that is a link to a .pgn file", ["a.pgn", "aus.txt"],
          refused_pgn_output("aus.txt"),

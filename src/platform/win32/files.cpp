@@ -203,7 +203,12 @@ std::optional<FileId> IdentityOfFile(std::u16string_view name) {
 
 // The system writes "x.pgn." and "x.pgn " as "x.pgn": the full path drops what it drops.
 std::u16string OutputTargetName(std::u16string_view name) {
-  return FullPathName(name).value_or(std::u16string(name));
+  std::u16string target = FullPathName(name).value_or(std::u16string(name));
+  // "x.pgn:braille.txt" and "x.pgn::$DATA" write into x.pgn: a stream belongs to its file.
+  const std::size_t last_part = target.find_last_of(u"\\/") + 1;  // 0 when there is none
+  const std::size_t stream = target.find(u':', std::max<std::size_t>(last_part, 2));
+  if (stream != std::u16string::npos) target.resize(stream);
+  return target;
 }
 
 InputFile::InputFile(std::u16string_view name)
