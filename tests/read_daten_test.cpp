@@ -18,7 +18,7 @@ AnsiDecoding Windows1252() {
 }
 
 /// The games of a PGN text given as bytes in Windows-1252.
-game::TDaten ReadAll(std::string_view pgn) {
+game::GameRecords ReadAll(std::string_view pgn) {
   base::MemorySource source(pgn);
   const AnsiDecoding ansi = Windows1252();
   return testing::ReadAllGames(source, ansi);
@@ -33,39 +33,39 @@ constexpr std::string_view kTags = "[Event \"E\"]\n[White \"W\"]\n[Black \"B\"]"
 TEST(ReadTagTest, StoresTheTenTagsByTheirRules) {
   const struct {
     std::string_view line;
-    std::u16string game::TDatenRec::*field;
+    std::u16string game::GameRecord::*field;
     std::u16string_view stored;
   } cases[] = {
-      {"[Date \"2019.03.10\"]", &game::TDatenRec::Date, u"2019"},
-      {"[Date \"????.??.??\"]", &game::TDatenRec::Date, u""},
-      {"[Date \"19??.??.??\"]", &game::TDatenRec::Date, u"19??"},
-      {"[Date \"85\"]", &game::TDatenRec::Date, u"85"},
-      {"[White \"Meier_Hans\"]", &game::TDatenRec::NameWhite, u"Meier-Hans"},
-      {"[White \"?\"]", &game::TDatenRec::NameWhite, u"Kein"},
-      {"[White \"\"]", &game::TDatenRec::NameWhite, u"Kein"},
-      {"[Black \"\xC4rger\"]", &game::TDatenRec::NameBlack, u"\u00C4rger"},
-      {"[WhiteElo \"?\"]", &game::TDatenRec::WhiteElo, u"0"},
-      {"[WhiteElo \"\"]", &game::TDatenRec::WhiteElo, u"0"},
-      {"[BlackElo \"2400\"]", &game::TDatenRec::BlackElo, u"2400"},
-      {"[Result \"1/2-1/2\"]", &game::TDatenRec::Result, u"1/2"},
-      {"[Result \"1-0\"]", &game::TDatenRec::Result, u"1-0"},
-      {"[Result \"*\"]", &game::TDatenRec::Result, u""},
-      {"[Event \" Wien \"]", &game::TDatenRec::Event, u" Wien "},
-      {"[Event \"A \\\"B\\\" C\"]", &game::TDatenRec::Event, u"A \"B\" C"},
-      {"[event \"klein\"]", &game::TDatenRec::Event, u"klein"},
-      {"[Event\"x\"]", &game::TDatenRec::Event, u"E"},
-      {"[ Event \"x\"]", &game::TDatenRec::Event, u"E"},
-      {"[Site \"Bad Homburg\"]", &game::TDatenRec::Site, u"Bad Homburg"},
-      {"[Round \"3.1\"]", &game::TDatenRec::Round, u"3.1"},
-      {"[ECO \"C44\"]", &game::TDatenRec::ECO, u"C44"},
-      {"[Annotator \"x\"]", &game::TDatenRec::Site, u""},
-      {"[Event", &game::TDatenRec::Event, u"Kein"},  // no value at all
-      {"[Event]", &game::TDatenRec::Event, u"E"},    // the name is "EVENT]"
-      {"[BlackElo2 \"1\"]", &game::TDatenRec::BlackElo, u"0"},
+      {"[Date \"2019.03.10\"]", &game::GameRecord::date, u"2019"},
+      {"[Date \"????.??.??\"]", &game::GameRecord::date, u""},
+      {"[Date \"19??.??.??\"]", &game::GameRecord::date, u"19??"},
+      {"[Date \"85\"]", &game::GameRecord::date, u"85"},
+      {"[White \"Meier_Hans\"]", &game::GameRecord::white_name, u"Meier-Hans"},
+      {"[White \"?\"]", &game::GameRecord::white_name, u"Kein"},
+      {"[White \"\"]", &game::GameRecord::white_name, u"Kein"},
+      {"[Black \"\xC4rger\"]", &game::GameRecord::black_name, u"\u00C4rger"},
+      {"[WhiteElo \"?\"]", &game::GameRecord::white_elo, u"0"},
+      {"[WhiteElo \"\"]", &game::GameRecord::white_elo, u"0"},
+      {"[BlackElo \"2400\"]", &game::GameRecord::black_elo, u"2400"},
+      {"[Result \"1/2-1/2\"]", &game::GameRecord::result, u"1/2"},
+      {"[Result \"1-0\"]", &game::GameRecord::result, u"1-0"},
+      {"[Result \"*\"]", &game::GameRecord::result, u""},
+      {"[Event \" Wien \"]", &game::GameRecord::event, u" Wien "},
+      {"[Event \"A \\\"B\\\" C\"]", &game::GameRecord::event, u"A \"B\" C"},
+      {"[event \"klein\"]", &game::GameRecord::event, u"klein"},
+      {"[Event\"x\"]", &game::GameRecord::event, u"E"},
+      {"[ Event \"x\"]", &game::GameRecord::event, u"E"},
+      {"[Site \"Bad Homburg\"]", &game::GameRecord::site, u"Bad Homburg"},
+      {"[Round \"3.1\"]", &game::GameRecord::round, u"3.1"},
+      {"[ECO \"C44\"]", &game::GameRecord::eco, u"C44"},
+      {"[Annotator \"x\"]", &game::GameRecord::site, u""},
+      {"[Event", &game::GameRecord::event, u"Kein"},  // no value at all
+      {"[Event]", &game::GameRecord::event, u"E"},    // the name is "EVENT]"
+      {"[BlackElo2 \"1\"]", &game::GameRecord::black_elo, u"0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.line));
-    const game::TDaten games =
+    const game::GameRecords games =
         ReadAll(Game(std::string(kTags) + "\n" + std::string(c.line), "1. e4"));
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0].*c.field, c.stored);
@@ -73,13 +73,13 @@ TEST(ReadTagTest, StoresTheTenTagsByTheirRules) {
 }
 
 TEST(ReadDatenTest, GamesInFileOrderWithDefaults) {
-  const game::TDaten games = ReadAll(Game(kTags, "1. e4 e5 1-0") + "\n" + Game(kTags, "1. d4 d5") +
-                                     Game(kTags, "1. d4 d5"));
+  const game::GameRecords games = ReadAll(Game(kTags, "1. e4 e5 1-0") + "\n" +
+                                          Game(kTags, "1. d4 d5") + Game(kTags, "1. d4 d5"));
   ASSERT_EQ(games.size(), 3u);
-  EXPECT_EQ(games[0].Zug, (game::TZug{{u"e/", u"e?"}}));
-  EXPECT_EQ(games[0].WhiteElo, u"0");
-  EXPECT_EQ(games[0].BlackElo, u"0");
-  EXPECT_EQ(games[1].Zug, (game::TZug{{u"d/", u"d?"}}));
+  EXPECT_EQ(games[0].moves, (game::MoveList{{u"e/", u"e?"}}));
+  EXPECT_EQ(games[0].white_elo, u"0");
+  EXPECT_EQ(games[0].black_elo, u"0");
+  EXPECT_EQ(games[1].moves, (game::MoveList{{u"d/", u"d?"}}));
   EXPECT_EQ(games[1], games[2]);  // identical games are both kept
 }
 
@@ -93,25 +93,25 @@ TEST(ReadDatenTest, GamesWithoutTagsOrMovesAreDropped) {
 TEST(ReadDatenTest, StudiesPuzzlesAndBooksNameNoPlayers) {
   // Exports of studies and puzzles start from a position, often with black's move; opening books
   // have no player tags at all. Whatever a header lacks of Event, White and Black reads "Kein".
-  const game::TDaten games = ReadAll(
+  const game::GameRecords games = ReadAll(
       "[Event \"Puzzle 12345\"]\n[FEN \"r5k1/1R6/8/8/8/8/5PPP/6K1 b - - 0 20\"]\n[SetUp \"1\"]\n\n"
       "20... Rc7 21. b4 Rxb7 *\n\n"
       "[ECO \"A00\"]\n[Opening \"Anderssen\"]\n\n1. a3 *\n\n"
       "[White \"W\"]\n1. e4 1/2\n");
   ASSERT_EQ(games.size(), 3u);
-  EXPECT_EQ(games[0].Event, u"Puzzle 12345");
-  EXPECT_EQ(games[0].NameWhite, u"Kein");
-  EXPECT_EQ(games[0].NameBlack, u"Kein");
-  EXPECT_EQ(games[0].WhiteElo, u"0");
-  game::TZug study = {{u"...", u"tc="}, {u"b/", u"t<b="}};
+  EXPECT_EQ(games[0].event, u"Puzzle 12345");
+  EXPECT_EQ(games[0].white_name, u"Kein");
+  EXPECT_EQ(games[0].black_name, u"Kein");
+  EXPECT_EQ(games[0].white_elo, u"0");
+  game::MoveList study = {{u"...", u"tc="}, {u"b/", u"t<b="}};
   study.SetFirstNumber(20);
-  EXPECT_EQ(games[0].Zug, study);
-  EXPECT_EQ(games[1].Event, u"Kein");
-  EXPECT_EQ(games[1].ECO, u"A00");
-  EXPECT_EQ(games[1].Zug, (game::TZug{{u"a:", u""}}));
-  EXPECT_EQ(games[2].NameWhite, u"W");
-  EXPECT_EQ(games[2].NameBlack, u"Kein");
-  EXPECT_EQ(games[2].Zug, (game::TZug{{u"e/", u""}}));
+  EXPECT_EQ(games[0].moves, study);
+  EXPECT_EQ(games[1].event, u"Kein");
+  EXPECT_EQ(games[1].eco, u"A00");
+  EXPECT_EQ(games[1].moves, (game::MoveList{{u"a:", u""}}));
+  EXPECT_EQ(games[2].white_name, u"W");
+  EXPECT_EQ(games[2].black_name, u"Kein");
+  EXPECT_EQ(games[2].moves, (game::MoveList{{u"e/", u""}}));
 }
 
 TEST(ReadDatenTest, TagLinesKeepTheirBracketsAndSwallowNoGame) {
@@ -134,43 +134,44 @@ TEST(ReadDatenTest, TagLinesKeepTheirBracketsAndSwallowNoGame) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.value));
     const std::string site = "[Site \"" + std::string(c.value) + "\"]";
-    const game::TDaten games =
+    const game::GameRecords games =
         ReadAll(annotated + Game(std::string(kTags) + "\n" + site, "1. d4 (1. c4) d5 {x} 0-1") +
                 "\n" + annotated);
     ASSERT_EQ(games.size(), 3u);
-    const std::u16string_view value = games[1].Site;
+    const std::u16string_view value = games[1].site;
     EXPECT_EQ(std::string(value.begin(), value.end()), c.stored);
-    for (const game::TDatenRec& game : {games[0], games[2]}) {
-      EXPECT_EQ(game.Zug, (game::TZug{{u"e/", u"e?"}, {u"sf:", u"sc+"}}));
+    for (const game::GameRecord& game : {games[0], games[2]}) {
+      EXPECT_EQ(game.moves, (game::MoveList{{u"e/", u"e?"}, {u"sf:", u"sc+"}}));
     }
-    EXPECT_EQ(games[1].Zug, (game::TZug{{u"d/", u"d?"}}));
+    EXPECT_EQ(games[1].moves, (game::MoveList{{u"d/", u"d?"}}));
   }
 }
 
 TEST(ReadDatenTest, MovetextIsJoinedAcrossLinesAndOwnedByItsGame) {
   // Movetext before the first tag line is dropped; lines of one block form one movetext.
-  const game::TDaten games = ReadAll("1. c4 c5\n" + Game(kTags, "1. e4\ne5 2. Nf3\n1-0"));
+  const game::GameRecords games = ReadAll("1. c4 c5\n" + Game(kTags, "1. e4\ne5 2. Nf3\n1-0"));
   ASSERT_EQ(games.size(), 1u);
-  EXPECT_EQ(games[0].Zug, (game::TZug{{u"e/", u"e?"}, {u"sf:", u""}}));
+  EXPECT_EQ(games[0].moves, (game::MoveList{{u"e/", u"e?"}, {u"sf:", u""}}));
 }
 
 TEST(ReadDatenTest, TagsWithoutMovetextMergeIntoTheNextGame) {
-  const game::TDaten games = ReadAll("[Event \"Erstes\"]\n[Site \"Ort\"]\n" + Game(kTags, "1. e4"));
+  const game::GameRecords games =
+      ReadAll("[Event \"Erstes\"]\n[Site \"Ort\"]\n" + Game(kTags, "1. e4"));
   ASSERT_EQ(games.size(), 1u);
-  EXPECT_EQ(games[0].Event, u"E");
-  EXPECT_EQ(games[0].Site, u"Ort");
+  EXPECT_EQ(games[0].event, u"E");
+  EXPECT_EQ(games[0].site, u"Ort");
 }
 
 TEST(ReadDatenTest, ARefusedGameLeavesNothingBehind) {
   // A game without a move: its Site, ratings and ECO do not reappear under other tags.
   const std::string refused = Game(
       "[Event \"E\"]\n[Site \"Alt\"]\n[WhiteElo \"2000\"]\n[ECO \"B01\"]\n[White \"W\"]", "1-0");
-  game::TDaten games = ReadAll(refused + Game(kTags, "1. e4"));
+  game::GameRecords games = ReadAll(refused + Game(kTags, "1. e4"));
   ASSERT_EQ(games.size(), 1u);
-  EXPECT_EQ(games[0].Site, u"");
-  EXPECT_EQ(games[0].WhiteElo, u"0");
-  EXPECT_EQ(games[0].ECO, u"");
-  EXPECT_EQ(games[0].Zug, (game::TZug{{u"e/", u""}}));
+  EXPECT_EQ(games[0].site, u"");
+  EXPECT_EQ(games[0].white_elo, u"0");
+  EXPECT_EQ(games[0].eco, u"");
+  EXPECT_EQ(games[0].moves, (game::MoveList{{u"e/", u""}}));
   EXPECT_TRUE(ReadAll(refused + std::string(kTags) + "\n").empty());
 }
 
@@ -178,21 +179,22 @@ TEST(ReadDatenTest, ReadsLongLinesAndWordsAcrossPieces) {
   std::string moves;
   for (int i = 0; i < 40000; ++i) moves += "Nf3 Nc6 ";
   const std::string long_word(200000, 'a');
-  const game::TDaten games = ReadAll(Game(kTags, moves + long_word + "1 1-0"));
+  const game::GameRecords games = ReadAll(Game(kTags, moves + long_word + "1 1-0"));
   ASSERT_EQ(games.size(), 1u);
-  ASSERT_EQ(games[0].Zug.size(), 40001u);
-  EXPECT_EQ(games[0].Zug[39999], (game::ZugPaar{u"sf:", u"sc+"}));
-  EXPECT_EQ(games[0].Zug[40000].Z1, std::u16string(200000, u'a') + u",");
+  ASSERT_EQ(games[0].moves.size(), 40001u);
+  EXPECT_EQ(games[0].moves[39999], (game::MovePair{u"sf:", u"sc+"}));
+  EXPECT_EQ(games[0].moves[40000].white, std::u16string(200000, u'a') + u",");
 }
 
 TEST(ReadDatenTest, LongTagLinesKeepTheirValues) {
   const std::string junk(300000, 'j');
-  const game::TDaten games = ReadAll("[Event \"E\\\"" + junk + "\" " + junk + "]\n[White " + junk +
-                                     " \"W\"]\n[Black \"B\"] " + junk + "\"x\"\n1. e4\n");
+  const game::GameRecords games =
+      ReadAll("[Event \"E\\\"" + junk + "\" " + junk + "]\n[White " + junk +
+              " \"W\"]\n[Black \"B\"] " + junk + "\"x\"\n1. e4\n");
   ASSERT_EQ(games.size(), 1u);
-  EXPECT_EQ(games[0].Event, u"E\"" + std::u16string(junk.begin(), junk.end()));
-  EXPECT_EQ(games[0].NameWhite, u"W");
-  EXPECT_EQ(games[0].NameBlack, u"B");
+  EXPECT_EQ(games[0].event, u"E\"" + std::u16string(junk.begin(), junk.end()));
+  EXPECT_EQ(games[0].white_name, u"W");
+  EXPECT_EQ(games[0].black_name, u"B");
 }
 
 }  // namespace

@@ -30,30 +30,30 @@
 namespace pgn2dots::writer {
 namespace {
 
-using game::TDatenRec;
+using game::GameRecord;
 
-TDatenRec Record(std::u16string_view event, std::u16string_view white, std::u16string_view black) {
-  TDatenRec game;
-  game.Event = event;
-  game.NameWhite = white;
-  game.NameBlack = black;
-  game.WhiteElo = u"0";
-  game.BlackElo = u"0";
+GameRecord Record(std::u16string_view event, std::u16string_view white, std::u16string_view black) {
+  GameRecord game;
+  game.event = event;
+  game.white_name = white;
+  game.black_name = black;
+  game.white_elo = u"0";
+  game.black_elo = u"0";
   return game;
 }
 
 TEST(FormatGameTest, TwoGamesOfTheWorkedExample) {
-  TDatenRec first = Record(u"Vereinsturnier", u"Spieler A", u"Spieler B");
-  first.Site = u"Musterstadt";
-  first.Date = u"2019";
-  first.Round = u"3";
-  first.WhiteElo = u"2100";
-  first.BlackElo = u"1950";
-  first.ECO = u"C44";
-  first.Result = u"1-0";
-  first.Zug = {{u"e/", u"e?"}, {u"sf:", u"sc+"}};
-  TDatenRec second = Record(u"Training", u"Spieler C", u"Spieler D");
-  second.Zug = {{u"d/", u""}};
+  GameRecord first = Record(u"Vereinsturnier", u"Spieler A", u"Spieler B");
+  first.site = u"Musterstadt";
+  first.date = u"2019";
+  first.round = u"3";
+  first.white_elo = u"2100";
+  first.black_elo = u"1950";
+  first.eco = u"C44";
+  first.result = u"1-0";
+  first.moves = {{u"e/", u"e?"}, {u"sf:", u"sc+"}};
+  GameRecord second = Record(u"Training", u"Spieler C", u"Spieler D");
+  second.moves = {{u"d/", u""}};
 
   std::u16string text;
   FormatGame(first, text);
@@ -72,17 +72,17 @@ TEST(FormatGameTest, TwoGamesOfTheWorkedExample) {
 
 TEST(FormatGameTest, OptionalFieldsStandAlone) {
   const struct {
-    std::u16string TDatenRec::*field;
+    std::u16string GameRecord::*field;
     std::u16string_view event_line;
   } cases[] = {
-      {&TDatenRec::Site, u"E, S"},
-      {&TDatenRec::Round, u"E (S)"},
-      {&TDatenRec::Date, u"E, S"},
+      {&GameRecord::site, u"E, S"},
+      {&GameRecord::round, u"E (S)"},
+      {&GameRecord::date, u"E, S"},
   };
   for (const auto& c : cases) {
-    TDatenRec game = Record(u"E", u"W", u"B");
+    GameRecord game = Record(u"E", u"W", u"B");
     game.*c.field = u"S";
-    game.Zug = {{u"e/", u""}};
+    game.moves = {{u"e/", u""}};
     std::u16string text;
     FormatGame(game, text);
     EXPECT_EQ(text, u"W (0) - B (0)\r\n" + std::u16string(c.event_line) + u"\r\n{$, e/_} \r\n");
@@ -90,8 +90,8 @@ TEST(FormatGameTest, OptionalFieldsStandAlone) {
 }
 
 TEST(FormatGameTest, PairNumbersAndPercentSignsAsTheyAre) {
-  TDatenRec game = Record(u"100%", u"%s", u"B");
-  for (int i = 0; i < 10; ++i) game.Zug.push_back({u"a", u"b"});
+  GameRecord game = Record(u"100%", u"%s", u"B");
+  for (int i = 0; i < 10; ++i) game.moves.push_back({u"a", u"b"});
   std::u16string text;
   FormatGame(game, text);
   EXPECT_EQ(text,
@@ -101,11 +101,11 @@ TEST(FormatGameTest, PairNumbersAndPercentSignsAsTheyAre) {
 
 TEST(FormatGameTest, PairsNumberedFromTheFirstMoveNumber) {
   // A puzzle from black's 20th move, and a giant half-move written in pieces.
-  TDatenRec game = Record(u"Puzzle", u"Kein", u"Kein");
-  game.Zug.push_back({u"...", u"tc="});
-  game.Zug.push_back({u"b/", u"t<b="});
-  game.Zug.push_back({std::u16string(40, u'a'), u""});
-  game.Zug.SetFirstNumber(99);
+  GameRecord game = Record(u"Puzzle", u"Kein", u"Kein");
+  game.moves.push_back({u"...", u"tc="});
+  game.moves.push_back({u"b/", u"t<b="});
+  game.moves.push_back({std::u16string(40, u'a'), u""});
+  game.moves.SetFirstNumber(99);
   for (const std::size_t piece : {std::u16string::npos, std::size_t{16}}) {
     std::u16string handed_on;
     std::u16string text;
@@ -126,7 +126,7 @@ TEST(ConversionTest, TheEndToEndExampleGivesItsThreeLines) {
   base::MemorySource source(pgn);
   reader::AnsiDecoding ansi;
   ansi.table = base::Windows1252Table();
-  const game::TDaten games = testing::ReadAllGames(source, ansi);
+  const game::GameRecords games = testing::ReadAllGames(source, ansi);
   ASSERT_EQ(games.size(), 1u);
   std::u16string text;
   FormatGame(games[0], text);

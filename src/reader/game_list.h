@@ -15,9 +15,9 @@ namespace pgn2dots::reader {
 /// ones are dropped, and the memory of short texts is kept for the next games.
 class GameList final : public MovetextSink {
  public:
-  void Text(std::u16string_view chars) override { Reading().Movetext.append(chars); }
-  void EndLine() override { Reading().Movetext.push_back(u' '); }
-  void EndGame(game::TDatenRec& header) override;
+  void Text(std::u16string_view chars) override { Reading().movetext.append(chars); }
+  void EndLine() override { Reading().movetext.push_back(u' '); }
+  void EndGame(game::GameRecord& header) override;
 
   /// The complete games, in reading order.
   std::span<game::GameText> Games() { return {games_.data(), complete_}; }

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "base/errors.h"
-#include "braille/read_zuege.h"
+#include "braille/convert_movetext.h"
 #include "game/game_record.h"
 #include "reader/game_stream.h"
 
@@ -15,21 +15,21 @@ namespace {
 /// so that a giant game takes no memory here.
 class FirstGameProbe final : public MovetextSink, game::GameSink {
  public:
-  void Text(std::u16string_view chars) override { moves_.Text(chars); }
-  void EndLine() override { moves_.EndWord(); }
-  void EndGame(game::TDatenRec& header) override {
-    moves_.End();
-    game::StoreGame(header, zug_, *this);
-    zug_.clear();
+  void Text(std::u16string_view chars) override { builder_.Text(chars); }
+  void EndLine() override { builder_.EndWord(); }
+  void EndGame(game::GameRecord& header) override {
+    builder_.End();
+    game::StoreGame(header, moves_, *this);
+    moves_.clear();
   }
   bool Satisfied() const override { return found; }
-  void Add(const game::TDatenRec&) override { found = true; }
+  void Add(const game::GameRecord&) override { found = true; }
 
   bool found = false;
 
  private:
-  game::TZug zug_;
-  braille::MoveListBuilder moves_{zug_, /*keep_half_moves=*/false};
+  game::MoveList moves_;
+  braille::MoveListBuilder builder_{moves_, /*keep_half_moves=*/false};
 };
 
 }  // namespace

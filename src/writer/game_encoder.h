@@ -19,7 +19,7 @@ class GameEncoder final : public game::GameSink {
  public:
   GameEncoder(OutputForm form, std::uint32_t code_page) : form_(form), code_page_(code_page) {}
 
-  void Add(const game::TDatenRec& game) override;
+  void Add(const game::GameRecord& game) override;
   /// The bytes of the games added since the last Clear().
   const std::string& Bytes() const { return bytes_; }
   /// True when a game was added since the last Clear().
