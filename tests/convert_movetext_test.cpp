@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "support/kv_braille.h"
+#include "support/braille_digits.h"
 
 namespace pgn2dots::game {
 

@@ -7,7 +7,7 @@
 
 #include "base/unit_scan.h"
 #include "braille/word_shape.h"
-#include "support/kv_braille.h"
+#include "support/braille_digits.h"
 
 namespace pgn2dots::braille {
 

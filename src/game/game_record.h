@@ -168,7 +168,7 @@ class GameList final : public GameSink {
   GameRecords games;
 };
 
-/// Stores the current game in `daten` when it has at least one move pair, with "Kein" for a
+/// Stores the current game in `sink` when it has at least one move pair, with "Kein" for a
 /// missing Event, White or Black and "0" for missing ratings, and then empties the record and the
 /// move list. A game without moves is refused and left as it is. Returns whether the game was
 /// stored. (Only a game whose header has at least one tag line gets here.)

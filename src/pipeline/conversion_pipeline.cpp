@@ -15,7 +15,7 @@
 #include "pipeline/ordered_pipeline.h"
 #include "reader/chunk_reader.h"
 #include "writer/game_encoder.h"
-#include "writer/outdatei_writer.h"
+#include "writer/output_assembler.h"
 
 namespace pgn2dots::pipeline {
 
@@ -171,7 +171,7 @@ class ChunkCutter {
 /// games come out as one reading of the whole text gives them.
 class InOrderReading {
  public:
-  InOrderReading(writer::OutdateiWriter& writer, writer::OutputForm form, std::uint32_t code_page)
+  InOrderReading(writer::OutputAssembler& writer, writer::OutputForm form, std::uint32_t code_page)
       : writer_(writer), encoder_(form, code_page) {}
 
   /// Writes the games of the next chunk.
@@ -210,7 +210,7 @@ class InOrderReading {
     encoder_.Clear();
   }
 
-  writer::OutdateiWriter& writer_;
+  writer::OutputAssembler& writer_;
   std::unique_ptr<reader::ChunkReader> reading_ = std::make_unique<reader::ChunkReader>();
   game::MoveList moves_;
   writer::GameEncoder encoder_;
@@ -238,7 +238,7 @@ void ConvertGames(base::ByteSource& source, const reader::AnsiDecoding& ansi, ba
   // order; the calling thread only decodes and cuts. With one thread the chunks are read in order
   // only.
   const std::size_t workers = threads > 1 ? threads : 0;
-  writer::OutdateiWriter writer(out, output, code_page);
+  writer::OutputAssembler writer(out, output, code_page);
   InOrderReading in_order(writer, form, code_page);
   source.Rewind();
   reader::TextDecoder decoder(source, ansi);

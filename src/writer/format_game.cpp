@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "support/kv_braille.h"
+#include "support/braille_digits.h"
 
 namespace pgn2dots::writer {
 

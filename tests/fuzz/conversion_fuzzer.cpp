@@ -27,7 +27,7 @@
 #include "pipeline/conversion_pipeline.h"
 #include "reader/game_reader.h"
 #include "reader/game_stream.h"
-#include "reader/load_indatei.h"
+#include "reader/load_input.h"
 #include "reader/text_decoder.h"
 #include "writer/output_form.h"
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "reader/load_indatei.h"
-#include "support/kv_konsole.h"
+#include "reader/load_input.h"
+#include "support/console.h"
 
 namespace pgn2dots::reader {
 
@@ -11,7 +11,7 @@ namespace pgn2dots::reader {
 /// will be stored, counting its half-moves without keeping them; prints "Daten bearbeiten..."
 /// and then "OK." or "Keine Daten!". False only when the input could not be read again or
 /// changed since it was loaded, reported as a load failure.
-bool ReadDaten(support::KvKonsole& konsole, std::u16string_view indatei, InListe& in_liste,
-               bool& has_games);
+bool DecideHasGames(support::Console& console, std::u16string_view input_name,
+                    OpenedInput& opened_input, bool& has_games);
 
 }  // namespace pgn2dots::reader

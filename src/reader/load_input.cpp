@@ -1,4 +1,4 @@
-#include "reader/load_indatei.h"
+#include "reader/load_input.h"
 
 #include <algorithm>
 #include <memory>
@@ -10,7 +10,7 @@
 #include "base/code_page.h"
 #include "base/errors.h"
 #include "platform/platform.h"
-#include "support/kv_utils.h"
+#include "support/text_helpers.h"
 
 namespace pgn2dots::reader {
 
@@ -145,42 +145,42 @@ bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi, std::string& r
   return check.decodable;
 }
 
-void ReportLoadFailure(support::KvKonsole& konsole, std::u16string_view indatei,
+void ReportLoadFailure(support::Console& console, std::u16string_view input_name,
                        std::string_view reason) {
-  konsole.Beep();
-  konsole.WriteLnKonsole(u"Fehler!");
-  konsole.WriteLnKonsole(
-      support::FormatText(u"Die Indatei \"%s\" konnte nicht geladen werden!", {indatei}));
-  konsole.WriteLnKonsole(u"Grund: " + base::DecodeUtf8(reason));
+  console.Beep();
+  console.WriteLine(u"Fehler!");
+  console.WriteLine(
+      support::FormatText(u"Die Indatei \"%s\" konnte nicht geladen werden!", {input_name}));
+  console.WriteLine(u"Grund: " + base::DecodeUtf8(reason));
 }
 
-bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, std::u16string_view path,
-                 InListe& in_liste) {
-  return LoadIndatei(konsole, indatei, path, in_liste, [](std::u16string_view name) {
+bool LoadInput(support::Console& console, std::u16string_view input_name, std::u16string_view path,
+               OpenedInput& opened_input) {
+  return LoadInput(console, input_name, path, opened_input, [](std::u16string_view name) {
     return std::make_unique<platform::InputFile>(name);
   });
 }
 
-bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, std::u16string_view path,
-                 InListe& in_liste, const SourceOpener& open) {
-  konsole.WriteKonsole(support::FormatText(u"Lade \"%s\"...", {indatei}));
+bool LoadInput(support::Console& console, std::u16string_view input_name, std::u16string_view path,
+               OpenedInput& opened_input, const SourceOpener& open) {
+  console.Write(support::FormatText(u"Lade \"%s\"...", {input_name}));
   bool loaded = false;
   std::string reason;
   try {
-    in_liste.ansi = SystemAnsiDecoding();
-    in_liste.source = open(path);
-    loaded = SettleDecoding(*in_liste.source, in_liste.ansi, reason);
+    opened_input.ansi = SystemAnsiDecoding();
+    opened_input.source = open(path);
+    loaded = SettleDecoding(*opened_input.source, opened_input.ansi, reason);
   } catch (const base::InOutError& error) {
     reason = error.Reason();
   } catch (const std::bad_alloc&) {
     reason = "Zu wenig Arbeitsspeicher.";
   }
   if (!loaded) {
-    in_liste.source.reset();
-    ReportLoadFailure(konsole, indatei, reason);
+    opened_input.source.reset();
+    ReportLoadFailure(console, input_name, reason);
     return false;
   }
-  konsole.WriteLnKonsole(u"OK.");
+  console.WriteLine(u"OK.");
   return true;
 }
 

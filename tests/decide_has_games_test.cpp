@@ -1,4 +1,4 @@
-#include "reader/read_daten.h"
+#include "reader/decide_has_games.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ TEST(ReadTagTest, StoresTheTenTagsByTheirRules) {
   }
 }
 
-TEST(ReadDatenTest, GamesInFileOrderWithDefaults) {
+TEST(DecideHasGamesTest, GamesInFileOrderWithDefaults) {
   const game::GameRecords games = ReadAll(Game(kTags, "1. e4 e5 1-0") + "\n" +
                                           Game(kTags, "1. d4 d5") + Game(kTags, "1. d4 d5"));
   ASSERT_EQ(games.size(), 3u);
@@ -83,14 +83,14 @@ TEST(ReadDatenTest, GamesInFileOrderWithDefaults) {
   EXPECT_EQ(games[1], games[2]);  // identical games are both kept
 }
 
-TEST(ReadDatenTest, GamesWithoutTagsOrMovesAreDropped) {
+TEST(DecideHasGamesTest, GamesWithoutTagsOrMovesAreDropped) {
   EXPECT_TRUE(ReadAll("1. e4 e5\n2. Nf3\n").empty());  // no tags at all
   EXPECT_TRUE(ReadAll(Game(kTags, "")).empty());       // no movetext
   EXPECT_TRUE(ReadAll(Game(kTags, "1-0")).empty());    // no move
   EXPECT_TRUE(ReadAll(Game(kTags, "20... 0-1")).empty());
 }
 
-TEST(ReadDatenTest, StudiesPuzzlesAndBooksNameNoPlayers) {
+TEST(DecideHasGamesTest, StudiesPuzzlesAndBooksNameNoPlayers) {
   // Exports of studies and puzzles start from a position, often with black's move; opening books
   // have no player tags at all. Whatever a header lacks of Event, White and Black reads "Kein".
   const game::GameRecords games = ReadAll(
@@ -114,7 +114,7 @@ TEST(ReadDatenTest, StudiesPuzzlesAndBooksNameNoPlayers) {
   EXPECT_EQ(games[2].moves, (game::MoveList{{u"e/", u""}}));
 }
 
-TEST(ReadDatenTest, TagLinesKeepTheirBracketsAndSwallowNoGame) {
+TEST(DecideHasGamesTest, TagLinesKeepTheirBracketsAndSwallowNoGame) {
   // Archives cut tag values off: an open "(" or "{" in a value is header text, and the comments
   // and variations of the games around it go as always.
   const struct {
@@ -147,14 +147,14 @@ TEST(ReadDatenTest, TagLinesKeepTheirBracketsAndSwallowNoGame) {
   }
 }
 
-TEST(ReadDatenTest, MovetextIsJoinedAcrossLinesAndOwnedByItsGame) {
+TEST(DecideHasGamesTest, MovetextIsJoinedAcrossLinesAndOwnedByItsGame) {
   // Movetext before the first tag line is dropped; lines of one block form one movetext.
   const game::GameRecords games = ReadAll("1. c4 c5\n" + Game(kTags, "1. e4\ne5 2. Nf3\n1-0"));
   ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(games[0].moves, (game::MoveList{{u"e/", u"e?"}, {u"sf:", u""}}));
 }
 
-TEST(ReadDatenTest, TagsWithoutMovetextMergeIntoTheNextGame) {
+TEST(DecideHasGamesTest, TagsWithoutMovetextMergeIntoTheNextGame) {
   const game::GameRecords games =
       ReadAll("[Event \"Erstes\"]\n[Site \"Ort\"]\n" + Game(kTags, "1. e4"));
   ASSERT_EQ(games.size(), 1u);
@@ -162,7 +162,7 @@ TEST(ReadDatenTest, TagsWithoutMovetextMergeIntoTheNextGame) {
   EXPECT_EQ(games[0].site, u"Ort");
 }
 
-TEST(ReadDatenTest, ARefusedGameLeavesNothingBehind) {
+TEST(DecideHasGamesTest, ARefusedGameLeavesNothingBehind) {
   // A game without a move: its Site, ratings and ECO do not reappear under other tags.
   const std::string refused = Game(
       "[Event \"E\"]\n[Site \"Alt\"]\n[WhiteElo \"2000\"]\n[ECO \"B01\"]\n[White \"W\"]", "1-0");
@@ -175,7 +175,7 @@ TEST(ReadDatenTest, ARefusedGameLeavesNothingBehind) {
   EXPECT_TRUE(ReadAll(refused + std::string(kTags) + "\n").empty());
 }
 
-TEST(ReadDatenTest, ReadsLongLinesAndWordsAcrossPieces) {
+TEST(DecideHasGamesTest, ReadsLongLinesAndWordsAcrossPieces) {
   std::string moves;
   for (int i = 0; i < 40000; ++i) moves += "Nf3 Nc6 ";
   const std::string long_word(200000, 'a');
@@ -186,7 +186,7 @@ TEST(ReadDatenTest, ReadsLongLinesAndWordsAcrossPieces) {
   EXPECT_EQ(games[0].moves[40000].white, std::u16string(200000, u'a') + u",");
 }
 
-TEST(ReadDatenTest, LongTagLinesKeepTheirValues) {
+TEST(DecideHasGamesTest, LongTagLinesKeepTheirValues) {
   const std::string junk(300000, 'j');
   const game::GameRecords games =
       ReadAll("[Event \"E\\\"" + junk + "\" " + junk + "]\n[White " + junk +

@@ -6,13 +6,13 @@
 
 #include "base/byte_source.h"
 #include "reader/text_decoder.h"
-#include "support/kv_konsole.h"
+#include "support/console.h"
 
 namespace pgn2dots::reader {
 
 /// The loaded input of a run: the opened file, read again by each pass over its games, and how
 /// its text is decoded (settled once, when it is loaded, so that every pass reads the same text).
-struct InListe {
+struct OpenedInput {
   std::unique_ptr<base::ByteSource> source;
   AnsiDecoding ansi;
 };
@@ -32,20 +32,20 @@ bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi, std::string& r
 
 /// Completes the progress line with "Fehler!" and says that the input could not be loaded and
 /// why ("Grund: " and the reason, UTF-8), after a beep.
-void ReportLoadFailure(support::KvKonsole& konsole, std::u16string_view indatei,
+void ReportLoadFailure(support::Console& console, std::u16string_view input_name,
                        std::string_view reason);
 
 /// Opens the input file `path` and checks that it can be decoded. Prints "Lade ..." and "OK.", or
-/// "Fehler!" and why, after a beep; the messages name the input `indatei` ("-" for standard
+/// "Fehler!" and why, after a beep; the messages name the input `input_name` ("-" for standard
 /// input, whose temporary file is `path`).
-bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, std::u16string_view path,
-                 InListe& in_liste);
+bool LoadInput(support::Console& console, std::u16string_view input_name, std::u16string_view path,
+               OpenedInput& opened_input);
 
 /// Opens the input for reading: the platform's input file, or in tests a source around it.
 using SourceOpener = std::function<std::unique_ptr<base::ByteSource>(std::u16string_view path)>;
 
-/// LoadIndatei with the input opened by `open`.
-bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, std::u16string_view path,
-                 InListe& in_liste, const SourceOpener& open);
+/// LoadInput with the input opened by `open`.
+bool LoadInput(support::Console& console, std::u16string_view input_name, std::u16string_view path,
+               OpenedInput& opened_input, const SourceOpener& open);
 
 }  // namespace pgn2dots::reader

@@ -1,4 +1,4 @@
-#include "writer/save_outdatei.h"
+#include "writer/save_output.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,8 @@
 #include "pipeline/conversion_pipeline.h"
 #include "platform/platform.h"
 #include "read_games.h"
-#include "reader/load_indatei.h"
-#include "support/kv_konsole.h"
+#include "reader/load_input.h"
+#include "support/console.h"
 #include "writer/format_game.h"
 
 namespace pgn2dots::writer {
@@ -176,7 +176,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 // The output takes its new content in one step: a failure on the way leaves the old output as it
 // was and no other file in its folder, with the messages of a failed save.
-TEST(SaveOutdateiTest, AFailureLeavesTheOldOutputAsItWas) {
+TEST(SaveOutputTest, AFailureLeavesTheOldOutputAsItWas) {
   namespace fs = std::filesystem;
   const fs::path dir =
       fs::temp_directory_path() / ("pgn2dots-save-" + std::to_string(std::random_device{}()));
@@ -208,19 +208,19 @@ TEST(SaveOutdateiTest, AFailureLeavesTheOldOutputAsItWas) {
       SCOPED_TRACE(threads);
       const fs::path out = dir / "aus.txt";
       std::ofstream(out, std::ios::binary) << "alter Inhalt";
-      reader::InListe in_liste{std::make_unique<TroubledSource>(pgn, c.trouble), ansi};
-      fakes::FakeConsole console;
-      support::KvKonsole konsole(console);
+      reader::OpenedInput opened_input{std::make_unique<TroubledSource>(pgn, c.trouble), ansi};
+      fakes::FakeConsole std_console;
+      support::Console console(std_console);
       const std::string shown = out.string();
       const auto write_games = [&](base::ByteSink& file) {
-        pipeline::ConvertGames(*in_liste.source, ansi, file, platform::AnsiCodePage(), threads);
+        pipeline::ConvertGames(*opened_input.source, ansi, file, platform::AnsiCodePage(), threads);
       };
-      EXPECT_EQ(SaveOutdatei(konsole, out.u16string(), *in_liste.source, write_games), c.saved);
+      EXPECT_EQ(SaveOutput(console, out.u16string(), *opened_input.source, write_games), c.saved);
       if (c.saved) {
-        EXPECT_EQ(console.transcript, "Speichere \"" + shown + "\"...OK.\r\n");
+        EXPECT_EQ(std_console.transcript, "Speichere \"" + shown + "\"...OK.\r\n");
         EXPECT_EQ(ReadFile(out), converted.text);
       } else {
-        EXPECT_EQ(console.transcript,
+        EXPECT_EQ(std_console.transcript,
                   "Speichere \"" + shown + "\"..." + std::string(fakes::FakeConsole::kBeep) +
                       "Fehler!\r\n" + "Die Outdatei \"" + shown +
                       "\" konnte nicht gespeichert werden!\r\n" + c.reason + "\r\n");
@@ -235,7 +235,7 @@ TEST(SaveOutdateiTest, AFailureLeavesTheOldOutputAsItWas) {
 
 // Whatever stops the writing is a failed save with its reason, and the old output stays; only a
 // reader of standard output that has gone ends the save without a word.
-TEST(SaveOutdateiTest, MemoryAndThreadsAreSaveFailuresAndAClosedPipeIsNone) {
+TEST(SaveOutputTest, MemoryAndThreadsAreSaveFailuresAndAClosedPipeIsNone) {
   namespace fs = std::filesystem;
   const fs::path dir =
       fs::temp_directory_path() / ("pgn2dots-save-" + std::to_string(std::random_device{}()));
@@ -264,14 +264,14 @@ TEST(SaveOutdateiTest, MemoryAndThreadsAreSaveFailuresAndAClosedPipeIsNone) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::ofstream(out, std::ios::binary) << "alter Inhalt";
-    fakes::FakeConsole console;
-    support::KvKonsole konsole(console);
+    fakes::FakeConsole std_console;
+    support::Console console(std_console);
     base::MemorySource input("");
-    EXPECT_FALSE(SaveOutdatei(konsole, out.u16string(), input, [&](base::ByteSink& file) {
+    EXPECT_FALSE(SaveOutput(console, out.u16string(), input, [&](base::ByteSink& file) {
       file.Write("neu");
       c.fail();
     }));
-    EXPECT_EQ(console.transcript, c.transcript);
+    EXPECT_EQ(std_console.transcript, c.transcript);
     EXPECT_EQ(ReadFile(out), "alter Inhalt");
     std::vector<fs::path> entries{fs::directory_iterator(dir), fs::directory_iterator()};
     EXPECT_EQ(entries, std::vector<fs::path>{out});

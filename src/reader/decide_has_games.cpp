@@ -1,4 +1,4 @@
-#include "reader/read_daten.h"
+#include "reader/decide_has_games.h"
 
 #include <new>
 
@@ -34,23 +34,23 @@ class FirstGameProbe final : public MovetextSink, game::GameSink {
 
 }  // namespace
 
-bool ReadDaten(support::KvKonsole& konsole, std::u16string_view indatei, InListe& in_liste,
-               bool& has_games) {
-  konsole.WriteKonsole(u"Daten bearbeiten...");
+bool DecideHasGames(support::Console& console, std::u16string_view input_name,
+                    OpenedInput& opened_input, bool& has_games) {
+  console.Write(u"Daten bearbeiten...");
   FirstGameProbe probe;
   try {
-    ReadGames(*in_liste.source, in_liste.ansi, probe);
+    ReadGames(*opened_input.source, opened_input.ansi, probe);
   } catch (const base::InOutError& error) {
     // The input could not be read again, or changed since it was loaded.
-    ReportLoadFailure(konsole, indatei, error.Reason());
+    ReportLoadFailure(console, input_name, error.Reason());
     return false;
   } catch (const std::bad_alloc&) {
     // A game too large for the memory there is (a header line of gigabytes).
-    ReportLoadFailure(konsole, indatei, "Zu wenig Arbeitsspeicher.");
+    ReportLoadFailure(console, input_name, "Zu wenig Arbeitsspeicher.");
     return false;
   }
   has_games = probe.found;
-  konsole.WriteLnKonsole(has_games ? u"OK." : u"Keine Daten!");
+  console.WriteLine(has_games ? u"OK." : u"Keine Daten!");
   return true;
 }
 

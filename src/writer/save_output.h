@@ -5,7 +5,7 @@
 
 #include "base/byte_sink.h"
 #include "base/byte_source.h"
-#include "support/kv_konsole.h"
+#include "support/console.h"
 
 namespace pgn2dots::writer {
 
@@ -17,8 +17,8 @@ namespace pgn2dots::writer {
 /// running out of memory ("Zu wenig Arbeitsspeicher.") and a resource the system refuses (a
 /// thread) are such failures too. When the reader of standard output has gone (a closed pipe),
 /// the progress line is only ended: no beep, no message.
-bool SaveOutdatei(support::KvKonsole& konsole, std::u16string_view outdatei,
-                  const base::ByteSource& input,
-                  const std::function<void(base::ByteSink&)>& write_games);
+bool SaveOutput(support::Console& console, std::u16string_view output_name,
+                const base::ByteSource& input,
+                const std::function<void(base::ByteSink&)>& write_games);
 
 }  // namespace pgn2dots::writer
