@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "app/driver.h"
 #include "base/byte_source.h"
 #include "fake_console.h"
 #include "pipeline/conversion_pipeline.h"
@@ -91,9 +92,9 @@ TEST(InputChangeTest, TheRunFailsWhereTheChangeIsNoticedAndTheOldOutputStays) {
     };
     bool saved = false;
     bool has_games = false;
-    if (reader::LoadInput(console, u"v.pgn", input.u16string(), opened_input, open) &&
-        reader::DecideHasGames(console, u"v.pgn", opened_input, has_games) && has_games) {
-      saved = writer::SaveOutput(
+    if (app::LoadStage(console, u"v.pgn", input.u16string(), opened_input, open) &&
+        app::DecideStage(console, u"v.pgn", opened_input, has_games) && has_games) {
+      saved = app::SaveStage(
           console, output.u16string(), *opened_input.source, [&](base::ByteSink& file) {
             pipeline::ConvertGames(*opened_input.source, opened_input.ansi, file, 1252, 3);
           });

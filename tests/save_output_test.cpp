@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/driver.h"
 #include "base/byte_sink.h"
 #include "base/byte_source.h"
 #include "base/code_page.h"
@@ -215,7 +216,8 @@ TEST(SaveOutputTest, AFailureLeavesTheOldOutputAsItWas) {
       const auto write_games = [&](base::ByteSink& file) {
         pipeline::ConvertGames(*opened_input.source, ansi, file, platform::AnsiCodePage(), threads);
       };
-      EXPECT_EQ(SaveOutput(console, out.u16string(), *opened_input.source, write_games), c.saved);
+      EXPECT_EQ(app::SaveStage(console, out.u16string(), *opened_input.source, write_games),
+                c.saved);
       if (c.saved) {
         EXPECT_EQ(std_console.transcript, "Speichere \"" + shown + "\"...OK.\r\n");
         EXPECT_EQ(ReadFile(out), converted.text);
@@ -267,7 +269,7 @@ TEST(SaveOutputTest, MemoryAndThreadsAreSaveFailuresAndAClosedPipeIsNone) {
     fakes::FakeConsole std_console;
     support::Console console(std_console);
     base::MemorySource input("");
-    EXPECT_FALSE(SaveOutput(console, out.u16string(), input, [&](base::ByteSink& file) {
+    EXPECT_FALSE(app::SaveStage(console, out.u16string(), input, [&](base::ByteSink& file) {
       file.Write("neu");
       c.fail();
     }));

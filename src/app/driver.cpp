@@ -64,7 +64,78 @@ std::string TypeNameOf(const std::exception& error) {
   return mangled;
 }
 
+/// Completes the progress line with "Fehler!" and says that the input could not be loaded and
+/// why, after a beep.
+void ReportLoadFailure(support::Console& console, std::u16string_view input_name,
+                       std::string_view reason) {
+  console.Beep();
+  console.WriteLine(u"Fehler!");
+  console.WriteLine(
+      support::FormatText(u"Die Indatei \"%s\" konnte nicht geladen werden!", {input_name}));
+  console.WriteLine(u"Grund: " + base::DecodeUtf8(reason));
+}
+
+/// Completes the progress line with "Fehler!" and says that the output could not be saved and
+/// why, after a beep.
+void ReportSaveFailure(support::Console& console, std::u16string_view output_name,
+                       std::string_view reason) {
+  console.Beep();
+  console.WriteLine(u"Fehler!");
+  console.WriteLine(
+      support::FormatText(u"Die Outdatei \"%s\" konnte nicht gespeichert werden!", {output_name}));
+  console.WriteLine(u"Grund: " + base::DecodeUtf8(reason));
+}
+
 }  // namespace
+
+bool LoadStage(support::Console& console, std::u16string_view input_name, std::u16string_view path,
+               reader::OpenedInput& input, const reader::SourceOpener& open) {
+  console.Write(support::FormatText(u"Lade \"%s\"...", {input_name}));
+  const reader::LoadResult loaded = reader::LoadInput(path, input, open);
+  if (!loaded.loaded) {
+    ReportLoadFailure(console, input_name, loaded.reason);
+    return false;
+  }
+  console.WriteLine(u"OK.");
+  return true;
+}
+
+bool DecideStage(support::Console& console, std::u16string_view input_name,
+                 reader::OpenedInput& input, bool& has_games) {
+  console.Write(u"Daten bearbeiten...");
+  const reader::Decision decision = reader::DecideHasGames(input);
+  if (!decision.read) {
+    // The input could not be read again, or changed since it was loaded: a load failure.
+    ReportLoadFailure(console, input_name, decision.reason);
+    return false;
+  }
+  has_games = decision.has_games;
+  console.WriteLine(has_games ? u"OK." : u"Keine Daten!");
+  return true;
+}
+
+bool SaveStage(support::Console& console, std::u16string_view output_name,
+               const base::ByteSource& input, const std::function<void(base::ByteSink&)>& convert) {
+  console.Write(support::FormatText(u"Speichere \"%s\"...", {output_name}));
+  const writer::SaveResult saved = writer::SaveOutput([&] {
+    writer::OutputTarget output(output_name);
+    convert(output.Sink());
+    output.Commit(input);
+  });
+  switch (saved.outcome) {
+    case writer::SaveResult::Outcome::kSaved:
+      console.WriteLine(u"OK.");
+      return true;
+    case writer::SaveResult::Outcome::kReaderGone:
+      // The user ended the run on purpose: the progress line is only ended.
+      console.WriteLine(u"");
+      return false;
+    case writer::SaveResult::Outcome::kFailed:
+      break;
+  }
+  ReportSaveFailure(console, output_name, saved.reason);
+  return false;
+}
 
 void InitProgram(RunContext& run) {
   run.input_name.clear();
@@ -86,25 +157,26 @@ bool RunConversion(RunContext& run) {
 }
 
 bool ConvertFile(RunContext& run) {
-  reader::OpenedInput opened_input;
-  if (!reader::LoadInput(run.console, run.input_name, run.InputPath(), opened_input)) return false;
+  // Open the input and settle how it is decoded.
+  reader::OpenedInput input;
+  if (!LoadStage(run.console, run.input_name, run.InputPath(), input)) return false;
   // The deciding pass stops at the first game that will be stored.
   bool has_games = false;
-  if (!reader::DecideHasGames(run.console, run.input_name, opened_input, has_games)) return false;
+  if (!DecideStage(run.console, run.input_name, input, has_games)) return false;
   if (!has_games) {
     run.console.Beep();
     run.console.WriteLine(u"Es wurden keine Daten zum Auswerten gefunden!");
     return false;
   }
-  // The output pass: reader, conversion and writer, on every core.
+  // Open the output, convert every game into it (reader, conversion and writer, on every core)
+  // and commit it.
   const std::size_t threads = pipeline::ThreadCount();
-  const auto write_games = [&](base::ByteSink& file) {
-    pipeline::ConvertGames(*opened_input.source, opened_input.ansi, file, platform::AnsiCodePage(),
-                           threads, {run.form, run.brf_size});
-  };
-  if (!writer::SaveOutput(run.console, run.output_name, *opened_input.source, write_games)) {
-    return false;
-  }
+  const bool saved =
+      SaveStage(run.console, run.output_name, *input.source, [&](base::ByteSink& output) {
+        pipeline::ConvertGames(*input.source, input.ansi, output, platform::AnsiCodePage(), threads,
+                               {run.form, run.brf_size});
+      });
+  if (!saved) return false;
   run.console.WriteLine(support::FormatText(u"Die Outdatei \"%s\" wurde erfolgreich gespeichert!",
                                             {run.output_name}));
   return true;

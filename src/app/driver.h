@@ -3,6 +3,9 @@
 #include <functional>
 
 #include "app/run_context.h"
+#include "base/byte_sink.h"
+#include "base/byte_source.h"
+#include "reader/load_input.h"
 
 namespace pgn2dots::app {
 
@@ -27,7 +30,24 @@ void ShowFileNames(RunContext& run);
 /// Shows the two file names, then ConvertFile.
 bool RunConversion(RunContext& run);
 
-/// Loads, reads and saves, stopping at the first stage that fails, then prints the closing line.
+/// Opens the input `path` and checks that it can be decoded (LoadInput), between "Lade ..." and
+/// "OK.", or "Fehler!" and why after a beep; the messages name the input `input_name` ("-" for
+/// standard input, whose temporary file is `path`).
+bool LoadStage(support::Console& console, std::u16string_view input_name, std::u16string_view path,
+               reader::OpenedInput& input,
+               const reader::SourceOpener& open = reader::OpenInputFile);
+/// The deciding pass (DecideHasGames) between "Daten bearbeiten..." and "OK." or "Keine Daten!".
+/// False only when the input could not be read again or changed since it was loaded, reported as
+/// a load failure.
+bool DecideStage(support::Console& console, std::u16string_view input_name,
+                 reader::OpenedInput& input, bool& has_games);
+/// Opens the output, lets `convert` write the whole output text into it and commits it once the
+/// input is unchanged (SaveOutput), between "Speichere ..." and "OK.", or "Fehler!", that the
+/// output could not be saved and the reason ("Grund: ...") after a beep. When the reader of
+/// standard output has gone (a closed pipe), the progress line is only ended: no beep, no message.
+bool SaveStage(support::Console& console, std::u16string_view output_name,
+               const base::ByteSource& input, const std::function<void(base::ByteSink&)>& convert);
+/// Loads, decides and saves, stopping at the first stage that fails, then prints the closing line.
 /// Returns whether the output was written.
 bool ConvertFile(RunContext& run);
 

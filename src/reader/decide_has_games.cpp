@@ -34,24 +34,18 @@ class FirstGameProbe final : public MovetextSink, game::GameSink {
 
 }  // namespace
 
-bool DecideHasGames(support::Console& console, std::u16string_view input_name,
-                    OpenedInput& opened_input, bool& has_games) {
-  console.Write(u"Daten bearbeiten...");
+Decision DecideHasGames(OpenedInput& input) {
   FirstGameProbe probe;
   try {
-    ReadGames(*opened_input.source, opened_input.ansi, probe);
+    ReadGames(*input.source, input.ansi, probe);
   } catch (const base::InOutError& error) {
     // The input could not be read again, or changed since it was loaded.
-    ReportLoadFailure(console, input_name, error.Reason());
-    return false;
+    return {.read = false, .has_games = false, .reason = error.Reason()};
   } catch (const std::bad_alloc&) {
     // A game too large for the memory there is (a header line of gigabytes).
-    ReportLoadFailure(console, input_name, "Zu wenig Arbeitsspeicher.");
-    return false;
+    return {.read = false, .has_games = false, .reason = "Zu wenig Arbeitsspeicher."};
   }
-  has_games = probe.found;
-  console.WriteLine(has_games ? u"OK." : u"Keine Daten!");
-  return true;
+  return {.read = true, .has_games = probe.found, .reason = {}};
 }
 
 }  // namespace pgn2dots::reader

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "reader/load_input.h"
-#include "support/console.h"
 
 namespace pgn2dots::reader {
 
+/// What the deciding pass found: whether the input could be read again unchanged (and why not,
+/// UTF-8), and whether it holds a game that will be stored.
+struct Decision {
+  bool read = false;
+  bool has_games = false;
+  std::string reason;
+};
 /// The deciding pass: reads the loaded input far enough to know whether it holds a game that
-/// will be stored, counting its half-moves without keeping them; prints "Daten bearbeiten..."
-/// and then "OK." or "Keine Daten!". False only when the input could not be read again or
-/// changed since it was loaded, reported as a load failure.
-bool DecideHasGames(support::Console& console, std::u16string_view input_name,
-                    OpenedInput& opened_input, bool& has_games);
+/// will be stored, counting its half-moves without keeping them. Not read when the input could
+/// not be read again, changed since it was loaded, or took more memory than there is.
+Decision DecideHasGames(OpenedInput& input);
 
 }  // namespace pgn2dots::reader

@@ -145,43 +145,23 @@ bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi, std::string& r
   return check.decodable;
 }
 
-void ReportLoadFailure(support::Console& console, std::u16string_view input_name,
-                       std::string_view reason) {
-  console.Beep();
-  console.WriteLine(u"Fehler!");
-  console.WriteLine(
-      support::FormatText(u"Die Indatei \"%s\" konnte nicht geladen werden!", {input_name}));
-  console.WriteLine(u"Grund: " + base::DecodeUtf8(reason));
+std::unique_ptr<base::ByteSource> OpenInputFile(std::u16string_view path) {
+  return std::make_unique<platform::InputFile>(path);
 }
 
-bool LoadInput(support::Console& console, std::u16string_view input_name, std::u16string_view path,
-               OpenedInput& opened_input) {
-  return LoadInput(console, input_name, path, opened_input, [](std::u16string_view name) {
-    return std::make_unique<platform::InputFile>(name);
-  });
-}
-
-bool LoadInput(support::Console& console, std::u16string_view input_name, std::u16string_view path,
-               OpenedInput& opened_input, const SourceOpener& open) {
-  console.Write(support::FormatText(u"Lade \"%s\"...", {input_name}));
-  bool loaded = false;
-  std::string reason;
+LoadResult LoadInput(std::u16string_view path, OpenedInput& input, const SourceOpener& open) {
+  LoadResult result;
   try {
-    opened_input.ansi = SystemAnsiDecoding();
-    opened_input.source = open(path);
-    loaded = SettleDecoding(*opened_input.source, opened_input.ansi, reason);
+    input.ansi = SystemAnsiDecoding();
+    input.source = open(path);
+    result.loaded = SettleDecoding(*input.source, input.ansi, result.reason);
   } catch (const base::InOutError& error) {
-    reason = error.Reason();
+    result.reason = error.Reason();
   } catch (const std::bad_alloc&) {
-    reason = "Zu wenig Arbeitsspeicher.";
+    result.reason = "Zu wenig Arbeitsspeicher.";
   }
-  if (!loaded) {
-    opened_input.source.reset();
-    ReportLoadFailure(console, input_name, reason);
-    return false;
-  }
-  console.WriteLine(u"OK.");
-  return true;
+  if (!result.loaded) input.source.reset();
+  return result;
 }
 
 }  // namespace pgn2dots::reader
