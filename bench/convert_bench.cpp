@@ -165,7 +165,7 @@ BENCHMARK(BM_ConvertHalfMove)->Unit(benchmark::kMicrosecond);
 /// The three output lines of a game; bytes counted are the characters written.
 void BM_FormatGame(benchmark::State& state) {
   base::MemorySource source(Corpus(CorpusKind::kDatabase));
-  game::GameList list;
+  testing::StoredGames list;
   testing::ConvertingReader converting(list);
   reader::ReadGames(source, Windows1252(), converting);
   if (list.games.empty()) {

@@ -18,7 +18,7 @@ AnsiDecoding Windows1252() {
 }
 
 /// The games of a PGN text given as bytes in Windows-1252.
-game::GameRecords ReadAll(std::string_view pgn) {
+testing::GameRecords ReadAll(std::string_view pgn) {
   base::MemorySource source(pgn);
   const AnsiDecoding ansi = Windows1252();
   return testing::ReadAllGames(source, ansi);
@@ -65,7 +65,7 @@ TEST(ReadTagTest, StoresTheTenTagsByTheirRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.line));
-    const game::GameRecords games =
+    const testing::GameRecords games =
         ReadAll(Game(std::string(kTags) + "\n" + std::string(c.line), "1. e4"));
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0].*c.field, c.stored);
@@ -73,8 +73,8 @@ TEST(ReadTagTest, StoresTheTenTagsByTheirRules) {
 }
 
 TEST(DecideHasGamesTest, GamesInFileOrderWithDefaults) {
-  const game::GameRecords games = ReadAll(Game(kTags, "1. e4 e5 1-0") + "\n" +
-                                          Game(kTags, "1. d4 d5") + Game(kTags, "1. d4 d5"));
+  const testing::GameRecords games = ReadAll(Game(kTags, "1. e4 e5 1-0") + "\n" +
+                                             Game(kTags, "1. d4 d5") + Game(kTags, "1. d4 d5"));
   ASSERT_EQ(games.size(), 3u);
   EXPECT_EQ(games[0].moves, (game::MoveList{{u"e/", u"e?"}}));
   EXPECT_EQ(games[0].white_elo, u"0");
@@ -93,7 +93,7 @@ TEST(DecideHasGamesTest, GamesWithoutTagsOrMovesAreDropped) {
 TEST(DecideHasGamesTest, StudiesPuzzlesAndBooksNameNoPlayers) {
   // Exports of studies and puzzles start from a position, often with black's move; opening books
   // have no player tags at all. Whatever a header lacks of Event, White and Black reads "Kein".
-  const game::GameRecords games = ReadAll(
+  const testing::GameRecords games = ReadAll(
       "[Event \"Puzzle 12345\"]\n[FEN \"r5k1/1R6/8/8/8/8/5PPP/6K1 b - - 0 20\"]\n[SetUp \"1\"]\n\n"
       "20... Rc7 21. b4 Rxb7 *\n\n"
       "[ECO \"A00\"]\n[Opening \"Anderssen\"]\n\n1. a3 *\n\n"
@@ -134,7 +134,7 @@ TEST(DecideHasGamesTest, TagLinesKeepTheirBracketsAndSwallowNoGame) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.value));
     const std::string site = "[Site \"" + std::string(c.value) + "\"]";
-    const game::GameRecords games =
+    const testing::GameRecords games =
         ReadAll(annotated + Game(std::string(kTags) + "\n" + site, "1. d4 (1. c4) d5 {x} 0-1") +
                 "\n" + annotated);
     ASSERT_EQ(games.size(), 3u);
@@ -149,13 +149,13 @@ TEST(DecideHasGamesTest, TagLinesKeepTheirBracketsAndSwallowNoGame) {
 
 TEST(DecideHasGamesTest, MovetextIsJoinedAcrossLinesAndOwnedByItsGame) {
   // Movetext before the first tag line is dropped; lines of one block form one movetext.
-  const game::GameRecords games = ReadAll("1. c4 c5\n" + Game(kTags, "1. e4\ne5 2. Nf3\n1-0"));
+  const testing::GameRecords games = ReadAll("1. c4 c5\n" + Game(kTags, "1. e4\ne5 2. Nf3\n1-0"));
   ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(games[0].moves, (game::MoveList{{u"e/", u"e?"}, {u"sf:", u""}}));
 }
 
 TEST(DecideHasGamesTest, TagsWithoutMovetextMergeIntoTheNextGame) {
-  const game::GameRecords games =
+  const testing::GameRecords games =
       ReadAll("[Event \"Erstes\"]\n[Site \"Ort\"]\n" + Game(kTags, "1. e4"));
   ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(games[0].event, u"E");
@@ -166,7 +166,7 @@ TEST(DecideHasGamesTest, ARefusedGameLeavesNothingBehind) {
   // A game without a move: its Site, ratings and ECO do not reappear under other tags.
   const std::string refused = Game(
       "[Event \"E\"]\n[Site \"Alt\"]\n[WhiteElo \"2000\"]\n[ECO \"B01\"]\n[White \"W\"]", "1-0");
-  game::GameRecords games = ReadAll(refused + Game(kTags, "1. e4"));
+  testing::GameRecords games = ReadAll(refused + Game(kTags, "1. e4"));
   ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(games[0].site, u"");
   EXPECT_EQ(games[0].white_elo, u"0");
@@ -179,7 +179,7 @@ TEST(DecideHasGamesTest, ReadsLongLinesAndWordsAcrossPieces) {
   std::string moves;
   for (int i = 0; i < 40000; ++i) moves += "Nf3 Nc6 ";
   const std::string long_word(200000, 'a');
-  const game::GameRecords games = ReadAll(Game(kTags, moves + long_word + "1 1-0"));
+  const testing::GameRecords games = ReadAll(Game(kTags, moves + long_word + "1 1-0"));
   ASSERT_EQ(games.size(), 1u);
   ASSERT_EQ(games[0].moves.size(), 40001u);
   EXPECT_EQ(games[0].moves[39999], (game::MovePair{u"sf:", u"sc+"}));
@@ -188,7 +188,7 @@ TEST(DecideHasGamesTest, ReadsLongLinesAndWordsAcrossPieces) {
 
 TEST(DecideHasGamesTest, LongTagLinesKeepTheirValues) {
   const std::string junk(300000, 'j');
-  const game::GameRecords games =
+  const testing::GameRecords games =
       ReadAll("[Event \"E\\\"" + junk + "\" " + junk + "]\n[White " + junk +
               " \"W\"]\n[Black \"B\"] " + junk + "\"x\"\n1. e4\n");
   ASSERT_EQ(games.size(), 1u);

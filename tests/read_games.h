@@ -2,6 +2,7 @@
 
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/byte_source.h"
 #include "braille/convert_game.h"
@@ -9,6 +10,16 @@
 #include "reader/game_stream.h"
 
 namespace pgn2dots::testing {
+
+/// Stored games, in input order.
+using GameRecords = std::vector<game::GameRecord>;
+
+/// A sink that keeps every game.
+class StoredGames final : public game::GameSink {
+ public:
+  void Add(const game::GameRecord& game) override { games.push_back(game); }
+  GameRecords games;
+};
 
 /// Converts the moves of each game the reader hands on as soon as it is complete, on the
 /// reader's thread, as a converting thread of the output pass does, and hands the stored games
@@ -33,8 +44,8 @@ class ConvertingReader final : public reader::MovetextSink {
 };
 
 /// Every game of a source that the output pass stores, with its moves converted.
-inline game::GameRecords ReadAllGames(base::ByteSource& source, const reader::AnsiDecoding& ansi) {
-  game::GameList stored;
+inline GameRecords ReadAllGames(base::ByteSource& source, const reader::AnsiDecoding& ansi) {
+  StoredGames stored;
   ConvertingReader converting(stored);
   reader::ReadGames(source, ansi, converting);
   return stored.games;

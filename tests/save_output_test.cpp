@@ -127,7 +127,7 @@ TEST(ConversionTest, TheEndToEndExampleGivesItsThreeLines) {
   base::MemorySource source(pgn);
   reader::AnsiDecoding ansi;
   ansi.table = base::Windows1252Table();
-  const game::GameRecords games = testing::ReadAllGames(source, ansi);
+  const testing::GameRecords games = testing::ReadAllGames(source, ansi);
   ASSERT_EQ(games.size(), 1u);
   std::u16string text;
   FormatGame(games[0], text);

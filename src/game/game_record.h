@@ -142,9 +142,6 @@ struct GameRecord {
   bool operator==(const GameRecord&) const = default;
 };
 
-/// The stored games of a run, in input order.
-using GameRecords = std::vector<GameRecord>;
-
 /// A game as the reader hands it on, its moves not yet converted: the header fields (the record's
 /// move pairs stay empty) and the movetext, its lines joined by single spaces.
 struct GameText {
@@ -159,13 +156,6 @@ class GameSink {
   virtual ~GameSink() = default;
   /// Takes one complete game; the record is reused by the caller after the call.
   virtual void Add(const GameRecord& game) = 0;
-};
-
-/// A sink that keeps every game.
-class GameList final : public GameSink {
- public:
-  void Add(const GameRecord& game) override { games.push_back(game); }
-  GameRecords games;
 };
 
 /// Stores the current game in `sink` when it has at least one move pair, with "Kein" for a

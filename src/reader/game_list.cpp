@@ -24,7 +24,6 @@ void Empty(std::u16string& text) {
 void GameList::EndGame(game::GameRecord& header) {
   game::GameText& game = Reading();
   std::swap(game.header, header);
-  movetext_units_ += game.movetext.size();
   ++complete_;
 }
 
@@ -48,7 +47,6 @@ void GameList::DropGames() {
     Empty(games_[i].movetext);
   }
   complete_ = 0;
-  movetext_units_ = 0;
 }
 
 }  // namespace pgn2dots::reader

@@ -32,12 +32,10 @@ void Console::Init() {
   const std::optional<platform::ScreenBufferInfo> info = std_console_.ReadScreenBufferInfo();
   no_console_window_ = !info || info->max_width <= 0 || info->max_height <= 0;
   if (no_console_window_) {
-    max_and_buffer_ = {};
     window_left_ = window_top_ = window_right_ = window_bottom_ = 0;
     window_width_ = window_height_ = 0;
     return;
   }
-  max_and_buffer_ = *info;
   window_left_ = static_cast<std::int16_t>(info->left + 1);
   window_top_ = static_cast<std::int16_t>(info->top + 1);
   window_right_ = static_cast<std::int16_t>(info->right + 1);

@@ -47,7 +47,6 @@ class Console {
 
   platform::StdConsole& std_console_;
   bool no_console_window_ = true;
-  platform::ScreenBufferInfo max_and_buffer_{};
   std::int16_t window_left_ = 0, window_top_ = 0, window_right_ = 0, window_bottom_ = 0;
   std::int16_t window_width_ = 0, window_height_ = 0;
   bool trace_beeps_ = false;
