@@ -14,7 +14,7 @@
 #include "base/byte_source.h"
 #include "base/code_page.h"
 #include "braille/convert_game.h"
-#include "braille/read_zuege.h"
+#include "braille/convert_movetext.h"
 #include "corpus_generator.h"
 #include "game/game_record.h"
 #include "pipeline/conversion_pipeline.h"
@@ -62,7 +62,7 @@ const reader::AnsiDecoding& Windows1252() {
 /// Counts the games and keeps none.
 class CountingSink final : public game::GameSink {
  public:
-  void Add(const game::TDatenRec& /*game*/) override { ++games_; }
+  void Add(const game::GameRecord& /*game*/) override { ++games_; }
   std::uint64_t games() const { return games_; }
 
  private:
@@ -165,10 +165,10 @@ BENCHMARK(BM_ConvertHalfMove)->Unit(benchmark::kMicrosecond);
 /// The three output lines of a game; bytes counted are the characters written.
 void BM_FormatGame(benchmark::State& state) {
   base::MemorySource source(Corpus(CorpusKind::kDatabase));
-  game::GameList list;
+  testing::StoredGames list;
   testing::ConvertingReader converting(list);
   reader::ReadGames(source, Windows1252(), converting);
-  if (list.Daten.empty()) {
+  if (list.games.empty()) {
     state.SkipWithError("the corpus gave no game");
     return;
   }
@@ -176,7 +176,7 @@ void BM_FormatGame(benchmark::State& state) {
   std::size_t chars = 0;
   for (auto _ : state) {
     chars = 0;
-    for (const game::TDatenRec& game : list.Daten) {
+    for (const game::GameRecord& game : list.games) {
       out.clear();
       writer::FormatGame(game, out);
       chars += out.size();
@@ -184,7 +184,7 @@ void BM_FormatGame(benchmark::State& state) {
     }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * chars));
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * list.Daten.size()));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * list.games.size()));
 }
 BENCHMARK(BM_FormatGame)->Unit(benchmark::kMillisecond);
 

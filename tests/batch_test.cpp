@@ -10,11 +10,11 @@
 #include <system_error>
 #include <vector>
 
-#include "app/check_parameter.h"
+#include "app/check_command_line.h"
 #include "base/code_page.h"
 #include "fake_console.h"
 #include "platform/platform.h"
-#include "support/kv_konsole.h"
+#include "support/console.h"
 
 namespace pgn2dots::app {
 namespace {
@@ -185,15 +185,15 @@ struct BatchRun {
 
 BatchRun RunBatchOver(std::vector<std::u16string> names,
                       writer::OutputForm form = writer::OutputForm::kAsciiBraille) {
-  fakes::FakeConsole console;
-  console.code_page = platform::kCodePageUtf8;
-  support::KvKonsole konsole(console);
-  RunContext run{konsole, {}, {}};
+  fakes::FakeConsole std_console;
+  std_console.code_page = platform::kCodePageUtf8;
+  support::Console console(std_console);
+  RunContext run{console, {}, {}};
   run.form = form;
   run.batch_names = std::move(names);
   BatchRun result;
   result.all_converted = RunBatch(run);
-  result.transcript = console.transcript;
+  result.transcript = std_console.transcript;
   return result;
 }
 

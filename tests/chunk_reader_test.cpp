@@ -11,7 +11,7 @@ namespace {
 /// The Event of each game a reader completes, whether fed in one piece or read ahead.
 std::vector<std::u16string> Events(ChunkReader& reading) {
   std::vector<std::u16string> events;
-  for (const game::GameText& game : reading.Games()) events.push_back(game.Header.Event);
+  for (const game::GameText& game : reading.Games()) events.push_back(game.header.event);
   reading.DropGames();
   return events;
 }

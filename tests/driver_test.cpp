@@ -8,7 +8,7 @@
 
 #include "base/errors.h"
 #include "fake_console.h"
-#include "support/kv_konsole.h"
+#include "support/console.h"
 
 namespace pgn2dots::app {
 namespace {
@@ -29,27 +29,27 @@ TEST(RunReportingErrorsTest, ReportsAnEscapingErrorBehindTheOpenProgressLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeConsole console;
-    support::KvKonsole konsole(console);
-    const int exit_code = RunReportingErrors(konsole, [&] {
-      konsole.WriteKonsole(u"Daten bearbeiten...");
+    FakeConsole std_console;
+    support::Console console(std_console);
+    const int exit_code = RunReportingErrors(console, [&] {
+      console.Write(u"Daten bearbeiten...");
       c.fail();
     });
     EXPECT_EQ(exit_code, 0);
-    EXPECT_EQ(console.transcript,
+    EXPECT_EQ(std_console.transcript,
               "Daten bearbeiten..." + std::string(FakeConsole::kBeep) + "\r\n" + c.report + "\r\n");
   }
 }
 
 TEST(RunReportingErrorsTest, ExitCodeOneOnlyWhenTheReportCannotBeWritten) {
-  FakeConsole console;
-  support::KvKonsole konsole(console);
-  EXPECT_EQ(RunReportingErrors(konsole, [&] { konsole.WriteLnKonsole(u"gut"); }), 0);
-  EXPECT_EQ(console.transcript, "gut\r\n");
+  FakeConsole std_console;
+  support::Console console(std_console);
+  EXPECT_EQ(RunReportingErrors(console, [&] { console.WriteLine(u"gut"); }), 0);
+  EXPECT_EQ(std_console.transcript, "gut\r\n");
 
-  console.fail_writes = true;
-  EXPECT_EQ(RunReportingErrors(konsole, [&] { konsole.WriteLnKonsole(u"weg"); }), 1);
-  EXPECT_EQ(console.beeps, 1);  // the report was begun
+  std_console.fail_writes = true;
+  EXPECT_EQ(RunReportingErrors(console, [&] { console.WriteLine(u"weg"); }), 1);
+  EXPECT_EQ(std_console.beeps, 1);  // the report was begun
 }
 
 // A console window opened for the program alone (started from Explorer) closes with it: the
@@ -57,19 +57,19 @@ TEST(RunReportingErrorsTest, ExitCodeOneOnlyWhenTheReportCannotBeWritten) {
 // does not stop the end.
 TEST(WaitForKeyInOwnWindowTest, WaitsOnlyInAWindowOfItsOwn) {
   for (const bool own_window : {false, true}) {
-    FakeConsole console;
-    console.own_window = own_window;
-    support::KvKonsole konsole(console);
-    WaitForKeyInOwnWindow(konsole);
-    EXPECT_EQ(console.transcript, own_window ? "Taste dr\xFC"
-                                               "cken zum Beenden...<key>\r\n"
-                                             : "");
+    FakeConsole std_console;
+    std_console.own_window = own_window;
+    support::Console console(std_console);
+    WaitForKeyInOwnWindow(console);
+    EXPECT_EQ(std_console.transcript, own_window ? "Taste dr\xFC"
+                                                   "cken zum Beenden...<key>\r\n"
+                                                 : "");
   }
   FakeConsole gone;
   gone.own_window = true;
   gone.fail_writes = true;
-  support::KvKonsole konsole(gone);
-  WaitForKeyInOwnWindow(konsole);
+  support::Console console(gone);
+  WaitForKeyInOwnWindow(console);
   EXPECT_EQ(gone.transcript, "");
 }
 

@@ -10,7 +10,7 @@
 #include "base/code_page.h"
 #include "fake_console.h"
 #include "platform/platform.h"
-#include "support/kv_konsole.h"
+#include "support/console.h"
 
 namespace pgn2dots::app {
 namespace {
@@ -23,10 +23,10 @@ using fakes::FakeConsole;
 
 /// A console whose window shows `rows` rows (none when 0 or less), writing UTF-8.
 FakeConsole ConsoleWithRows(int rows) {
-  FakeConsole console;
-  console.info = FakeConsole::Window(rows);
-  console.code_page = platform::kCodePageUtf8;
-  return console;
+  FakeConsole std_console;
+  std_console.info = FakeConsole::Window(rows);
+  std_console.code_page = platform::kCodePageUtf8;
+  return std_console;
 }
 
 std::string Utf8(std::u16string_view text) {
@@ -76,14 +76,14 @@ std::vector<std::string> HelpLines(const std::string& program) {
 // The POSIX build writes its switches with "-" and small letters; the help line of each switch
 // says it so, and so does the syntax line. No line is wider than a console of 80 columns.
 TEST(HelpScreenTest, NamesTheSwitchesAsThePlatformWritesThem) {
-  FakeConsole console = ConsoleWithRows(0);
-  support::KvKonsole konsole(console);
-  console.transcript.clear();
-  ShowHelp(konsole, false);
+  FakeConsole std_console = ConsoleWithRows(0);
+  support::Console console(std_console);
+  std_console.transcript.clear();
+  ShowHelp(console, false);
   if (platform::kSwitchCharacter == u'-') {
-    EXPECT_NE(console.transcript.find("[-u|-b] [-?|-h]"), std::string::npos);
-    EXPECT_EQ(console.transcript.find("/U"), std::string::npos);
-    EXPECT_EQ(console.transcript.find("/B"), std::string::npos);
+    EXPECT_NE(std_console.transcript.find("[-u|-b] [-?|-h]"), std::string::npos);
+    EXPECT_EQ(std_console.transcript.find("/U"), std::string::npos);
+    EXPECT_EQ(std_console.transcript.find("/B"), std::string::npos);
   }
   for (const std::string& line :
        HelpLines("Pgn2Dots.exe", {"/?", "/H", "/U", "/B", "/W", "/L", "/W:32", "/L:27"})) {
@@ -138,47 +138,47 @@ TEST(HelpScreenTest, PromptsWhereTheWindowIsFull) {
 
   for (const PagingCase& c : cases) {
     SCOPED_TRACE("window rows " + std::to_string(c.rows));
-    FakeConsole console = ConsoleWithRows(c.rows);
-    support::KvKonsole konsole(console);
-    ASSERT_FALSE(konsole.NoKonsoleWindow());
-    ASSERT_EQ(konsole.WindowHeight(), c.rows);
-    console.transcript.clear();
-    ShowHelp(konsole, false);
-    EXPECT_EQ(console.transcript,
-              ExpectedTranscript(Utf8(konsole.ProgramFileName()), c.prompts, false));
+    FakeConsole std_console = ConsoleWithRows(c.rows);
+    support::Console console(std_console);
+    ASSERT_FALSE(console.NoConsoleWindow());
+    ASSERT_EQ(console.WindowHeight(), c.rows);
+    std_console.transcript.clear();
+    ShowHelp(console, false);
+    EXPECT_EQ(std_console.transcript,
+              ExpectedTranscript(Utf8(console.ProgramFileName()), c.prompts, false));
   }
 }
 
 TEST(HelpScreenTest, WithoutAConsoleWindowNeverPrompts) {
-  FakeConsole console = ConsoleWithRows(0);
-  support::KvKonsole konsole(console);
-  ASSERT_TRUE(konsole.NoKonsoleWindow());
-  console.transcript.clear();
-  ShowHelp(konsole, false);
-  EXPECT_EQ(console.transcript, ExpectedTranscript(Utf8(konsole.ProgramFileName()), {}, false));
+  FakeConsole std_console = ConsoleWithRows(0);
+  support::Console console(std_console);
+  ASSERT_TRUE(console.NoConsoleWindow());
+  std_console.transcript.clear();
+  ShowHelp(console, false);
+  EXPECT_EQ(std_console.transcript, ExpectedTranscript(Utf8(console.ProgramFileName()), {}, false));
 }
 
 TEST(HelpScreenTest, BeepsOnceBeforeTheFirstLineWhenAsked) {
   for (int rows : {0, 25, 9}) {
     SCOPED_TRACE("window rows " + std::to_string(rows));
-    FakeConsole console = ConsoleWithRows(rows);
-    support::KvKonsole konsole(console);
+    FakeConsole std_console = ConsoleWithRows(rows);
+    support::Console console(std_console);
     const std::set<int> prompts = rows == 9 ? std::set<int>{3, 9, 15} : std::set<int>{};
-    console.transcript.clear();
-    ShowHelp(konsole, true);
-    EXPECT_EQ(console.transcript,
-              ExpectedTranscript(Utf8(konsole.ProgramFileName()), prompts, true));
+    std_console.transcript.clear();
+    ShowHelp(console, true);
+    EXPECT_EQ(std_console.transcript,
+              ExpectedTranscript(Utf8(console.ProgramFileName()), prompts, true));
   }
 }
 
 TEST(HelpScreenTest, EachCallStartsItsCountAfresh) {
-  FakeConsole console = ConsoleWithRows(9);
-  support::KvKonsole konsole(console);
-  const std::string one = ExpectedTranscript(Utf8(konsole.ProgramFileName()), {3, 9, 15}, false);
-  console.transcript.clear();
-  ShowHelp(konsole, false);
-  ShowHelp(konsole, false);
-  EXPECT_EQ(console.transcript, one + one);
+  FakeConsole std_console = ConsoleWithRows(9);
+  support::Console console(std_console);
+  const std::string one = ExpectedTranscript(Utf8(console.ProgramFileName()), {3, 9, 15}, false);
+  std_console.transcript.clear();
+  ShowHelp(console, false);
+  ShowHelp(console, false);
+  EXPECT_EQ(std_console.transcript, one + one);
 }
 
 // A text holding CR LF pairs stands for one console line more than it has pairs.
@@ -199,16 +199,16 @@ TEST(HelpPagerTest, CountsEveryLineOfAMultiLineText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.first));
-    FakeConsole console = ConsoleWithRows(10);
-    support::KvKonsole konsole(console);
-    console.transcript.clear();
-    HelpPager pager(konsole);
+    FakeConsole std_console = ConsoleWithRows(10);
+    support::Console console(std_console);
+    std_console.transcript.clear();
+    HelpPager pager(console);
     pager.WriteHelpLine(c.first);
     pager.WriteHelpLine(u"x");
     std::string prompt = std::string(kPrompt) + std::string(kKey) + "\r\n";
     std::string want = (c.prompt_before_first ? prompt : "") + Utf8(c.first) + "\r\n" +
                        (c.prompt_before_second ? prompt : "") + "x\r\n";
-    EXPECT_EQ(console.transcript, want);
+    EXPECT_EQ(std_console.transcript, want);
   }
 }
 

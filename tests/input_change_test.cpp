@@ -12,14 +12,15 @@
 #include <random>
 #include <string>
 
+#include "app/driver.h"
 #include "base/byte_source.h"
 #include "fake_console.h"
 #include "pipeline/conversion_pipeline.h"
 #include "platform/platform.h"
-#include "reader/load_indatei.h"
-#include "reader/read_daten.h"
-#include "support/kv_konsole.h"
-#include "writer/save_outdatei.h"
+#include "reader/decide_has_games.h"
+#include "reader/load_input.h"
+#include "support/console.h"
+#include "writer/save_output.h"
 
 namespace pgn2dots {
 namespace {
@@ -83,19 +84,19 @@ TEST(InputChangeTest, TheRunFailsWhereTheChangeIsNoticedAndTheOldOutputStays) {
     fs::copy_file(fs::path(PGN2DOTS_TEST_DATA) / "vereinsturnier.pgn", input,
                   fs::copy_options::overwrite_existing);
     std::ofstream(output, std::ios::binary) << "alt";
-    fakes::FakeConsole console;
-    support::KvKonsole konsole(console);
-    reader::InListe in_liste;
+    fakes::FakeConsole std_console;
+    support::Console console(std_console);
+    reader::OpenedInput opened_input;
     const auto open = [&](std::u16string_view) {
       return std::make_unique<TouchedInput>(input, c.touch_at);
     };
     bool saved = false;
     bool has_games = false;
-    if (reader::LoadIndatei(konsole, u"v.pgn", input.u16string(), in_liste, open) &&
-        reader::ReadDaten(konsole, u"v.pgn", in_liste, has_games) && has_games) {
-      saved = writer::SaveOutdatei(
-          konsole, output.u16string(), *in_liste.source, [&](base::ByteSink& file) {
-            pipeline::ConvertGames(*in_liste.source, in_liste.ansi, file, 1252, 3);
+    if (app::LoadStage(console, u"v.pgn", input.u16string(), opened_input, open) &&
+        app::DecideStage(console, u"v.pgn", opened_input, has_games) && has_games) {
+      saved = app::SaveStage(
+          console, output.u16string(), *opened_input.source, [&](base::ByteSink& file) {
+            pipeline::ConvertGames(*opened_input.source, opened_input.ansi, file, 1252, 3);
           });
     }
     EXPECT_FALSE(saved);
@@ -103,9 +104,9 @@ TEST(InputChangeTest, TheRunFailsWhereTheChangeIsNoticedAndTheOldOutputStays) {
     for (std::size_t at; (at = want.find("{out}")) != std::string::npos;) {
       want.replace(at, 5, output.string());
     }
-    EXPECT_EQ(console.transcript, want);
+    EXPECT_EQ(std_console.transcript, want);
     EXPECT_EQ(ReadWhole(output), "alt");
-    in_liste.source.reset();
+    opened_input.source.reset();
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
   }
   fs::remove_all(dir);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/byte_source.h"
 #include "braille/convert_game.h"
@@ -10,6 +11,16 @@
 
 namespace pgn2dots::testing {
 
+/// Stored games, in input order.
+using GameRecords = std::vector<game::GameRecord>;
+
+/// A sink that keeps every game.
+class StoredGames final : public game::GameSink {
+ public:
+  void Add(const game::GameRecord& game) override { games.push_back(game); }
+  GameRecords games;
+};
+
 /// Converts the moves of each game the reader hands on as soon as it is complete, on the
 /// reader's thread, as a converting thread of the output pass does, and hands the stored games
 /// to `stored`.
@@ -17,27 +28,27 @@ class ConvertingReader final : public reader::MovetextSink {
  public:
   explicit ConvertingReader(game::GameSink& stored) : stored_(stored) {}
 
-  void Text(std::u16string_view chars) override { text_.Movetext.append(chars); }
-  void EndLine() override { text_.Movetext.push_back(u' '); }
-  void EndGame(game::TDatenRec& header) override {
-    std::swap(text_.Header, header);
-    braille::ConvertGame(text_, zug_, stored_);
-    text_.Header.Clear();
-    text_.Movetext.clear();
+  void Text(std::u16string_view chars) override { text_.movetext.append(chars); }
+  void EndLine() override { text_.movetext.push_back(u' '); }
+  void EndGame(game::GameRecord& header) override {
+    std::swap(text_.header, header);
+    braille::ConvertGame(text_, moves_, stored_);
+    text_.header.Clear();
+    text_.movetext.clear();
   }
 
  private:
   game::GameSink& stored_;
   game::GameText text_;
-  game::TZug zug_;
+  game::MoveList moves_;
 };
 
 /// Every game of a source that the output pass stores, with its moves converted.
-inline game::TDaten ReadAllGames(base::ByteSource& source, const reader::AnsiDecoding& ansi) {
-  game::GameList stored;
+inline GameRecords ReadAllGames(base::ByteSource& source, const reader::AnsiDecoding& ansi) {
+  StoredGames stored;
   ConvertingReader converting(stored);
   reader::ReadGames(source, ansi, converting);
-  return stored.Daten;
+  return stored.games;
 }
 
 }  // namespace pgn2dots::testing

@@ -35,12 +35,12 @@ TEST(GetTagValueTest, ValuesOfTagLines) {
 TEST(TagReaderTest, ReadsALineInAnyPieces) {
   const std::u16string line = u"[White \"Meier\\\"s_Partie\" \"x\"]";
   for (std::size_t piece = 1; piece <= line.size(); ++piece) {
-    game::TDatenRec record;
+    game::GameRecord record;
     TagReader tags(record);
     tags.Begin();
     for (std::size_t at = 0; at < line.size(); at += piece) tags.Read(line.substr(at, piece));
     tags.End();
-    EXPECT_EQ(record.NameWhite, u"Meier\"s-Partie") << piece;
+    EXPECT_EQ(record.white_name, u"Meier\"s-Partie") << piece;
   }
 }
 

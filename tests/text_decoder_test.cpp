@@ -12,7 +12,7 @@
 #include "base/code_page.h"
 #include "pipeline/conversion_pipeline.h"
 #include "platform/platform.h"
-#include "reader/load_indatei.h"
+#include "reader/load_input.h"
 #include "short_read_source.h"
 #include "utf8_sequences.h"
 

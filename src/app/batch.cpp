@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "app/check_parameter.h"
+#include "app/check_command_line.h"
 #include "app/driver.h"
 #include "platform/platform.h"
-#include "support/kv_utils.h"
+#include "support/text_helpers.h"
 
 namespace pgn2dots::app {
 
@@ -99,7 +99,7 @@ class Expansion {
     } else if (platform::IsFolder(name)) {
       AddFolder(name);
     } else {
-      const std::u16string completed = WithDefaultExtension(name, kInExtension);
+      const std::u16string completed = WithDefaultExtension(name, kInputExtension);
       if (platform::IsExistingFile(completed)) {
         AddFile(completed);
       } else {
@@ -160,27 +160,28 @@ class Expansion {
 /// other files of the run, and the conversion.
 bool ConvertBatchFile(RunContext& run, const std::u16string& input, const FileSet& inputs,
                       FileSet& written) {
-  support::KvKonsole& konsole = run.konsole;
-  run.Indatei = input;
-  run.Outdatei = WithExtension(input, OutExtension(run.form));
-  ShowDateien(run);
-  if (!CheckDateien(run)) return false;
+  support::Console& console = run.console;
+  run.input_name = input;
+  run.output_name = WithExtension(input, OutputExtension(run.form));
+  ShowFileNames(run);
+  if (!CheckFiles(run)) return false;
   // Another input of the run ("a.pgn" and "a.txt" named both): it is read, never written.
-  if (inputs.Contains(run.Outdatei)) {
-    konsole.Beep();
-    konsole.WriteLnKonsole(
-        support::FormatText(u"Die Outdatei \"%s\" ist eine der Indateien!", {run.Outdatei}));
+  if (inputs.Contains(run.output_name)) {
+    console.Beep();
+    console.WriteLine(
+        support::FormatText(u"Die Outdatei \"%s\" ist eine der Indateien!", {run.output_name}));
     return false;
   }
   // Two inputs that give one output ("a.pgn" and "a.PGN" on POSIX): the first one keeps it.
-  if (written.Contains(run.Outdatei)) {
-    konsole.Beep();
-    konsole.WriteLnKonsole(support::FormatText(
-        u"Die Outdatei \"%s\" wurde schon aus einer anderen Indatei geschrieben!", {run.Outdatei}));
+  if (written.Contains(run.output_name)) {
+    console.Beep();
+    console.WriteLine(support::FormatText(
+        u"Die Outdatei \"%s\" wurde schon aus einer anderen Indatei geschrieben!",
+        {run.output_name}));
     return false;
   }
-  if (!ConvertDateien(run)) return false;
-  written.Add(run.Outdatei);
+  if (!ConvertFile(run)) return false;
+  written.Add(run.output_name);
   return true;
 }
 
@@ -204,19 +205,20 @@ bool MatchesWildcards(std::u16string_view name, std::u16string_view pattern) {
   return false;
 }
 
-bool IsBatchForm(const support::TParamClass& params) {
-  const std::int32_t count = params.DateienCount();
+bool IsBatchForm(const support::CommandLine& params) {
+  const std::int32_t count = params.NameCount();
   if (count >= 3) return true;
   if (platform::kProgramExpandsWildcards) {
     for (std::int32_t i = 1; i <= count; ++i) {
-      if (HasWildcards(params.GetDateien(i))) return true;
+      if (HasWildcards(params.NameAt(i))) return true;
     }
   }
-  const std::u16string first = params.GetDateien(1);
+  const std::u16string first = params.NameAt(1);
   if (count == 2) {
     // "a b.pgn" reads a.pgn as "a.pgn b.pgn" does; "- b.pgn" is refused as the two-name form.
-    return first != kStandardStream && IsChessFileName(WithDefaultExtension(first, kInExtension)) &&
-           IsChessFileName(params.GetDateien(2));
+    return first != kStandardStream &&
+           IsChessFileName(WithDefaultExtension(first, kInputExtension)) &&
+           IsChessFileName(params.NameAt(2));
   }
   return count == 1 && first != kStandardStream && platform::IsFolder(first);
 }
@@ -229,12 +231,11 @@ std::vector<BatchInput> ExpandBatchNames(const std::vector<std::u16string>& name
 }
 
 bool RunBatch(RunContext& run) {
-  support::KvKonsole& konsole = run.konsole;
+  support::Console& console = run.console;
   for (const std::u16string& name : run.batch_names) {
     if (name == kStandardStream) {
-      konsole.Beep();
-      konsole.WriteLnKonsole(
-          u"\"-\" (Standardein- oder -ausgabe) geht nicht mit mehreren Dateien!");
+      console.Beep();
+      console.WriteLine(u"\"-\" (Standardein- oder -ausgabe) geht nicht mit mehreren Dateien!");
       return false;
     }
   }
@@ -249,16 +250,16 @@ bool RunBatch(RunContext& run) {
   bool every_folder_had_files = true;
   for (std::size_t i = 0; i < batch.size(); ++i) {
     const BatchInput& input = batch[i];
-    if (i > 0) konsole.WriteLnKonsole(u"");
+    if (i > 0) console.WriteLine(u"");
     switch (input.kind) {
       case BatchInput::Kind::kMissing:
         ++files;
-        ReportMissingInput(konsole, input.name);
+        ReportMissingInput(console, input.name);
         break;
       case BatchInput::Kind::kEmptyFolder:
         every_folder_had_files = false;
-        konsole.Beep();
-        konsole.WriteLnKonsole(support::FormatText(
+        console.Beep();
+        console.WriteLine(support::FormatText(
             u"Der Ordner \"%s\" enthält keine Schachdatei (.pgn)!", {input.name}));
         break;
       case BatchInput::Kind::kFile: {
@@ -267,7 +268,7 @@ bool RunBatch(RunContext& run) {
         // An error that escapes one file is reported, and the next file follows; only a console
         // that takes no more text ends the run.
         if (RunReportingErrors(
-                konsole, [&] { done = ConvertBatchFile(run, input.name, inputs, written); }) != 0) {
+                console, [&] { done = ConvertBatchFile(run, input.name, inputs, written); }) != 0) {
           return false;
         }
         if (done) ++converted;
@@ -275,8 +276,8 @@ bool RunBatch(RunContext& run) {
       }
     }
   }
-  konsole.WriteLnKonsole(u"");
-  konsole.WriteLnKonsole(
+  console.WriteLine(u"");
+  console.WriteLine(
       support::FormatText(u"%s von %s Dateien umgewandelt.", {Number(converted), Number(files)}));
   return every_folder_had_files && converted == files;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/run_context.h"
-#include "support/kv_parameter.h"
+#include "support/command_line.h"
 
 namespace pgn2dots::app {
 
@@ -14,7 +14,7 @@ namespace pgn2dots::app {
 /// that is a folder; or, where the program expands wildcards itself (Windows), a name whose last
 /// part holds "*" or "?". Otherwise one name converts into a file beside it and two names are
 /// input and output.
-bool IsBatchForm(const support::TParamClass& params);
+bool IsBatchForm(const support::CommandLine& params);
 
 /// True when the part of the name behind its last path separator holds "*" or "?".
 bool HasWildcards(std::u16string_view name);

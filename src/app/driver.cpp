@@ -11,15 +11,15 @@
 #endif
 
 #include "app/batch.h"
-#include "app/check_parameter.h"
+#include "app/check_command_line.h"
 #include "base/code_page.h"
 #include "base/errors.h"
 #include "pipeline/conversion_pipeline.h"
 #include "platform/platform.h"
-#include "reader/load_indatei.h"
-#include "reader/read_daten.h"
-#include "support/kv_utils.h"
-#include "writer/save_outdatei.h"
+#include "reader/decide_has_games.h"
+#include "reader/load_input.h"
+#include "support/text_helpers.h"
+#include "writer/save_output.h"
 
 namespace pgn2dots::app {
 
@@ -31,22 +31,22 @@ constexpr std::u16string_view kVersion = u"V1.01";
 /// Restores the process error mode however the run ends.
 class ErrorModeGuard {
  public:
-  ErrorModeGuard() : SavedErrorMode(platform::SetErrorMode(platform::kFailCriticalErrors)) {}
-  ~ErrorModeGuard() { platform::SetErrorMode(SavedErrorMode); }
+  ErrorModeGuard() : saved_error_mode_(platform::SetErrorMode(platform::kFailCriticalErrors)) {}
+  ~ErrorModeGuard() { platform::SetErrorMode(saved_error_mode_); }
   ErrorModeGuard(const ErrorModeGuard&) = delete;
   ErrorModeGuard& operator=(const ErrorModeGuard&) = delete;
 
  private:
-  std::uint32_t SavedErrorMode;
+  std::uint32_t saved_error_mode_;
 };
 
 /// The last-resort report: "<type name>: <message>" after a beep and an empty line, which
 /// completes a progress text left without a line end.
-void ReportError(support::KvKonsole& konsole, const char* type_name, const char* message) {
-  konsole.Beep();
-  konsole.WriteLnKonsole(u"");
+void ReportError(support::Console& console, const char* type_name, const char* message) {
+  console.Beep();
+  console.WriteLine(u"");
   // Error messages of the program and the platform are UTF-8.
-  konsole.WriteLnKonsole(base::DecodeUtf8(type_name) + u": " + base::DecodeUtf8(message));
+  console.WriteLine(base::DecodeUtf8(type_name) + u": " + base::DecodeUtf8(message));
 }
 
 /// The readable name of an error's type, as the compiler spells it in the source.
@@ -64,64 +64,136 @@ std::string TypeNameOf(const std::exception& error) {
   return mangled;
 }
 
+/// Completes the progress line with "Fehler!" and says that the input could not be loaded and
+/// why, after a beep.
+void ReportLoadFailure(support::Console& console, std::u16string_view input_name,
+                       std::string_view reason) {
+  console.Beep();
+  console.WriteLine(u"Fehler!");
+  console.WriteLine(
+      support::FormatText(u"Die Indatei \"%s\" konnte nicht geladen werden!", {input_name}));
+  console.WriteLine(u"Grund: " + base::DecodeUtf8(reason));
+}
+
+/// Completes the progress line with "Fehler!" and says that the output could not be saved and
+/// why, after a beep.
+void ReportSaveFailure(support::Console& console, std::u16string_view output_name,
+                       std::string_view reason) {
+  console.Beep();
+  console.WriteLine(u"Fehler!");
+  console.WriteLine(
+      support::FormatText(u"Die Outdatei \"%s\" konnte nicht gespeichert werden!", {output_name}));
+  console.WriteLine(u"Grund: " + base::DecodeUtf8(reason));
+}
+
 }  // namespace
 
-void InitProgram(RunContext& run) {
-  run.Indatei.clear();
-  run.Outdatei.clear();
-  run.konsole.WriteLnKonsole(u"");
-  run.konsole.WriteBanner(kYear, kVersion);
-  run.konsole.WriteLnKonsole(u"");
-}
-
-void ShowDateien(RunContext& run) {
-  run.konsole.WriteLnKonsole(support::FormatText(u"Indatei: \"%s\"", {run.Indatei}));
-  run.konsole.WriteLnKonsole(support::FormatText(u"Outdatei: \"%s\"", {run.Outdatei}));
-  run.konsole.WriteLnKonsole(u"");
-}
-
-bool RunConversion(RunContext& run) {
-  ShowDateien(run);
-  return ConvertDateien(run);
-}
-
-bool ConvertDateien(RunContext& run) {
-  reader::InListe in_liste;
-  if (!reader::LoadIndatei(run.konsole, run.Indatei, run.InputPath(), in_liste)) return false;
-  // The deciding pass stops at the first game that will be stored.
-  bool has_games = false;
-  if (!reader::ReadDaten(run.konsole, run.Indatei, in_liste, has_games)) return false;
-  if (!has_games) {
-    run.konsole.Beep();
-    run.konsole.WriteLnKonsole(u"Es wurden keine Daten zum Auswerten gefunden!");
+bool LoadStage(support::Console& console, std::u16string_view input_name, std::u16string_view path,
+               reader::OpenedInput& input, const reader::SourceOpener& open) {
+  console.Write(support::FormatText(u"Lade \"%s\"...", {input_name}));
+  const reader::LoadResult loaded = reader::LoadInput(path, input, open);
+  if (!loaded.loaded) {
+    ReportLoadFailure(console, input_name, loaded.reason);
     return false;
   }
-  // The output pass: reader, conversion and writer, on every core.
-  const std::size_t threads = pipeline::ThreadCount();
-  const auto write_games = [&](base::ByteSink& file) {
-    pipeline::ConvertGames(*in_liste.source, in_liste.ansi, file, platform::AnsiCodePage(), threads,
-                           {run.form, run.brf_size});
-  };
-  if (!writer::SaveOutdatei(run.konsole, run.Outdatei, *in_liste.source, write_games)) {
-    return false;
-  }
-  run.konsole.WriteLnKonsole(
-      support::FormatText(u"Die Outdatei \"%s\" wurde erfolgreich gespeichert!", {run.Outdatei}));
+  console.WriteLine(u"OK.");
   return true;
 }
 
-int RunReportingErrors(support::KvKonsole& konsole, const std::function<void()>& body) {
+bool DecideStage(support::Console& console, std::u16string_view input_name,
+                 reader::OpenedInput& input, bool& has_games) {
+  console.Write(u"Daten bearbeiten...");
+  const reader::Decision decision = reader::DecideHasGames(input);
+  if (!decision.read) {
+    // The input could not be read again, or changed since it was loaded: a load failure.
+    ReportLoadFailure(console, input_name, decision.reason);
+    return false;
+  }
+  has_games = decision.has_games;
+  console.WriteLine(has_games ? u"OK." : u"Keine Daten!");
+  return true;
+}
+
+bool SaveStage(support::Console& console, std::u16string_view output_name,
+               const base::ByteSource& input, const std::function<void(base::ByteSink&)>& convert) {
+  console.Write(support::FormatText(u"Speichere \"%s\"...", {output_name}));
+  const writer::SaveResult saved = writer::SaveOutput([&] {
+    writer::OutputTarget output(output_name);
+    convert(output.Sink());
+    output.Commit(input);
+  });
+  switch (saved.outcome) {
+    case writer::SaveResult::Outcome::kSaved:
+      console.WriteLine(u"OK.");
+      return true;
+    case writer::SaveResult::Outcome::kReaderGone:
+      // The user ended the run on purpose: the progress line is only ended.
+      console.WriteLine(u"");
+      return false;
+    case writer::SaveResult::Outcome::kFailed:
+      break;
+  }
+  ReportSaveFailure(console, output_name, saved.reason);
+  return false;
+}
+
+void InitProgram(RunContext& run) {
+  run.input_name.clear();
+  run.output_name.clear();
+  run.console.WriteLine(u"");
+  run.console.WriteBanner(kYear, kVersion);
+  run.console.WriteLine(u"");
+}
+
+void ShowFileNames(RunContext& run) {
+  run.console.WriteLine(support::FormatText(u"Indatei: \"%s\"", {run.input_name}));
+  run.console.WriteLine(support::FormatText(u"Outdatei: \"%s\"", {run.output_name}));
+  run.console.WriteLine(u"");
+}
+
+bool RunConversion(RunContext& run) {
+  ShowFileNames(run);
+  return ConvertFile(run);
+}
+
+bool ConvertFile(RunContext& run) {
+  // Open the input and settle how it is decoded.
+  reader::OpenedInput input;
+  if (!LoadStage(run.console, run.input_name, run.InputPath(), input)) return false;
+  // The deciding pass stops at the first game that will be stored.
+  bool has_games = false;
+  if (!DecideStage(run.console, run.input_name, input, has_games)) return false;
+  if (!has_games) {
+    run.console.Beep();
+    run.console.WriteLine(u"Es wurden keine Daten zum Auswerten gefunden!");
+    return false;
+  }
+  // Open the output, convert every game into it (reader, conversion and writer, on every core)
+  // and commit it.
+  const std::size_t threads = pipeline::ThreadCount();
+  const bool saved =
+      SaveStage(run.console, run.output_name, *input.source, [&](base::ByteSink& output) {
+        pipeline::ConvertGames(*input.source, input.ansi, output, platform::AnsiCodePage(), threads,
+                               {run.form, run.brf_size});
+      });
+  if (!saved) return false;
+  run.console.WriteLine(support::FormatText(u"Die Outdatei \"%s\" wurde erfolgreich gespeichert!",
+                                            {run.output_name}));
+  return true;
+}
+
+int RunReportingErrors(support::Console& console, const std::function<void()>& body) {
   try {
     try {
       body();
     } catch (const base::Error& error) {
-      ReportError(konsole, error.TypeName(), error.what());
+      ReportError(console, error.TypeName(), error.what());
     } catch (const std::bad_alloc&) {
-      ReportError(konsole, "OutOfMemoryError", "Zu wenig Arbeitsspeicher");
+      ReportError(console, "OutOfMemoryError", "Zu wenig Arbeitsspeicher");
     } catch (const std::exception& error) {
       // Any other error is reported the same way, under the name of its type
       // ("std::length_error: basic_string::_M_create").
-      ReportError(konsole, TypeNameOf(error).c_str(), error.what());
+      ReportError(console, TypeNameOf(error).c_str(), error.what());
     }
   } catch (const std::exception& error) {
     // Even the report could not be written: standard output is gone.
@@ -132,38 +204,38 @@ int RunReportingErrors(support::KvKonsole& konsole, const std::function<void()>&
 }
 
 int RunProgram() {
-  const support::TParamClass params = ReadCommandLine();
+  const support::CommandLine params = ReadCommandLine();
   // With the output on standard output, the console's texts go to standard error, so that
   // standard output carries the converted text alone.
-  std::unique_ptr<platform::StdConsole> console = platform::OpenStdConsole(
+  std::unique_ptr<platform::StdConsole> std_console = platform::OpenStdConsole(
       WritesToStandardOutput(params) ? platform::ConsoleStream::kStandardError
                                      : platform::ConsoleStream::kStandardOutput);
-  support::KvKonsole konsole(*console);
+  support::Console console(*std_console);
   ErrorModeGuard error_mode;
   bool written = false;
   bool batch = false;
-  int exit_code = RunReportingErrors(konsole, [&] {
-    RunContext run{konsole, {}, {}};
+  int exit_code = RunReportingErrors(console, [&] {
+    RunContext run{console, {}, {}};
     InitProgram(run);
-    if (!CheckParameter(run, params)) return;
+    if (!CheckCommandLine(run, params)) return;
     batch = !run.batch_names.empty();
     // The batch form has written when every file was converted.
     written = batch ? RunBatch(run) : RunConversion(run);
     // Leaving, the run removes standard input's temporary file, whatever way it ends.
   });
-  WaitForKeyInOwnWindow(konsole);
+  WaitForKeyInOwnWindow(console);
   // In a pipeline the caller must know whether the output came; after many files, whether
   // each came.
   if ((batch || UsesStandardStreams(params)) && !written) exit_code = 1;
   return exit_code;
 }
 
-void WaitForKeyInOwnWindow(support::KvKonsole& konsole) {
+void WaitForKeyInOwnWindow(support::Console& console) {
   try {
-    if (!konsole.HasOwnKonsoleWindow()) return;
-    konsole.WriteKonsole(u"Taste drücken zum Beenden...");
-    konsole.ReadKey();
-    konsole.WriteLnKonsole(u"");
+    if (!console.HasOwnConsoleWindow()) return;
+    console.Write(u"Taste drücken zum Beenden...");
+    console.ReadKey();
+    console.WriteLine(u"");
   } catch (const base::InOutError&) {
     // The window is gone: there is nobody to wait for.
   }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "support/kv_utils.h"
+#include "support/text_helpers.h"
 
 namespace pgn2dots::app {
 
@@ -36,22 +36,22 @@ std::u16string Switch(char16_t letter) {
 
 void HelpPager::WriteHelpLine(std::u16string_view text) {
   const std::int32_t lines = CountLineEnds(text) + 1;
-  LineCounter += lines;
+  line_counter_ += lines;
   // The prompt keeps two rows free: in a window of 16 rows the tenth help line (counter 14)
   // waits for a key, so the prompt stays visible on its own line.
-  if (!konsole_.NoKonsoleWindow() && LineCounter >= konsole_.WindowHeight() - 2) {
-    konsole_.WriteKonsole(kPrompt);
-    konsole_.ReadKey();
-    konsole_.WriteLnKonsole(u"");
-    LineCounter = lines;
+  if (!console_.NoConsoleWindow() && line_counter_ >= console_.WindowHeight() - 2) {
+    console_.Write(kPrompt);
+    console_.ReadKey();
+    console_.WriteLine(u"");
+    line_counter_ = lines;
   }
-  konsole_.WriteLnKonsole(text);
+  console_.WriteLine(text);
 }
 
-void ShowHelp(support::KvKonsole& konsole, bool beep) {
-  HelpPager pager(konsole);
-  if (beep) konsole.Beep();
-  const std::u16string program = konsole.ProgramFileName();
+void ShowHelp(support::Console& console, bool beep) {
+  HelpPager pager(console);
+  if (beep) console.Beep();
+  const std::u16string program = console.ProgramFileName();
   pager.WriteHelpLine(u"Es wird eine Schachdatei (.PGN) in Braille-Schachschrift umgewandelt.");
   pager.WriteHelpLine(u"");
   const std::u16string help = Switch(u'?'), help_h = Switch(u'H');

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "support/kv_konsole.h"
+#include "support/console.h"
 #include "writer/output_form.h"
 
 namespace pgn2dots::app {
@@ -16,9 +16,9 @@ inline constexpr std::u16string_view kStandardStream = u"-";
 
 /// The state of one run: the console and the two file names the command-line check sets.
 struct RunContext {
-  support::KvKonsole& konsole;
-  std::u16string Indatei;   // as the messages name it: "-" for standard input
-  std::u16string Outdatei;  // "-" for standard output
+  support::Console& console;
+  std::u16string input_name;   // as the messages name it: "-" for standard input
+  std::u16string output_name;  // "-" for standard output
   writer::OutputForm form = writer::OutputForm::kAsciiBraille;  // set by a switch
   writer::BrfSize brf_size = {};                                // BRF: set by switches
   /// Standard input, read into a temporary file, when the input is "-"; the file goes with it.
@@ -29,7 +29,7 @@ struct RunContext {
   /// The file the stages read: the input file, or standard input's temporary file.
   std::u16string_view InputPath() const {
     return spooled_input ? std::u16string_view(spooled_input->Name())
-                         : std::u16string_view(Indatei);
+                         : std::u16string_view(input_name);
   }
 };
 

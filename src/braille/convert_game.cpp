@@ -1,13 +1,13 @@
 #include "braille/convert_game.h"
 
-#include "braille/read_zuege.h"
+#include "braille/convert_movetext.h"
 
 namespace pgn2dots::braille {
 
-void ConvertGame(game::GameText& text, game::TZug& zug, game::GameSink& stored) {
-  ReadZuege(text.Movetext, zug);
-  game::StoreGame(text.Header, zug, stored);
-  zug.clear();
+void ConvertGame(game::GameText& text, game::MoveList& moves, game::GameSink& stored) {
+  ConvertMovetext(text.movetext, moves);
+  game::StoreGame(text.header, moves, stored);
+  moves.clear();
 }
 
 }  // namespace pgn2dots::braille

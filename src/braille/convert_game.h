@@ -5,7 +5,7 @@
 namespace pgn2dots::braille {
 
 /// Converts the movetext of a game the reader handed on into its move pairs and stores the game
-/// in `stored` when it is complete (StoreGame); `zug` is room for the pairs, empty again after.
-void ConvertGame(game::GameText& text, game::TZug& zug, game::GameSink& stored);
+/// in `stored` when it is complete (StoreGame); `moves` is room for the pairs, empty again after.
+void ConvertGame(game::GameText& text, game::MoveList& moves, game::GameSink& stored);
 
 }  // namespace pgn2dots::braille

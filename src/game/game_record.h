@@ -14,10 +14,10 @@ namespace pgn2dots::game {
 
 /// One move pair in Braille form: white's half-move and black's (empty when the moves ended
 /// after white's).
-struct ZugPaar {
-  std::u16string Z1;
-  std::u16string Z2;
-  bool operator==(const ZugPaar&) const = default;
+struct MovePair {
+  std::u16string white;
+  std::u16string black;
+  bool operator==(const MovePair&) const = default;
 };
 
 /// The moves of one game, pair by pair; the pairs are numbered from the game's first move
@@ -26,10 +26,10 @@ struct ZugPaar {
 /// The half-moves stand one after the other in one text, so that a game's moves cost no memory
 /// and no copying of their own each: a half-move is built in place at the end of the text
 /// (`Room`, then `AddWhite` or `AddBlack`).
-class TZug {
+class MoveList {
  public:
-  TZug() = default;
-  TZug(std::initializer_list<ZugPaar> pairs);
+  MoveList() = default;
+  MoveList(std::initializer_list<MovePair> pairs);
 
   /// Number of pairs.
   std::size_t size() const { return pairs_.size(); }
@@ -38,22 +38,22 @@ class TZug {
   void SetFirstNumber(std::uint64_t number) { first_number_ = number; }
   bool empty() const { return pairs_.empty(); }
   /// White's half-move of the pair at `index` (counted from 0).
-  std::u16string_view Z1(std::size_t index) const {
+  std::u16string_view White(std::size_t index) const {
     return Between(index == 0 ? 0 : pairs_[index - 1].black_end, pairs_[index].white_end);
   }
   /// Black's half-move of the pair at `index`; empty when the moves ended after white's.
-  std::u16string_view Z2(std::size_t index) const {
+  std::u16string_view Black(std::size_t index) const {
     return Between(pairs_[index].white_end, pairs_[index].black_end);
   }
   /// A copy of the pair at `index`.
-  ZugPaar operator[](std::size_t index) const {
-    return {std::u16string(Z1(index)), std::u16string(Z2(index))};
+  MovePair operator[](std::size_t index) const {
+    return {std::u16string(White(index)), std::u16string(Black(index))};
   }
-  void push_back(const ZugPaar& pair);
+  void push_back(const MovePair& pair);
   /// Drops every pair, keeping the memory for the next game (unless a giant game took much).
   void clear();
-  void swap(TZug& other) noexcept;
-  bool operator==(const TZug& other) const;
+  void swap(MoveList& other) noexcept;
+  bool operator==(const MoveList& other) const;
 
   /// Room for `more` characters behind what the text holds (and a few to spare, which readers
   /// of a half-move may read but never use); the address changes as the text grows.
@@ -119,37 +119,34 @@ inline constexpr std::u16string_view kNoWhiteHalfMove = u"...";
 inline constexpr std::u16string_view kNoName = u"Kein";
 
 /// One game: ten header texts in their final form and its move pairs.
-struct TDatenRec {
-  std::u16string Event;
-  std::u16string Site;
-  std::u16string Date;
-  std::u16string Round;
-  std::u16string NameWhite;
-  std::u16string NameBlack;
-  std::u16string Result;
-  std::u16string ECO;
-  std::u16string WhiteElo;
-  std::u16string BlackElo;
-  TZug Zug;
+struct GameRecord {
+  std::u16string event;
+  std::u16string site;
+  std::u16string date;
+  std::u16string round;
+  std::u16string white_name;
+  std::u16string black_name;
+  std::u16string result;
+  std::u16string eco;
+  std::u16string white_elo;
+  std::u16string black_elo;
+  MoveList moves;
 
   /// The ten header texts.
   std::array<std::u16string*, 10> Texts() {
-    return {&Event,     &Site,   &Date, &Round,    &NameWhite,
-            &NameBlack, &Result, &ECO,  &WhiteElo, &BlackElo};
+    return {&event,      &site,   &date, &round,     &white_name,
+            &black_name, &result, &eco,  &white_elo, &black_elo};
   }
   /// Empties every field, keeping the memory for the next game.
   void Clear();
-  bool operator==(const TDatenRec&) const = default;
+  bool operator==(const GameRecord&) const = default;
 };
-
-/// The stored games of a run, in input order.
-using TDaten = std::vector<TDatenRec>;
 
 /// A game as the reader hands it on, its moves not yet converted: the header fields (the record's
 /// move pairs stay empty) and the movetext, its lines joined by single spaces.
 struct GameText {
-  TDatenRec Header;
-  std::u16string Movetext;
+  GameRecord header;
+  std::u16string movetext;
 };
 
 /// Where stored games go: the encoder of the output, the probe of the deciding pass, a list for
@@ -158,20 +155,13 @@ class GameSink {
  public:
   virtual ~GameSink() = default;
   /// Takes one complete game; the record is reused by the caller after the call.
-  virtual void Add(const TDatenRec& game) = 0;
+  virtual void Add(const GameRecord& game) = 0;
 };
 
-/// A sink that keeps every game.
-class GameList final : public GameSink {
- public:
-  void Add(const TDatenRec& game) override { Daten.push_back(game); }
-  TDaten Daten;
-};
-
-/// Stores the current game in `daten` when it has at least one move pair, with "Kein" for a
+/// Stores the current game in `sink` when it has at least one move pair, with "Kein" for a
 /// missing Event, White or Black and "0" for missing ratings, and then empties the record and the
 /// move list. A game without moves is refused and left as it is. Returns whether the game was
 /// stored. (Only a game whose header has at least one tag line gets here.)
-bool StoreGame(TDatenRec& current, TZug& current_zug, GameSink& daten);
+bool StoreGame(GameRecord& current, MoveList& moves, GameSink& sink);
 
 }  // namespace pgn2dots::game

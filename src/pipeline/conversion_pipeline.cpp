@@ -15,7 +15,7 @@
 #include "pipeline/ordered_pipeline.h"
 #include "reader/chunk_reader.h"
 #include "writer/game_encoder.h"
-#include "writer/outdatei_writer.h"
+#include "writer/output_assembler.h"
 
 namespace pgn2dots::pipeline {
 
@@ -32,9 +32,9 @@ constexpr std::size_t kMaxThreads = 64;
 
 /// Converts the games a reading has completed, encodes those that are stored, and drops them from
 /// the reading.
-void ConvertCompleteGames(reader::ChunkReader& reading, game::TZug& zug,
+void ConvertCompleteGames(reader::ChunkReader& reading, game::MoveList& moves,
                           writer::GameEncoder& encoder) {
-  for (game::GameText& game : reading.Games()) braille::ConvertGame(game, zug, encoder);
+  for (game::GameText& game : reading.Games()) braille::ConvertGame(game, moves, encoder);
   reading.DropGames();
 }
 
@@ -49,7 +49,7 @@ struct TextChunk {
   bool ends_before_tag_line = false;
   bool read_ahead = false;
   std::unique_ptr<reader::ChunkReader> reading;  // the reading ahead, when read_ahead
-  game::TZug zug;
+  game::MoveList moves;
   std::optional<writer::GameEncoder> encoder;
 
   /// Reads the chunk as from the start of a text and converts the games it completes.
@@ -65,7 +65,7 @@ struct TextChunk {
     // converted here too.
     if (ends_before_tag_line && reading->TagLineStartsFreshGame()) reading->EndGameBeforeTagLine();
     if (!encoder) encoder.emplace(form, code_page);
-    ConvertCompleteGames(*reading, zug, *encoder);
+    ConvertCompleteGames(*reading, moves, *encoder);
     read_ahead = true;
   }
   /// Empties the chunk for the next text; a reading stays for its memory.
@@ -171,7 +171,7 @@ class ChunkCutter {
 /// games come out as one reading of the whole text gives them.
 class InOrderReading {
  public:
-  InOrderReading(writer::OutdateiWriter& writer, writer::OutputForm form, std::uint32_t code_page)
+  InOrderReading(writer::OutputAssembler& writer, writer::OutputForm form, std::uint32_t code_page)
       : writer_(writer), encoder_(form, code_page) {}
 
   /// Writes the games of the next chunk.
@@ -205,14 +205,14 @@ class InOrderReading {
 
  private:
   void WriteCompleteGames() {
-    ConvertCompleteGames(*reading_, zug_, encoder_);
+    ConvertCompleteGames(*reading_, moves_, encoder_);
     writer_.Write(encoder_.Bytes(), encoder_.HasGames());
     encoder_.Clear();
   }
 
-  writer::OutdateiWriter& writer_;
+  writer::OutputAssembler& writer_;
   std::unique_ptr<reader::ChunkReader> reading_ = std::make_unique<reader::ChunkReader>();
-  game::TZug zug_;
+  game::MoveList moves_;
   writer::GameEncoder encoder_;
 };
 
@@ -238,7 +238,7 @@ void ConvertGames(base::ByteSource& source, const reader::AnsiDecoding& ansi, ba
   // order; the calling thread only decodes and cuts. With one thread the chunks are read in order
   // only.
   const std::size_t workers = threads > 1 ? threads : 0;
-  writer::OutdateiWriter writer(out, output, code_page);
+  writer::OutputAssembler writer(out, output, code_page);
   InOrderReading in_order(writer, form, code_page);
   source.Rewind();
   reader::TextDecoder decoder(source, ansi);

@@ -35,8 +35,6 @@ class ChunkReader {
   }
   /// The games completed so far (since the last DropGames).
   std::span<game::GameText> Games() { return games_.Games(); }
-  /// Units of movetext in the completed games.
-  std::size_t MovetextUnits() const { return games_.MovetextUnits(); }
   /// Drops the completed games; the game being read stays.
   void DropGames() { games_.DropGames(); }
 

@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "base/unit_scan.h"
-#include "support/kv_utils.h"
+#include "support/text_helpers.h"
 
 namespace pgn2dots::reader {
 

@@ -21,16 +21,15 @@ void Empty(std::u16string& text) {
 
 }  // namespace
 
-void GameList::EndGame(game::TDatenRec& header) {
+void GameList::EndGame(game::GameRecord& header) {
   game::GameText& game = Reading();
-  std::swap(game.Header, header);
-  movetext_units_ += game.Movetext.size();
+  std::swap(game.header, header);
   ++complete_;
 }
 
 void GameList::Clear() {
   DropGames();
-  if (!games_.empty()) Empty(games_[0].Movetext);
+  if (!games_.empty()) Empty(games_[0].movetext);
 }
 
 void GameList::DropGames() {
@@ -38,17 +37,16 @@ void GameList::DropGames() {
   // The game being read goes to the front, with what it has read so far; its header is still
   // the reader's.
   const bool reading = complete_ < games_.size();
-  if (reading) std::swap(games_[0].Movetext, games_[complete_].Movetext);
+  if (reading) std::swap(games_[0].movetext, games_[complete_].movetext);
   for (std::size_t i = 0; i < complete_; ++i) {
-    game::TDatenRec& header = games_[i].Header;
+    game::GameRecord& header = games_[i].header;
     for (std::u16string* text : header.Texts()) Empty(*text);
-    header.Zug.clear();
+    header.moves.clear();
   }
   for (std::size_t i = reading ? 1 : 0; i <= complete_ && i < games_.size(); ++i) {
-    Empty(games_[i].Movetext);
+    Empty(games_[i].movetext);
   }
   complete_ = 0;
-  movetext_units_ = 0;
 }
 
 }  // namespace pgn2dots::reader

@@ -15,14 +15,12 @@ namespace pgn2dots::reader {
 /// ones are dropped, and the memory of short texts is kept for the next games.
 class GameList final : public MovetextSink {
  public:
-  void Text(std::u16string_view chars) override { Reading().Movetext.append(chars); }
-  void EndLine() override { Reading().Movetext.push_back(u' '); }
-  void EndGame(game::TDatenRec& header) override;
+  void Text(std::u16string_view chars) override { Reading().movetext.append(chars); }
+  void EndLine() override { Reading().movetext.push_back(u' '); }
+  void EndGame(game::GameRecord& header) override;
 
   /// The complete games, in reading order.
   std::span<game::GameText> Games() { return {games_.data(), complete_}; }
-  /// Units of movetext in the complete games.
-  std::size_t MovetextUnits() const { return movetext_units_; }
   /// Drops the complete games; the game being read stays.
   void DropGames();
   /// Drops every game, the one being read too, keeping the memory.
@@ -36,7 +34,6 @@ class GameList final : public MovetextSink {
 
   std::vector<game::GameText> games_;  // the complete ones, then the one being read
   std::size_t complete_ = 0;
-  std::size_t movetext_units_ = 0;
 };
 
 }  // namespace pgn2dots::reader

@@ -21,7 +21,7 @@ class MovetextSink {
   virtual void EndLine() = 0;
   /// The block of movetext is complete; `header` holds the game's header fields and may be
   /// taken (swapped out): the reader empties it for the next game.
-  virtual void EndGame(game::TDatenRec& header) = 0;
+  virtual void EndGame(game::GameRecord& header) = 0;
   /// True when no further games are needed (the reading may stop early).
   virtual bool Satisfied() const { return false; }
 };
@@ -56,7 +56,7 @@ class GameReader final : public LineSink {
   void EndMovetext();
 
   MovetextSink& games_;
-  game::TDatenRec current_;
+  game::GameRecord current_;
   TagReader tags_;
   Mode mode_ = Mode::kHeader;
   LineKind line_ = LineKind::kNone;

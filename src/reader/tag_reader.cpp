@@ -13,7 +13,7 @@ constexpr std::u16string_view kNoRating = u"0";
 /// The tags a game record keeps, by their upper-case names, and where their values go.
 struct KeptTag {
   std::u16string_view name;
-  std::u16string game::TDatenRec::*field;
+  std::u16string game::GameRecord::*field;
 };
 
 enum TagIndex : std::uint8_t {
@@ -31,16 +31,16 @@ enum TagIndex : std::uint8_t {
 };
 
 constexpr std::array<KeptTag, kTagCount> kKeptTags = {{
-    {u"EVENT", &game::TDatenRec::Event},
-    {u"SITE", &game::TDatenRec::Site},
-    {u"DATE", &game::TDatenRec::Date},
-    {u"ROUND", &game::TDatenRec::Round},
-    {u"WHITE", &game::TDatenRec::NameWhite},
-    {u"BLACK", &game::TDatenRec::NameBlack},
-    {u"RESULT", &game::TDatenRec::Result},
-    {u"ECO", &game::TDatenRec::ECO},
-    {u"WHITEELO", &game::TDatenRec::WhiteElo},
-    {u"BLACKELO", &game::TDatenRec::BlackElo},
+    {u"EVENT", &game::GameRecord::event},
+    {u"SITE", &game::GameRecord::site},
+    {u"DATE", &game::GameRecord::date},
+    {u"ROUND", &game::GameRecord::round},
+    {u"WHITE", &game::GameRecord::white_name},
+    {u"BLACK", &game::GameRecord::black_name},
+    {u"RESULT", &game::GameRecord::result},
+    {u"ECO", &game::GameRecord::eco},
+    {u"WHITEELO", &game::GameRecord::white_elo},
+    {u"BLACKELO", &game::GameRecord::black_elo},
 }};
 
 /// Upper-cases a character of a tag name by the user's locale: a-z become A-Z, and "ı" may

@@ -33,7 +33,7 @@ std::u16string GetTagValue(std::u16string_view line);
 /// no more room than that value.
 class TagReader {
  public:
-  explicit TagReader(game::TDatenRec& record) : record_(record) {}
+  explicit TagReader(game::GameRecord& record) : record_(record) {}
 
   /// A tag line begins.
   void Begin();
@@ -48,7 +48,7 @@ class TagReader {
 
   void NameComplete();
 
-  game::TDatenRec& record_;
+  game::GameRecord& record_;
   bool in_name_ = true;
   char16_t first_word_[kLongestFirstWord] = {};  // upper-cased
   std::size_t first_word_length_ = 0;

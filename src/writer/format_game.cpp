@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "support/kv_braille.h"
+#include "support/braille_digits.h"
 
 namespace pgn2dots::writer {
 
@@ -12,7 +12,7 @@ namespace {
 constexpr std::u16string_view kLineEnd = u"\r\n";
 
 /// Copies a short text with one fixed-size move where both sides have room to spare behind it
-/// (a half-move, whose zug keeps characters spare behind its text).
+/// (a half-move, whose moves keeps characters spare behind its text).
 char16_t* CopyHalfMove(std::u16string_view text, char16_t* out) {
   if (text.size() <= 8) {
     std::memcpy(out, text.data(), 8 * sizeof(char16_t));
@@ -25,7 +25,7 @@ char16_t* CopyHalfMove(std::u16string_view text, char16_t* out) {
 /// Appends "{$, e/ e? ; sf: sc+_} " for the pairs of a game: each pair's number in Braille
 /// digit signs, its half-moves, and single spaces between; handed on in pieces as FormatGame
 /// says.
-void AppendMoveLine(const game::TZug& zug, std::u16string& out, std::size_t piece,
+void AppendMoveLine(const game::MoveList& moves, std::u16string& out, std::size_t piece,
                     const std::function<void(std::u16string_view)>& hand_on) {
   // `out` is written in place up to `used`; its size is the room, with 8 characters to spare.
   constexpr std::size_t kSpare = 8;
@@ -53,15 +53,15 @@ void AppendMoveLine(const game::TZug& zug, std::u16string& out, std::size_t piec
     hand_on(text);
   };
   append(u"{$");
-  for (std::size_t i = 0; i < zug.size(); ++i) {
-    const std::u16string_view white = zug.Z1(i);
-    const std::u16string_view black = zug.Z2(i);
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    const std::u16string_view white = moves.White(i);
+    const std::u16string_view black = moves.Black(i);
     if (white.size() < piece && black.size() < piece) {
       // The common case, a few characters: written in place.
       char16_t* const start = room(3 + kMaxDigits + white.size() + black.size());
       char16_t* text = start;
       if (i != 0) *text++ = u' ';
-      text += support::NumberToBraille(zug.FirstNumber() + i, text);
+      text += support::NumberToBraille(moves.FirstNumber() + i, text);
       *text++ = u' ';
       text = CopyHalfMove(white, text);
       if (!black.empty()) {
@@ -73,7 +73,8 @@ void AppendMoveLine(const game::TZug& zug, std::u16string& out, std::size_t piec
       // A pair with a giant half-move: its parts one after the other, the giant one as it stands.
       if (i != 0) append(u" ");
       char16_t digits[kMaxDigits];
-      append(std::u16string_view(digits, support::NumberToBraille(zug.FirstNumber() + i, digits)));
+      append(
+          std::u16string_view(digits, support::NumberToBraille(moves.FirstNumber() + i, digits)));
       append(u" ");
       append_part(white);
       if (!black.empty()) {
@@ -89,24 +90,24 @@ void AppendMoveLine(const game::TZug& zug, std::u16string& out, std::size_t piec
 
 }  // namespace
 
-void FormatGame(const game::TDatenRec& game, std::u16string& out, std::size_t piece,
+void FormatGame(const game::GameRecord& game, std::u16string& out, std::size_t piece,
                 const std::function<void(std::u16string_view)>& hand_on) {
-  out.append(game.NameWhite).append(u" (").append(game.WhiteElo).append(u") - ");
-  out.append(game.NameBlack).append(u" (").append(game.BlackElo).append(u")");
-  if (!game.ECO.empty()) out.append(u" [").append(game.ECO).append(u"]");
+  out.append(game.white_name).append(u" (").append(game.white_elo).append(u") - ");
+  out.append(game.black_name).append(u" (").append(game.black_elo).append(u")");
+  if (!game.eco.empty()) out.append(u" [").append(game.eco).append(u"]");
   out.append(kLineEnd);
 
-  out.append(game.Event);
-  if (!game.Site.empty()) out.append(u", ").append(game.Site);
-  if (!game.Round.empty()) out.append(u" (").append(game.Round).append(u")");
-  if (!game.Date.empty()) out.append(u", ").append(game.Date);
+  out.append(game.event);
+  if (!game.site.empty()) out.append(u", ").append(game.site);
+  if (!game.round.empty()) out.append(u" (").append(game.round).append(u")");
+  if (!game.date.empty()) out.append(u", ").append(game.date);
   out.append(kLineEnd);
 
-  AppendMoveLine(game.Zug, out, piece, hand_on);
-  out.append(game.Result).append(kLineEnd);
+  AppendMoveLine(game.moves, out, piece, hand_on);
+  out.append(game.result).append(kLineEnd);
 }
 
-void FormatGame(const game::TDatenRec& game, std::u16string& out) {
+void FormatGame(const game::GameRecord& game, std::u16string& out) {
   FormatGame(game, out, std::u16string::npos, [](std::u16string_view) {});
 }
 

@@ -14,7 +14,7 @@ constexpr std::size_t kKeptTextUnits = 1 << 16;
 
 }  // namespace
 
-void GameEncoder::Add(const game::TDatenRec& game) {
+void GameEncoder::Add(const game::GameRecord& game) {
   text_.clear();
   if (form_ == OutputForm::kBrf) {
     brf_.StartGame(bytes_);

@@ -14,12 +14,12 @@ namespace pgn2dots::writer {
 /// code page, Unicode Braille, BRF text for BrfLayout), an empty line between two of them (in
 /// BRF, the mark of each game's start): the output text of a run of games, as bytes. Where the run
 /// stands in the output (the byte-order mark, the empty line before it, the BRF lines and pages)
-/// is the OutdateiWriter's business.
+/// is the OutputAssembler's business.
 class GameEncoder final : public game::GameSink {
  public:
   GameEncoder(OutputForm form, std::uint32_t code_page) : form_(form), code_page_(code_page) {}
 
-  void Add(const game::TDatenRec& game) override;
+  void Add(const game::GameRecord& game) override;
   /// The bytes of the games added since the last Clear().
   const std::string& Bytes() const { return bytes_; }
   /// True when a game was added since the last Clear().

@@ -1,6 +1,6 @@
 #include "writer/output_form.h"
 
-#include "support/kv_braille.h"
+#include "support/braille_digits.h"
 #include "writer/braille_cells.h"
 
 namespace pgn2dots::writer {

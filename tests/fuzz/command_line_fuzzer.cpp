@@ -7,31 +7,31 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "support/kv_const.h"
-#include "support/kv_parameter.h"
-#include "support/kv_utils.h"
+#include "support/char_set.h"
+#include "support/command_line.h"
+#include "support/text_helpers.h"
 
 namespace {
 
+using pgn2dots::support::CharSet;
+using pgn2dots::support::CommandLine;
 using pgn2dots::support::IsBlank;
-using pgn2dots::support::TCharSet;
-using pgn2dots::support::TParamClass;
 
-bool OutsideTheLists(const TParamClass& params) {
-  return params.GetDateien(0).empty() && params.GetDateien(params.DateienCount() + 1).empty() &&
-         params.GetParameter(0).empty() && params.GetParameter(params.ParameterCount() + 1).empty();
+bool OutsideTheLists(const CommandLine& params) {
+  return params.NameAt(0).empty() && params.NameAt(params.NameCount() + 1).empty() &&
+         params.SwitchAt(0).empty() && params.SwitchAt(params.SwitchCount() + 1).empty();
 }
 
 // Every "/" cuts: no file entry holds one, and no entry is blank or has blanks at its ends.
 void CheckCutAtEverySwitch(const std::vector<std::u16string>& words) {
-  const TParamClass params(words, TCharSet{u'/'}, true, false);
-  for (std::int32_t i = 1; i <= params.DateienCount(); ++i) {
-    const std::u16string entry = params.GetDateien(i);
+  const CommandLine params(words, CharSet{u'/'}, true, false);
+  for (std::int32_t i = 1; i <= params.NameCount(); ++i) {
+    const std::u16string entry = params.NameAt(i);
     if (entry.empty() || IsBlank(entry.front()) || IsBlank(entry.back())) __builtin_trap();
     if (entry.find(u'/') != std::u16string::npos) __builtin_trap();
   }
-  for (std::int32_t i = 1; i <= params.ParameterCount(); ++i) {
-    const std::u16string entry = params.GetParameter(i);
+  for (std::int32_t i = 1; i <= params.SwitchCount(); ++i) {
+    const std::u16string entry = params.SwitchAt(i);
     if (entry.empty() || entry.front() != u'/' || IsBlank(entry.back())) __builtin_trap();
   }
   if (!OutsideTheLists(params)) __builtin_trap();
@@ -41,16 +41,16 @@ void CheckCutAtEverySwitch(const std::vector<std::u16string>& words) {
 // switch that is the argument without its trailing blanks, the character behind its "/"
 // upper-cased.
 void CheckWholeArguments(const std::vector<std::u16string>& words) {
-  const TParamClass params(words, TCharSet{u'/'}, true, true);
+  const CommandLine params(words, CharSet{u'/'}, true, true);
   std::int32_t file = 0, option = 0;
   for (const std::u16string& word : words) {
     if (word.empty()) continue;
     // A switch character alone ("-" on POSIX) names standard input or output: a file.
     if (word.front() != u'/' || word.size() == 1) {
-      if (params.GetDateien(++file) != word) __builtin_trap();
+      if (params.NameAt(++file) != word) __builtin_trap();
       continue;
     }
-    const std::u16string entry = params.GetParameter(++option);
+    const std::u16string entry = params.SwitchAt(++option);
     const std::u16string_view trimmed = pgn2dots::support::TrimBlanks(word);
     if (entry.size() != trimmed.size() || entry.front() != u'/') __builtin_trap();
     if (entry.size() >= 2 && entry[1] != pgn2dots::platform::UpperCaseChar(trimmed[1])) {
@@ -60,7 +60,7 @@ void CheckWholeArguments(const std::vector<std::u16string>& words) {
       __builtin_trap();
     }
   }
-  if (file != params.DateienCount() || option != params.ParameterCount()) __builtin_trap();
+  if (file != params.NameCount() || option != params.SwitchCount()) __builtin_trap();
   if (!OutsideTheLists(params)) __builtin_trap();
 }
 

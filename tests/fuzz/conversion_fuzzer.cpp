@@ -22,12 +22,12 @@
 #include "base/byte_source.h"
 #include "base/code_page.h"
 #include "braille/convert_game.h"
-#include "braille/read_zuege.h"
+#include "braille/convert_movetext.h"
 #include "game/game_record.h"
 #include "pipeline/conversion_pipeline.h"
 #include "reader/game_reader.h"
 #include "reader/game_stream.h"
-#include "reader/load_indatei.h"
+#include "reader/load_input.h"
 #include "reader/text_decoder.h"
 #include "writer/output_form.h"
 
@@ -69,14 +69,14 @@ reader::MultiByteUnits ToyDecode(std::string_view bytes, bool last, std::span<ch
 
 class CountingSink final : public game::GameSink {
  public:
-  void Add(const game::TDatenRec& game) override {
+  void Add(const game::GameRecord& game) override {
     // Every stored game is complete.
-    if (game.Event.empty() || game.NameWhite.empty() || game.NameBlack.empty() ||
-        game.WhiteElo.empty() || game.BlackElo.empty() || game.Zug.empty()) {
+    if (game.event.empty() || game.white_name.empty() || game.black_name.empty() ||
+        game.white_elo.empty() || game.black_elo.empty() || game.moves.empty()) {
       __builtin_trap();
     }
-    for (std::size_t i = 0; i < game.Zug.size(); ++i) {
-      const std::u16string_view white = game.Zug.Z1(i);
+    for (std::size_t i = 0; i < game.moves.size(); ++i) {
+      const std::u16string_view white = game.moves.White(i);
       if (white.empty() || white.find(u'\0') != std::u16string_view::npos) __builtin_trap();
     }
     ++games;
@@ -104,9 +104,9 @@ std::u16string Clean(std::u16string_view text, std::size_t piece) {
 }
 
 /// The move pairs of cleaned lines taken as one movetext, fed in pieces of `piece` units.
-game::TZug Moves(std::u16string_view lines, std::size_t piece, bool keep_half_moves) {
-  game::TZug zug;
-  braille::MoveListBuilder builder(zug, keep_half_moves);
+game::MoveList Moves(std::u16string_view lines, std::size_t piece, bool keep_half_moves) {
+  game::MoveList moves;
+  braille::MoveListBuilder builder(moves, keep_half_moves);
   for (std::size_t at = 0; at < lines.size(); at += piece) {
     std::u16string_view part = lines.substr(at, piece);
     for (std::size_t end; !part.empty(); part.remove_prefix(end + (end < part.size()))) {
@@ -117,7 +117,7 @@ game::TZug Moves(std::u16string_view lines, std::size_t piece, bool keep_half_mo
     }
   }
   builder.End();
-  return zug;
+  return moves;
 }
 
 /// How many half-moves a movetext gives, worked out word by word on plain strings: a plain
@@ -176,16 +176,16 @@ std::size_t ExpectedHalfMoves(std::u16string_view lines) {
   return half_moves;
 }
 
-std::size_t HalfMoves(const game::TZug& zug) {
+std::size_t HalfMoves(const game::MoveList& moves) {
   std::size_t count = 0;
-  for (std::size_t i = 0; i < zug.size(); ++i) count += 1 + (zug.Z2(i).empty() ? 0 : 1);
+  for (std::size_t i = 0; i < moves.size(); ++i) count += 1 + (moves.Black(i).empty() ? 0 : 1);
   return count;
 }
 
 void CheckPiecesAgree(std::u16string_view text) {
   const std::u16string lines = Clean(text, text.size() + 1);
   if (Clean(text, 1) != lines) __builtin_trap();
-  const game::TZug moves = Moves(lines, lines.size() + 1, true);
+  const game::MoveList moves = Moves(lines, lines.size() + 1, true);
   if (Moves(lines, 1, true) != moves) __builtin_trap();
   if (Moves(lines, lines.size() + 1, false).size() != moves.size()) __builtin_trap();
   if (Moves(lines, 1, false).size() != moves.size()) __builtin_trap();

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that the folders of src/ include one another only downward.
+"""Checks that the folders of src/ include one another only downward, and that only the app
+includes the console.
 
 Each folder is a layer and may include only the layers listed for it below (and itself). Run it
 with the source folder as the argument; it prints every include that runs another way and exits
@@ -25,6 +26,12 @@ ALLOWED = {
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/', re.MULTILINE)
 
+# The console is the app's: the stages below it return what happened, and only the app writes
+# the messages. Besides the app, only the console's own source includes it.
+CONSOLE = "support/console.h"
+CONSOLE_INCLUDE = re.compile(r'^\s*#\s*include\s+"support/console\.h"', re.MULTILINE)
+CONSOLE_ALLOWED = {"app", "support/console.cpp"}
+
 
 def main() -> int:
     src = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "src")
@@ -36,7 +43,12 @@ def main() -> int:
         if layer not in ALLOWED:
             problems.append(f"{path}: folder {layer} is no known layer")
             continue
-        for target in INCLUDE.findall(path.read_text(encoding="utf-8")):
+        text = path.read_text(encoding="utf-8")
+        relative = path.relative_to(src).as_posix()
+        if (CONSOLE_INCLUDE.search(text) and layer not in CONSOLE_ALLOWED
+                and relative not in CONSOLE_ALLOWED):
+            problems.append(f"{path}: {layer} includes {CONSOLE}, which only the app may")
+        for target in INCLUDE.findall(text):
             if target != layer and target not in ALLOWED[layer]:
                 problems.append(f"{path}: {layer} includes {target}")
     for problem in problems:

@@ -13,9 +13,9 @@ namespace pgn2dots::writer {
 /// UTF-8 byte-order mark first when the output is UTF-8, an empty line between two runs that hold
 /// games, and in BRF the lines and pages of the embosser's size (BrfLayout), so that the file
 /// reads as if one encoder had made it.
-class OutdateiWriter {
+class OutputAssembler {
  public:
-  OutdateiWriter(base::ByteSink& file, const OutputSettings& settings, std::uint32_t code_page);
+  OutputAssembler(base::ByteSink& file, const OutputSettings& settings, std::uint32_t code_page);
   /// Writes the bytes of a run of games (a GameEncoder's), when it holds any.
   void Write(std::string_view bytes, bool has_games);
   /// Writes what is still buffered: at the end of the output.

@@ -11,15 +11,15 @@ namespace pgn2dots::support {
 /// The program's only path to the console: text out through one output channel (UTF-16 converted
 /// once, at this edge, to the channel's code page), the banner, one key in, the beep, and the
 /// window geometry measured at start-up.
-class KvKonsole {
+class Console {
  public:
-  /// Module start-up: InitKonsole, then processed output and processed input on.
-  explicit KvKonsole(platform::StdConsole& console);
+  /// Module start-up: Init, then processed output and processed input on.
+  explicit Console(platform::StdConsole& console);
 
   /// Writes the text without a line end; throws InOutError when standard output fails.
-  void WriteKonsole(std::u16string_view text);
+  void Write(std::u16string_view text);
   /// Writes the text followed by CR LF, as one write.
-  void WriteLnKonsole(std::u16string_view text);
+  void WriteLine(std::u16string_view text);
   /// The three banner lines: program name, version and build tag; holder and year; contacts.
   void WriteBanner(std::u16string_view year, std::u16string_view version);
   /// Waits for a key that yields a character; 0 when no console input can be read.
@@ -33,9 +33,9 @@ class KvKonsole {
   /// Processed input on or off, on the standard input console.
   void SetProcessedInput(bool processed);
 
-  bool NoKonsoleWindow() const { return no_konsole_window_; }
+  bool NoConsoleWindow() const { return no_console_window_; }
   /// True when the console window was opened for this process alone and closes with it.
-  bool HasOwnKonsoleWindow() { return console_.HasOwnConsoleWindow(); }
+  bool HasOwnConsoleWindow() { return std_console_.HasOwnConsoleWindow(); }
   std::int16_t WindowWidth() const { return window_width_; }
   std::int16_t WindowHeight() const { return window_height_; }
 
@@ -43,11 +43,10 @@ class KvKonsole {
   std::u16string ProgramFileName() const;
 
  private:
-  void InitKonsole();
+  void Init();
 
-  platform::StdConsole& console_;
-  bool no_konsole_window_ = true;
-  platform::ScreenBufferInfo max_and_buffer_{};
+  platform::StdConsole& std_console_;
+  bool no_console_window_ = true;
   std::int16_t window_left_ = 0, window_top_ = 0, window_right_ = 0, window_bottom_ = 0;
   std::int16_t window_width_ = 0, window_height_ = 0;
   bool trace_beeps_ = false;

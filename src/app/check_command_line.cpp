@@ -1,4 +1,4 @@
-#include "app/check_parameter.h"
+#include "app/check_command_line.h"
 
 #include <memory>
 #include <optional>
@@ -10,9 +10,9 @@
 #include "base/code_page.h"
 #include "base/errors.h"
 #include "platform/platform.h"
-#include "support/kv_files.h"
-#include "support/kv_parameter.h"
-#include "support/kv_utils.h"
+#include "support/command_line.h"
+#include "support/file_size.h"
+#include "support/text_helpers.h"
 
 namespace pgn2dots::app {
 
@@ -23,7 +23,7 @@ constexpr std::u16string_view kBrfExtension = u".brf";
 
 /// How the switches of this platform's command line look.
 struct SwitchRules {
-  support::TCharSet zeichen;
+  support::CharSet switch_characters;
   bool whole_arguments = false;
   std::vector<std::u16string_view> help;
   std::vector<std::u16string_view> unicode;  // Unicode Braille
@@ -81,9 +81,9 @@ std::vector<std::u16string> CommandLineEntries() {
 /// Both names lead to the same file: the same full path, or (a hard link, a symbolic link, a ".."
 /// detour through a link, a folder whose file system ignores case) the same existing file under
 /// another name.
-bool IsSameFile(std::u16string_view indatei, std::u16string_view outdatei) {
-  return ComparableFullPath(indatei) == ComparableFullPath(outdatei) ||
-         platform::IsSameExistingFile(indatei, outdatei);
+bool IsSameFile(std::u16string_view input_name, std::u16string_view output_name) {
+  return ComparableFullPath(input_name) == ComparableFullPath(output_name) ||
+         platform::IsSameExistingFile(input_name, output_name);
 }
 
 bool IsOneOf(const std::vector<std::u16string_view>& switches, std::u16string_view entry) {
@@ -139,10 +139,10 @@ bool SpoolStandardInput(RunContext& run, std::u16string_view source = {}) {
   try {
     run.spooled_input = std::make_unique<platform::SpooledInput>(source);
   } catch (const base::InOutError& error) {
-    run.konsole.Beep();
-    run.konsole.WriteLnKonsole(
-        support::FormatText(u"Die Indatei \"%s\" konnte nicht geladen werden!", {run.Indatei}));
-    run.konsole.WriteLnKonsole(u"Grund: " + base::DecodeUtf8(error.Reason()));
+    run.console.Beep();
+    run.console.WriteLine(
+        support::FormatText(u"Die Indatei \"%s\" konnte nicht geladen werden!", {run.input_name}));
+    run.console.WriteLine(u"Grund: " + base::DecodeUtf8(error.Reason()));
     return false;
   }
   return true;
@@ -158,25 +158,26 @@ std::u16string ComparableFullPath(std::u16string_view name) {
   return path;
 }
 
-std::u16string_view OutExtension(writer::OutputForm form) {
+std::u16string_view OutputExtension(writer::OutputForm form) {
   return form == writer::OutputForm::kBrf ? kBrfExtension : kOutExtension;
 }
 
 bool IsChessFileName(std::u16string_view name) {
-  if (name.size() < kInExtension.size()) return false;
-  const std::u16string_view end = name.substr(name.size() - kInExtension.size());
+  if (name.size() < kInputExtension.size()) return false;
+  const std::u16string_view end = name.substr(name.size() - kInputExtension.size());
   for (std::size_t i = 0; i < end.size(); ++i) {
     const char16_t c = end[i];
-    if ((c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c) != kInExtension[i]) {
+    if ((c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c) !=
+        kInputExtension[i]) {
       return false;
     }
   }
   return true;
 }
 
-void ReportMissingInput(support::KvKonsole& konsole, std::u16string_view indatei) {
-  konsole.Beep();
-  konsole.WriteLnKonsole(support::FormatText(u"Die Indatei \"%s\" existiert nicht!", {indatei}));
+void ReportMissingInput(support::Console& console, std::u16string_view input_name) {
+  console.Beep();
+  console.WriteLine(support::FormatText(u"Die Indatei \"%s\" existiert nicht!", {input_name}));
 }
 
 std::u16string WithDefaultExtension(std::u16string_view name,
@@ -194,25 +195,25 @@ std::u16string WithExtension(std::u16string_view name, std::u16string_view exten
   return result;
 }
 
-support::TParamClass ReadCommandLine() {
+support::CommandLine ReadCommandLine() {
   const SwitchRules rules = PlatformSwitchRules();
   std::vector<std::u16string_view> value_switches = rules.width;
   value_switches.insert(value_switches.end(), rules.lines.begin(), rules.lines.end());
-  return support::TParamClass(CommandLineEntries(), rules.zeichen, true, rules.whole_arguments,
-                              value_switches);
+  return support::CommandLine(CommandLineEntries(), rules.switch_characters, true,
+                              rules.whole_arguments, value_switches);
 }
 
-bool WritesToStandardOutput(const support::TParamClass& params) {
+bool WritesToStandardOutput(const support::CommandLine& params) {
   if (IsBatchForm(params)) return false;  // "-" is refused there
-  return (params.DateienCount() == 2 && (params.GetDateien(2) == kStandardStream ||
-                                         platform::NamesStandardOutput(params.GetDateien(2)))) ||
-         (params.DateienCount() == 1 && (params.GetDateien(1) == kStandardStream ||
-                                         platform::NamesStandardInput(params.GetDateien(1))));
+  return (params.NameCount() == 2 && (params.NameAt(2) == kStandardStream ||
+                                      platform::NamesStandardOutput(params.NameAt(2)))) ||
+         (params.NameCount() == 1 &&
+          (params.NameAt(1) == kStandardStream || platform::NamesStandardInput(params.NameAt(1))));
 }
 
-bool UsesStandardStreams(const support::TParamClass& params) {
-  for (std::int32_t i = 1; i <= params.DateienCount(); ++i) {
-    const std::u16string name = params.GetDateien(i);
+bool UsesStandardStreams(const support::CommandLine& params) {
+  for (std::int32_t i = 1; i <= params.NameCount(); ++i) {
+    const std::u16string name = params.NameAt(i);
     if (name == kStandardStream || platform::NamesStandardInput(name) ||
         platform::NamesStandardOutput(name)) {
       return true;
@@ -221,22 +222,22 @@ bool UsesStandardStreams(const support::TParamClass& params) {
   return false;
 }
 
-bool CheckParameter(RunContext& run, const support::TParamClass& params) {
-  support::KvKonsole& konsole = run.konsole;
+bool CheckCommandLine(RunContext& run, const support::CommandLine& params) {
+  support::Console& console = run.console;
   const SwitchRules rules = PlatformSwitchRules();
-  const auto refuse = [&konsole](std::u16string_view message) {
-    ShowHelp(konsole, true);
-    konsole.WriteLnKonsole(message);
+  const auto refuse = [&console](std::u16string_view message) {
+    ShowHelp(console, true);
+    console.WriteLine(message);
     return false;
   };
   // The switches in turn: help ends the check; one switch may choose the output form, two more
   // the size of a BRF page.
   bool form_chosen = false;
   std::u16string_view size_switch;  // the first of the size switches given
-  for (std::int32_t i = 1; i <= params.ParameterCount(); ++i) {
-    const std::u16string entry = params.GetParameter(i);
+  for (std::int32_t i = 1; i <= params.SwitchCount(); ++i) {
+    const std::u16string entry = params.SwitchAt(i);
     if (IsOneOf(rules.help, entry)) {
-      ShowHelp(konsole, false);
+      ShowHelp(console, false);
       return false;
     }
     const bool unicode = IsOneOf(rules.unicode, entry);
@@ -288,14 +289,14 @@ bool CheckParameter(RunContext& run, const support::TParamClass& params) {
     return refuse(support::FormatText(u"Der Parameter %s gilt nur für BRF (%s).",
                                       {size_switch, rules.shown_brf}));
   }
-  if (params.DateienCount() == 0) {
-    ShowHelp(konsole, true);
-    konsole.WriteLnKonsole(u"Es muss mindestens eine Indatei angegeben werden!");
+  if (params.NameCount() == 0) {
+    ShowHelp(console, true);
+    console.WriteLine(u"Es muss mindestens eine Indatei angegeben werden!");
     return false;
   }
   // Many files at once: each is checked when its turn comes.
   if (IsBatchForm(params)) {
-    run.batch_names = params.Dateien();
+    run.batch_names = params.Names();
     return true;
   }
   // "-" stands for standard input or output as it is, and a device or a pipe is what it is
@@ -305,50 +306,50 @@ bool CheckParameter(RunContext& run, const support::TParamClass& params) {
                           platform::NamesStandardOutput(name) || platform::IsSpecialFile(name);
     return WithDefaultExtension(name, as_it_is ? std::u16string_view() : extension);
   };
-  run.Indatei = completed(params.GetDateien(1), kInExtension);
-  if (params.DateienCount() == 2) {
-    run.Outdatei = completed(params.GetDateien(2), OutExtension(run.form));
-  } else if (run.Indatei == kStandardStream || platform::NamesStandardInput(run.Indatei)) {
-    run.Outdatei = std::u16string(kStandardStream);  // from standard input to standard output
+  run.input_name = completed(params.NameAt(1), kInputExtension);
+  if (params.NameCount() == 2) {
+    run.output_name = completed(params.NameAt(2), OutputExtension(run.form));
+  } else if (run.input_name == kStandardStream || platform::NamesStandardInput(run.input_name)) {
+    run.output_name = std::u16string(kStandardStream);  // from standard input to standard output
   } else {
     // One name, as when a file is dropped on the program: the output goes beside the input.
-    run.Outdatei = WithExtension(run.Indatei, OutExtension(run.form));
+    run.output_name = WithExtension(run.input_name, OutputExtension(run.form));
   }
-  if (run.Indatei == kStandardStream || platform::NamesStandardInput(run.Indatei)) {
+  if (run.input_name == kStandardStream || platform::NamesStandardInput(run.input_name)) {
     if (!SpoolStandardInput(run)) return false;
-  } else if (platform::IsSpecialFile(run.Indatei)) {
+  } else if (platform::IsSpecialFile(run.input_name)) {
     // A device or a pipe is read once to its end, like standard input.
-    if (!SpoolStandardInput(run, run.Indatei)) return false;
-  } else if (!platform::IsExistingFile(run.Indatei)) {
-    ReportMissingInput(konsole, run.Indatei);
+    if (!SpoolStandardInput(run, run.input_name)) return false;
+  } else if (!platform::IsExistingFile(run.input_name)) {
+    ReportMissingInput(console, run.input_name);
     return false;
   }
-  return CheckDateien(run);
+  return CheckFiles(run);
 }
 
-bool CheckDateien(RunContext& run) {
-  support::KvKonsole& konsole = run.konsole;
+bool CheckFiles(RunContext& run) {
+  support::Console& console = run.console;
   // Standard input and output are never the same file as a named one.
-  if (!run.spooled_input && run.Outdatei != kStandardStream &&
-      IsSameFile(run.Indatei, run.Outdatei)) {
-    konsole.Beep();
-    konsole.WriteLnKonsole(u"In- und Outdatei dürfen nicht denselben Namen haben!");
+  if (!run.spooled_input && run.output_name != kStandardStream &&
+      IsSameFile(run.input_name, run.output_name)) {
+    console.Beep();
+    console.WriteLine(u"In- und Outdatei dürfen nicht denselben Namen haben!");
     return false;
   }
   // A chess file is never an output: not by its name, nor where its name leads.
-  if (run.Outdatei != kStandardStream &&
-      (IsChessFileName(run.Outdatei) ||
-       IsChessFileName(platform::OutputTargetName(run.Outdatei)))) {
-    konsole.Beep();
-    konsole.WriteLnKonsole(support::FormatText(
+  if (run.output_name != kStandardStream &&
+      (IsChessFileName(run.output_name) ||
+       IsChessFileName(platform::OutputTargetName(run.output_name)))) {
+    console.Beep();
+    console.WriteLine(support::FormatText(
         u"Die Outdatei \"%s\" wäre eine Schachdatei (.pgn): sie wird nicht geschrieben!",
-        {run.Outdatei}));
+        {run.output_name}));
     return false;
   }
   // Only 0 refuses; -1 (no directory entry found) lets the loader report the file.
   if (support::GetFileSize(run.InputPath()) == 0) {
-    konsole.Beep();
-    konsole.WriteLnKonsole(support::FormatText(u"Die Indatei \"%s\" ist leer!", {run.Indatei}));
+    console.Beep();
+    console.WriteLine(support::FormatText(u"Die Indatei \"%s\" ist leer!", {run.input_name}));
     return false;
   }
   return true;

@@ -1,10 +1,10 @@
-#include "support/kv_parameter.h"
+#include "support/command_line.h"
 
 #include <cstddef>
 #include <optional>
 
 #include "platform/platform.h"
-#include "support/kv_utils.h"
+#include "support/text_helpers.h"
 
 namespace pgn2dots::support {
 
@@ -91,35 +91,31 @@ std::vector<std::u16string> SplitParameterText(std::u16string_view text) {
   return fields;
 }
 
-TParamClass::TParamClass(const std::vector<std::u16string>& parameters,
-                         const TCharSet& parameterzeichen, bool parameter_in_gbs,
+CommandLine::CommandLine(const std::vector<std::u16string>& parameters,
+                         const CharSet& switch_characters, bool upper_case_switches,
                          bool whole_arguments,
                          const std::vector<std::u16string_view>& value_switches) {
   if (!parameters.empty()) {
-    ParseParameter(parameters, parameterzeichen, parameter_in_gbs, whole_arguments, value_switches);
+    Parse(parameters, switch_characters, upper_case_switches, whole_arguments, value_switches);
   } else if (whole_arguments) {
-    ParseParameter(ProcessArguments(), parameterzeichen, parameter_in_gbs, whole_arguments,
-                   value_switches);
+    Parse(ProcessArguments(), switch_characters, upper_case_switches, whole_arguments,
+          value_switches);
   } else {
-    ParseParameter(SplitParameterText(u""), parameterzeichen, parameter_in_gbs, whole_arguments,
-                   value_switches);
+    Parse(SplitParameterText(u""), switch_characters, upper_case_switches, whole_arguments,
+          value_switches);
   }
 }
 
-std::u16string TParamClass::GetDateien(std::int32_t index) const {
-  return EntryAt(FDateien, index);
-}
+std::u16string CommandLine::NameAt(std::int32_t index) const { return EntryAt(names_, index); }
 
-std::u16string TParamClass::GetParameter(std::int32_t index) const {
-  return EntryAt(FParameter, index);
-}
+std::u16string CommandLine::SwitchAt(std::int32_t index) const { return EntryAt(switches_, index); }
 
-void TParamClass::ParseParameter(const std::vector<std::u16string>& parameters,
-                                 const TCharSet& zeichen, bool parameter_in_gbs,
-                                 bool whole_arguments,
-                                 const std::vector<std::u16string_view>& value_switches) {
-  FDateien.clear();
-  FParameter.clear();
+void CommandLine::Parse(const std::vector<std::u16string>& parameters,
+                        const CharSet& switch_characters, bool upper_case_switches,
+                        bool whole_arguments,
+                        const std::vector<std::u16string_view>& value_switches) {
+  names_.clear();
+  switches_.clear();
   for (std::size_t i = 0; i < parameters.size(); ++i) {
     const std::u16string& argument = parameters[i];
     if (whole_arguments) {
@@ -127,45 +123,46 @@ void TParamClass::ParseParameter(const std::vector<std::u16string>& parameters,
       // loses the blanks behind it, as a switch is no name. A switch character alone ("-") is
       // no switch either: it names standard input or output.
       if (argument.empty()) continue;
-      if (zeichen.Contains(argument.front()) && argument.size() > 1) {
-        std::u16string eintrag = argument;
-        AddEintrag(eintrag, true, parameter_in_gbs);
-        std::u16string& entry = FParameter.back();
+      if (switch_characters.Contains(argument.front()) && argument.size() > 1) {
+        std::u16string entry = argument;
+        AddEntry(entry, true, upper_case_switches);
+        std::u16string& added = switches_.back();
         bool takes_value = false;
-        for (const std::u16string_view name : value_switches) takes_value |= entry == name;
+        for (const std::u16string_view name : value_switches) takes_value |= added == name;
         if (takes_value && i + 1 < parameters.size()) {
-          entry.push_back(kValueSeparator);
-          entry.append(TrimBlanks(parameters[++i]));
+          added.push_back(kValueSeparator);
+          added.append(TrimBlanks(parameters[++i]));
         }
       } else {
-        FDateien.push_back(argument);
+        names_.push_back(argument);
       }
       continue;
     }
-    std::u16string eintrag;
+    std::u16string entry;
     bool is_switch = false;
     for (const char16_t c : argument) {
       // Each switch character cuts the argument: "file/x" gives the file "file" and the switch
       // "/x".
-      if (zeichen.Contains(c)) {
-        AddEintrag(eintrag, is_switch, parameter_in_gbs);
+      if (switch_characters.Contains(c)) {
+        AddEntry(entry, is_switch, upper_case_switches);
         is_switch = true;
       }
-      eintrag.push_back(c);
+      entry.push_back(c);
     }
-    AddEintrag(eintrag, is_switch, parameter_in_gbs);
+    AddEntry(entry, is_switch, upper_case_switches);
   }
 }
 
-void TParamClass::AddEintrag(std::u16string& eintrag, bool is_switch, bool parameter_in_gbs) {
-  std::u16string trimmed(TrimBlanks(eintrag));
-  eintrag.clear();
+void CommandLine::AddEntry(std::u16string& entry, bool is_switch, bool upper_case_switches) {
+  std::u16string trimmed(TrimBlanks(entry));
+  entry.clear();
   if (trimmed.empty()) return;
   if (is_switch) {
-    if (parameter_in_gbs && trimmed.size() >= 2) trimmed[1] = platform::UpperCaseChar(trimmed[1]);
-    FParameter.push_back(std::move(trimmed));
+    if (upper_case_switches && trimmed.size() >= 2)
+      trimmed[1] = platform::UpperCaseChar(trimmed[1]);
+    switches_.push_back(std::move(trimmed));
   } else {
-    FDateien.push_back(std::move(trimmed));
+    names_.push_back(std::move(trimmed));
   }
 }
 

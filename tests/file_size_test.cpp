@@ -1,4 +1,4 @@
-#include "support/kv_files.h"
+#include "support/file_size.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 /// A fresh folder that is also the current directory while the test runs.
-class KvFilesTest : public testing::Test {
+class FileSizeTest : public testing::Test {
  protected:
   void SetUp() override {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
@@ -38,7 +38,7 @@ class KvFilesTest : public testing::Test {
   fs::path saved_cwd_;
 };
 
-TEST_F(KvFilesTest, SizesOfFilesRelativeAndAbsolute) {
+TEST_F(FileSizeTest, SizesOfFilesRelativeAndAbsolute) {
   WriteFile("leer.pgn", "");
   WriteFile("eins.pgn", "x");
   WriteFile("drei.pgn", "a\r\n");
@@ -50,18 +50,18 @@ TEST_F(KvFilesTest, SizesOfFilesRelativeAndAbsolute) {
   EXPECT_EQ(GetFileSize(u"sub/../drei.pgn"), 3);
 }
 
-TEST_F(KvFilesTest, MinusOneWhenNothingMatches) {
+TEST_F(FileSizeTest, MinusOneWhenNothingMatches) {
   EXPECT_EQ(GetFileSize(u"fehlt.pgn"), -1);
   EXPECT_EQ(GetFileSize(u"fehlt/x.pgn"), -1);
   EXPECT_EQ(GetFileSize(u""), -1);
 }
 
-TEST_F(KvFilesTest, DirectoryHasTheSizeOfItsEntry) {
+TEST_F(FileSizeTest, DirectoryHasTheSizeOfItsEntry) {
   fs::create_directory("ordner.pgn");
   EXPECT_GE(GetFileSize(u"ordner.pgn"), 0);
 }
 
-TEST_F(KvFilesTest, SizesBeyondFourGibibytes) {
+TEST_F(FileSizeTest, SizesBeyondFourGibibytes) {
   const std::uintmax_t size = (std::uintmax_t{5} << 30) + 7;
   WriteFile("gross.pgn", "");
   std::error_code error;

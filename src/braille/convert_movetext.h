@@ -46,12 +46,12 @@ void ConvertHalfMove(std::u16string_view word, std::u16string& out);
 /// "..." stands for white's.
 class MoveListBuilder {
  public:
-  /// Appends to `zug`; each block of movetext begins with white's half-move unless its move
+  /// Appends to `moves`; each block of movetext begins with white's half-move unless its move
   /// number says otherwise. Without `keep_half_moves` the pairs are only counted, their
   /// half-moves left empty: enough to know whether a game is stored, in no memory for a giant
   /// word.
-  explicit MoveListBuilder(game::TZug& zug, bool keep_half_moves = true)
-      : zug_(zug), keep_half_moves_(keep_half_moves) {}
+  explicit MoveListBuilder(game::MoveList& moves, bool keep_half_moves = true)
+      : moves_(moves), keep_half_moves_(keep_half_moves) {}
   /// Reads more of the movetext.
   void Text(std::u16string_view chars);
   /// Ends the current word, as a space does (the end of a line of movetext).
@@ -61,9 +61,9 @@ class MoveListBuilder {
 
  private:
   /// Converts a word (`length` characters, never a space) at `to`, which is at the end of the
-  /// zug's half-moves, has room for one character more and may be the word itself.
+  /// moves's half-moves, has room for one character more and may be the word itself.
   void AddWord(const char16_t* word, std::size_t length, char16_t* to);
-  /// The half-move that ends at the zug's length goes to white or black.
+  /// The half-move that ends at the move list's length goes to white or black.
   void AddPairHalf(bool is_result);
   /// A word before the block's first half-move: a move number ("20.", "20...Rc7") or full stops
   /// ("...") tell the first pair's number and whose the first move is.
@@ -71,13 +71,13 @@ class MoveListBuilder {
   /// The full stops at the start of a word before the block's first half-move, behind the digits
   /// of a move number: two or more make the first move black's.
   void NoteLeadingDots(std::size_t dots);
-  /// Black's half-move, which ends at the zug's length and begins at `start`, is the first of the
-  /// block: "..." stands for white's before it.
+  /// Black's half-move, which ends at the move list's length and begins at `start`, is the first of
+  /// the block: "..." stands for white's before it.
   void AddNoWhiteHalfMove(std::size_t start);
 
-  // A word that spans pieces stands in the zug's text behind its last half-move, and is
+  // A word that spans pieces stands in the move list's text behind its last half-move, and is
   // converted there when it ends.
-  game::TZug& zug_;
+  game::MoveList& moves_;
   const bool keep_half_moves_;
   // The word being read, when half-moves are only counted.
   WordShape counted_word_;
@@ -91,7 +91,7 @@ class MoveListBuilder {
   bool has_no_white_half_move_ = false;  // the first pair's white half-move stands for none
 };
 
-/// Converts a game's whole movetext (words separated by spaces) and appends its pairs to `zug`.
-void ReadZuege(std::u16string_view movetext, game::TZug& zug);
+/// Converts a game's whole movetext (words separated by spaces) and appends its pairs to `moves`.
+void ConvertMovetext(std::u16string_view movetext, game::MoveList& moves);
 
 }  // namespace pgn2dots::braille

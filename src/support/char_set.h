@@ -5,10 +5,10 @@
 namespace pgn2dots::support {
 
 /// A set of 8-bit character codes; a character above 255 is never a member.
-class TCharSet {
+class CharSet {
  public:
-  TCharSet() = default;
-  TCharSet(std::initializer_list<char16_t> members) {
+  CharSet() = default;
+  CharSet(std::initializer_list<char16_t> members) {
     for (char16_t c : members) Include(c);
   }
   void Include(char16_t c) {

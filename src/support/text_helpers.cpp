@@ -1,4 +1,4 @@
-#include "support/kv_utils.h"
+#include "support/text_helpers.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "writer/outdatei_writer.h"
+#include "writer/output_assembler.h"
 
 #include "platform/platform.h"
 
@@ -11,8 +11,8 @@ constexpr std::size_t kWriteBlock = 1 << 20;
 
 }  // namespace
 
-OutdateiWriter::OutdateiWriter(base::ByteSink& file, const OutputSettings& settings,
-                               std::uint32_t code_page)
+OutputAssembler::OutputAssembler(base::ByteSink& file, const OutputSettings& settings,
+                                 std::uint32_t code_page)
     : file_(file), form_(settings.form), brf_layout_(settings.brf) {
   const OutputForm form = settings.form;
   if (form == OutputForm::kAsciiBraille) {
@@ -26,7 +26,7 @@ OutdateiWriter::OutdateiWriter(base::ByteSink& file, const OutputSettings& setti
   }
 }
 
-void OutdateiWriter::Write(std::string_view bytes, bool has_games) {
+void OutputAssembler::Write(std::string_view bytes, bool has_games) {
   if (!has_games) return;
   if (form_ == OutputForm::kBrf) {
     // The empty line between games is the layout's: it drops it at the top of a page.
@@ -46,12 +46,12 @@ void OutdateiWriter::Write(std::string_view bytes, bool has_games) {
   if (buffered_.size() >= kWriteBlock) WriteBuffered();
 }
 
-void OutdateiWriter::Flush() {
+void OutputAssembler::Flush() {
   if (form_ == OutputForm::kBrf) brf_layout_.Finish(buffered_);
   WriteBuffered();
 }
 
-void OutdateiWriter::WriteBuffered() {
+void OutputAssembler::WriteBuffered() {
   if (buffered_.empty()) return;
   file_.Write(buffered_);
   buffered_.clear();

@@ -1,4 +1,4 @@
-#include "support/kv_files.h"
+#include "support/file_size.h"
 
 #include "platform/platform.h"
 

@@ -1,4 +1,4 @@
-#include "app/check_parameter.h"
+#include "app/check_command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "fake_console.h"
 #include "fake_process_arguments.h"
 #include "platform/platform.h"
-#include "support/kv_konsole.h"
+#include "support/console.h"
 
 namespace pgn2dots::app {
 namespace {
@@ -57,7 +57,7 @@ namespace fs = std::filesystem;
 using fakes::FakeProcessArguments;
 
 /// The check on the POSIX command line, in a fresh folder that is the current directory.
-class PosixCheckParameterTest : public testing::Test {
+class PosixCheckCommandLineTest : public testing::Test {
  protected:
   void SetUp() override {
     if (platform::PathSeparators() != u"/") GTEST_SKIP() << "POSIX command line only";
@@ -79,7 +79,7 @@ class PosixCheckParameterTest : public testing::Test {
 
   struct Outcome {
     bool accepted = false;
-    std::u16string indatei, outdatei;
+    std::u16string input_name, output_name;
     std::vector<std::u16string> batch_names;  // the batch form's names; empty otherwise
     std::string last_line;  // UTF-8, without its CR LF; empty when nothing was written
     int beeps = 0;
@@ -91,25 +91,25 @@ class PosixCheckParameterTest : public testing::Test {
     std::vector<std::string> words = {"pgn2dots"};
     words.insert(words.end(), arguments.begin(), arguments.end());
     const FakeProcessArguments process(words);
-    fakes::FakeConsole console;
-    console.code_page = platform::kCodePageUtf8;
-    support::KvKonsole konsole(console);
-    RunContext run{konsole, {}, {}};
+    fakes::FakeConsole std_console;
+    std_console.code_page = platform::kCodePageUtf8;
+    support::Console console(std_console);
+    RunContext run{console, {}, {}};
     Outcome outcome;
-    outcome.accepted = CheckParameter(run, ReadCommandLine());
-    outcome.indatei = run.Indatei;
-    outcome.outdatei = run.Outdatei;
+    outcome.accepted = CheckCommandLine(run, ReadCommandLine());
+    outcome.input_name = run.input_name;
+    outcome.output_name = run.output_name;
     outcome.brf_size = run.brf_size;
     outcome.batch_names = run.batch_names;
     // The text between the last two line ends: each message is one line.
-    const std::string& text = console.transcript;
+    const std::string& text = std_console.transcript;
     if (text.size() >= 2) {
       const std::size_t end = text.size() - 2;
       const std::size_t start = text.rfind("\r\n", end - 1);
       outcome.last_line = text.substr(start == std::string::npos ? 0 : start + 2,
                                       end - (start == std::string::npos ? 0 : start + 2));
     }
-    outcome.beeps = console.beeps;
+    outcome.beeps = std_console.beeps;
     return outcome;
   }
 
@@ -118,12 +118,12 @@ class PosixCheckParameterTest : public testing::Test {
 };
 
 // Each argument is one name as the shell gave it: "|" and blanks belong to it.
-TEST_F(PosixCheckParameterTest, EveryArgumentIsOneNameAsItIs) {
+TEST_F(PosixCheckCommandLineTest, EveryArgumentIsOneNameAsItIs) {
   Create("a|b.pgn");
   Create(" x.pgn");
   struct Case {
     std::vector<std::string> arguments;
-    std::u16string indatei, outdatei;
+    std::u16string input_name, output_name;
   };
   const Case cases[] = {
       {{"a|b.pgn", " x.txt"}, u"a|b.pgn", u" x.txt"},
@@ -135,13 +135,13 @@ TEST_F(PosixCheckParameterTest, EveryArgumentIsOneNameAsItIs) {
     SCOPED_TRACE(c.arguments.front() + "," + c.arguments.back());
     const Outcome outcome = Check(c.arguments);
     EXPECT_TRUE(outcome.accepted) << outcome.last_line;
-    EXPECT_EQ(outcome.indatei, c.indatei);
-    EXPECT_EQ(outcome.outdatei, c.outdatei);
+    EXPECT_EQ(outcome.input_name, c.input_name);
+    EXPECT_EQ(outcome.output_name, c.output_name);
     EXPECT_EQ(outcome.beeps, 0);
   }
 }
 
-TEST_F(PosixCheckParameterTest, SwitchesAmongNames) {
+TEST_F(PosixCheckCommandLineTest, SwitchesAmongNames) {
   Create("a.pgn");
   const std::string no_name = "Es muss mindestens eine Indatei angegeben werden!";
   const auto missing = [](const std::string& name) {
@@ -172,12 +172,12 @@ TEST_F(PosixCheckParameterTest, SwitchesAmongNames) {
   }
   const Outcome blank_dash = Check({"a.pgn", " -h"});
   EXPECT_TRUE(blank_dash.accepted) << blank_dash.last_line;
-  EXPECT_EQ(blank_dash.outdatei, u" -h.txt");
+  EXPECT_EQ(blank_dash.output_name, u" -h.txt");
 }
 
 // The size of a BRF page: "-w N" and "-l N" (or "--width N", "--lines N") with "-b"; a value out
 // of range, a size without BRF and two Braille outputs are refused after the help screen.
-TEST_F(PosixCheckParameterTest, BrfSizeSwitches) {
+TEST_F(PosixCheckCommandLineTest, BrfSizeSwitches) {
   Create("a.pgn");
   struct Case {
     std::vector<std::string> arguments;
@@ -229,7 +229,7 @@ TEST_F(PosixCheckParameterTest, BrfSizeSwitches) {
 
 // One name, as when a file is dropped on the program: the output goes beside the input, with
 // ".txt" for its extension; every check runs as with two names.
-TEST_F(PosixCheckParameterTest, OneNameGivesTheOutputBesideTheInput) {
+TEST_F(PosixCheckCommandLineTest, OneNameGivesTheOutputBesideTheInput) {
   Create("partie.pgn");
   Create("partie.alt");
   Create("notiz.txt");
@@ -239,7 +239,7 @@ TEST_F(PosixCheckParameterTest, OneNameGivesTheOutputBesideTheInput) {
                            "In- und Outdatei dürfen nicht denselben Namen haben!";
   struct Case {
     std::string argument;
-    std::u16string indatei, outdatei;
+    std::u16string input_name, output_name;
     std::string message;  // the last line when refused
   };
   const Case cases[] = {
@@ -254,14 +254,14 @@ TEST_F(PosixCheckParameterTest, OneNameGivesTheOutputBesideTheInput) {
     const Outcome outcome = Check({c.argument});
     EXPECT_EQ(outcome.accepted, c.message.empty()) << outcome.last_line;
     EXPECT_EQ(outcome.last_line, c.message);
-    EXPECT_EQ(outcome.indatei, c.indatei);
-    EXPECT_EQ(outcome.outdatei, c.outdatei);
+    EXPECT_EQ(outcome.input_name, c.input_name);
+    EXPECT_EQ(outcome.output_name, c.output_name);
   }
 }
 
 // Case counts in POSIX names: "g.txt" and "G.TXT" are two files, whether the second exists or
 // not. One file under two names is still refused.
-TEST_F(PosixCheckParameterTest, SameFileIsTheSamePathExactlyOrTheSameFile) {
+TEST_F(PosixCheckCommandLineTest, SameFileIsTheSamePathExactlyOrTheSameFile) {
   Create("g.txt");
   fs::create_hard_link("g.txt", "hart.txt");
   fs::create_symlink("g.txt", "weich.txt");
@@ -292,7 +292,7 @@ TEST_F(PosixCheckParameterTest, SameFileIsTheSamePathExactlyOrTheSameFile) {
 // All names are inputs with three names or more, with two that both end with ".pgn" in any case,
 // and with one that is a folder; the check leaves each to its turn. Otherwise one name and two
 // names are checked as they always were.
-TEST_F(PosixCheckParameterTest, TheBatchFormTakesAllNamesAsInputs) {
+TEST_F(PosixCheckCommandLineTest, TheBatchFormTakesAllNamesAsInputs) {
   Create("a.pgn");
   Create("b.pgn");
   fs::create_directory("daten");
@@ -338,7 +338,7 @@ TEST_F(PosixCheckParameterTest, TheBatchFormTakesAllNamesAsInputs) {
 
 // No output whose name ends with ".pgn" in any case is written, nor one whose name leads to
 // such a file.
-TEST_F(PosixCheckParameterTest, AChessFileIsNeverAnOutput) {
+TEST_F(PosixCheckCommandLineTest, AChessFileIsNeverAnOutput) {
   Create("a.alt");
   Create("b.pgn");
   fs::create_symlink("b.pgn", "link.txt");
@@ -378,14 +378,14 @@ TEST(IsChessFileNameTest, EndsWithPgnInAnyCase) {
 }
 
 // A name that is not valid in the locale's encoding reaches the file calls with its own bytes.
-TEST_F(PosixCheckParameterTest, NamesThatAreNotValidInTheLocaleAreFound) {
+TEST_F(PosixCheckCommandLineTest, NamesThatAreNotValidInTheLocaleAreFound) {
   Create("m\xFCller.pgn");
   const Outcome outcome = Check({"m\xFCller", "m\xFCller"});
   EXPECT_TRUE(outcome.accepted) << outcome.last_line;
   const std::u16string stem =
       platform::AnsiCodePage() == platform::kCodePageUtf8 ? u"m\xDCFCller" : u"m\u00FCller";
-  EXPECT_EQ(outcome.indatei, stem + u".pgn");
-  EXPECT_EQ(outcome.outdatei, stem + u".txt");
+  EXPECT_EQ(outcome.input_name, stem + u".pgn");
+  EXPECT_EQ(outcome.output_name, stem + u".txt");
 
   // The console shows the byte as U+FFFD; in Windows-1252 every byte is a character of its own.
   const Outcome missing = Check({"n\xFC", "x"});

@@ -2,17 +2,17 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "base/byte_source.h"
 #include "reader/text_decoder.h"
-#include "support/kv_konsole.h"
 
 namespace pgn2dots::reader {
 
 /// The loaded input of a run: the opened file, read again by each pass over its games, and how
 /// its text is decoded (settled once, when it is loaded, so that every pass reads the same text).
-struct InListe {
+struct OpenedInput {
   std::unique_ptr<base::ByteSource> source;
   AnsiDecoding ansi;
 };
@@ -30,22 +30,19 @@ bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi);
 /// SettleDecoding, saying why (UTF-8) when the source cannot be decoded.
 bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi, std::string& reason);
 
-/// Completes the progress line with "Fehler!" and says that the input could not be loaded and
-/// why ("Grund: " and the reason, UTF-8), after a beep.
-void ReportLoadFailure(support::KvKonsole& konsole, std::u16string_view indatei,
-                       std::string_view reason);
-
-/// Opens the input file `path` and checks that it can be decoded. Prints "Lade ..." and "OK.", or
-/// "Fehler!" and why, after a beep; the messages name the input `indatei` ("-" for standard
-/// input, whose temporary file is `path`).
-bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, std::u16string_view path,
-                 InListe& in_liste);
-
+/// What loading the input found: whether it can be read, and why not (UTF-8) when it cannot.
+struct LoadResult {
+  bool loaded = false;
+  std::string reason;
+};
 /// Opens the input for reading: the platform's input file, or in tests a source around it.
 using SourceOpener = std::function<std::unique_ptr<base::ByteSource>(std::u16string_view path)>;
-
-/// LoadIndatei with the input opened by `open`.
-bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, std::u16string_view path,
-                 InListe& in_liste, const SourceOpener& open);
+/// Opens the platform's input file `path`.
+std::unique_ptr<base::ByteSource> OpenInputFile(std::u16string_view path);
+/// Opens the input `path` with `open` (the input file, or standard input's temporary file) and
+/// checks that it can be decoded; on failure `input` holds no source. Running out of memory is
+/// such a failure ("Zu wenig Arbeitsspeicher.").
+LoadResult LoadInput(std::u16string_view path, OpenedInput& input,
+                     const SourceOpener& open = OpenInputFile);
 
 }  // namespace pgn2dots::reader

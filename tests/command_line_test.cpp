@@ -1,4 +1,4 @@
-#include "support/kv_parameter.h"
+#include "support/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -27,36 +27,36 @@ std::string Utf8(const Texts& texts) {
 }
 
 struct Entries {
-  Texts dateien;
+  Texts names;
   Texts parameter;
 };
 
-Entries EntriesOf(const TParamClass& params) {
+Entries EntriesOf(const CommandLine& params) {
   Entries entries;
-  for (std::int32_t i = 1; i <= params.DateienCount(); ++i) {
-    entries.dateien.push_back(params.GetDateien(i));
+  for (std::int32_t i = 1; i <= params.NameCount(); ++i) {
+    entries.names.push_back(params.NameAt(i));
   }
-  for (std::int32_t i = 1; i <= params.ParameterCount(); ++i) {
-    entries.parameter.push_back(params.GetParameter(i));
+  for (std::int32_t i = 1; i <= params.SwitchCount(); ++i) {
+    entries.parameter.push_back(params.SwitchAt(i));
   }
   return entries;
 }
 
 /// What the splitter makes of these process arguments: joined, split at "|" and parsed. A text
 /// without fields gives no entries (the process would be asked again and give the same nothing).
-Entries ParseArguments(const Texts& arguments, const TCharSet& zeichen) {
+Entries ParseArguments(const Texts& arguments, const CharSet& switch_characters) {
   const std::u16string joined = JoinArguments(arguments);
   if (joined.empty()) return {};
   const Texts list = SplitParameterText(joined);
   if (list.empty()) return {};
-  return EntriesOf(TParamClass(list, zeichen, true));
+  return EntriesOf(CommandLine(list, switch_characters, true));
 }
 
 /// The same for a whole command-line text, whose first word is the program's name.
-Entries ParseCommandLine(std::u16string_view command_line, const TCharSet& zeichen) {
+Entries ParseCommandLine(std::u16string_view command_line, const CharSet& switch_characters) {
   Texts words = SplitCommandLine(command_line);
   if (!words.empty()) words.erase(words.begin());
-  return ParseArguments(words, zeichen);
+  return ParseArguments(words, switch_characters);
 }
 
 TEST(SplitCommandLineTest, SplitsByTheWindowsRule) {
@@ -147,12 +147,12 @@ TEST(SplitParameterTextTest, FieldsAtBarsWithoutEmptyOnesOrTrimming) {
 
 struct ParamCase {
   Texts arguments;
-  Texts dateien;
+  Texts names;
   Texts parameter;
 };
 
 void ExpectEntries(const Entries& got, const ParamCase& c) {
-  EXPECT_EQ(Utf8(got.dateien), Utf8(c.dateien));
+  EXPECT_EQ(Utf8(got.names), Utf8(c.names));
   EXPECT_EQ(Utf8(got.parameter), Utf8(c.parameter));
 }
 
@@ -165,17 +165,17 @@ TEST(GetCommandLineTextTest, EmptyTextTakesTheProcessArguments) {
     const FakeProcessArguments arguments({"pgn2dots", " a.pgn ", "", "C:/Daten/x.pgn", " "});
     EXPECT_EQ(GetCommandLineText(u""), u"a.pgn|C:/Daten/x.pgn|");
     EXPECT_EQ(Utf8(SplitParameterText(u"")), "[a.pgn][C:/Daten/x.pgn]");
-    ExpectEntries(EntriesOf(TParamClass({}, {u'/'}, true)),
+    ExpectEntries(EntriesOf(CommandLine({}, {u'/'}, true)),
                   {{}, {u"a.pgn", u"C:"}, {u"/Daten", u"/X.pgn"}});
     // An explicit list leaves the process arguments alone.
-    ExpectEntries(EntriesOf(TParamClass({u"b.txt"}, {u'/'}, true)), {{}, {u"b.txt"}, {}});
+    ExpectEntries(EntriesOf(CommandLine({u"b.txt"}, {u'/'}, true)), {{}, {u"b.txt"}, {}});
   }
   {
     const FakeProcessArguments arguments({"pgn2dots"});
     EXPECT_EQ(GetCommandLineText(u""), u"");
     EXPECT_EQ(SplitParameterText(u"").size(), 0u);
-    ExpectEntries(EntriesOf(TParamClass({}, {u'/'}, true)), {{}, {}, {}});
-    ExpectEntries(EntriesOf(TParamClass({}, {u'-'}, true, true)), {{}, {}, {}});
+    ExpectEntries(EntriesOf(CommandLine({}, {u'/'}, true)), {{}, {}, {}});
+    ExpectEntries(EntriesOf(CommandLine({}, {u'-'}, true, true)), {{}, {}, {}});
   }
 }
 
@@ -183,11 +183,11 @@ TEST(GetCommandLineTextTest, EmptyTextTakesTheProcessArguments) {
 TEST(GetCommandLineTextTest, WholeArgumentsTakeTheProcessArgumentsUnjoined) {
   if (platform::CommandLineText()) GTEST_SKIP() << "arguments come from the command-line text";
   const FakeProcessArguments arguments({"pgn2dots", " a.pgn ", "", "a|b.txt", "-h ", "x-y"});
-  ExpectEntries(EntriesOf(TParamClass({}, {u'-'}, true, true)),
+  ExpectEntries(EntriesOf(CommandLine({}, {u'-'}, true, true)),
                 {{}, {u" a.pgn ", u"a|b.txt", u"x-y"}, {u"-H"}});
 }
 
-TEST(TParamClassTest, SplitsArgumentsAtEverySlash) {
+TEST(CommandLineTest, SplitsArgumentsAtEverySlash) {
   const ParamCase cases[] = {
       {{}, {}, {}},
       {{u"a.pgn", u"b.txt"}, {u"a.pgn", u"b.txt"}, {}},
@@ -216,7 +216,7 @@ TEST(TParamClassTest, SplitsArgumentsAtEverySlash) {
   }
 }
 
-TEST(TParamClassTest, CommandLineTextsEndToEnd) {
+TEST(CommandLineTest, CommandLineTextsEndToEnd) {
   struct Case {
     std::u16string_view command_line;
     ParamCase want;
@@ -238,7 +238,7 @@ TEST(TParamClassTest, CommandLineTextsEndToEnd) {
 }
 
 // The POSIX command line: the shell hands over every name as it is, and "/" separates folders.
-TEST(TParamClassTest, WholeArgumentsForThePosixCommandLine) {
+TEST(CommandLineTest, WholeArgumentsForThePosixCommandLine) {
   const ParamCase cases[] = {
       {{u"my-games.pgn", u"out-1.txt"}, {u"my-games.pgn", u"out-1.txt"}, {}},
       {{u"-x"}, {}, {u"-X"}},
@@ -262,7 +262,7 @@ TEST(TParamClassTest, WholeArgumentsForThePosixCommandLine) {
   };
   for (const ParamCase& c : cases) {
     SCOPED_TRACE(Utf8(c.arguments));
-    ExpectEntries(EntriesOf(TParamClass(c.arguments, {u'-'}, true, true)), c);
+    ExpectEntries(EntriesOf(CommandLine(c.arguments, {u'-'}, true, true)), c);
   }
   // The same arguments cut at every "-" without the option.
   const ParamCase anywhere[] = {
@@ -281,13 +281,13 @@ TEST(TParamClassTest, WholeArgumentsForThePosixCommandLine) {
   };
   for (const ParamCase& c : slash) {
     SCOPED_TRACE(Utf8(c.arguments));
-    ExpectEntries(EntriesOf(TParamClass(c.arguments, {u'/'}, true, true)), c);
+    ExpectEntries(EntriesOf(CommandLine(c.arguments, {u'/'}, true, true)), c);
   }
 }
 
 // A switch that takes a value takes the argument behind it, whatever it is, joined with ":" as a
 // Windows command line writes it; at the end it stands alone.
-TEST(TParamClassTest, SwitchesWithAValueTakeTheNextArgument) {
+TEST(CommandLineTest, SwitchesWithAValueTakeTheNextArgument) {
   const std::vector<std::u16string_view> value_switches = {u"-W", u"--width"};
   const ParamCase cases[] = {
       {{u"-w", u"32", u"a.pgn"}, {u"a.pgn"}, {u"-W:32"}},
@@ -299,33 +299,33 @@ TEST(TParamClassTest, SwitchesWithAValueTakeTheNextArgument) {
   };
   for (const ParamCase& c : cases) {
     SCOPED_TRACE(Utf8(c.arguments));
-    ExpectEntries(EntriesOf(TParamClass(c.arguments, {u'-'}, true, true, value_switches)), c);
+    ExpectEntries(EntriesOf(CommandLine(c.arguments, {u'-'}, true, true, value_switches)), c);
   }
 }
 
-TEST(TParamClassTest, UpperCasingCanBeTurnedOff) {
-  const TParamClass params({u"/h", u"x/hilfe"}, {u'/'}, false);
+TEST(CommandLineTest, UpperCasingCanBeTurnedOff) {
+  const CommandLine params({u"/h", u"x/hilfe"}, {u'/'}, false);
   ExpectEntries(EntriesOf(params), {{}, {u"x"}, {u"/h", u"/hilfe"}});
 }
 
-TEST(TParamClassTest, ExplicitListIsParsedUnchanged) {
+TEST(CommandLineTest, ExplicitListIsParsedUnchanged) {
   // Not split at "|" again: the explicit list is the list of arguments.
-  const TParamClass params({u"a|b", u" c ", u"/d|e"}, {u'/'}, true);
+  const CommandLine params({u"a|b", u" c ", u"/d|e"}, {u'/'}, true);
   ExpectEntries(EntriesOf(params), {{}, {u"a|b", u"c"}, {u"/D|e"}});
 }
 
-TEST(TParamClassTest, IndexesOutsideTheListsGiveEmptyTexts) {
-  const TParamClass params({u"a.pgn", u"b.txt", u"/x"}, {u'/'}, true);
-  ASSERT_EQ(params.DateienCount(), 2);
-  ASSERT_EQ(params.ParameterCount(), 1);
-  EXPECT_EQ(params.GetDateien(1), u"a.pgn");
-  EXPECT_EQ(params.GetDateien(2), u"b.txt");
-  EXPECT_EQ(params.GetParameter(1), u"/X");
+TEST(CommandLineTest, IndexesOutsideTheListsGiveEmptyTexts) {
+  const CommandLine params({u"a.pgn", u"b.txt", u"/x"}, {u'/'}, true);
+  ASSERT_EQ(params.NameCount(), 2);
+  ASSERT_EQ(params.SwitchCount(), 1);
+  EXPECT_EQ(params.NameAt(1), u"a.pgn");
+  EXPECT_EQ(params.NameAt(2), u"b.txt");
+  EXPECT_EQ(params.SwitchAt(1), u"/X");
   for (std::int32_t index : {-1, 0, 3, 100}) {
-    EXPECT_EQ(params.GetDateien(index), u"") << index;
+    EXPECT_EQ(params.NameAt(index), u"") << index;
   }
   for (std::int32_t index : {-1, 0, 2}) {
-    EXPECT_EQ(params.GetParameter(index), u"") << index;
+    EXPECT_EQ(params.SwitchAt(index), u"") << index;
   }
 }
 

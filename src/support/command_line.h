@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/kv_const.h"
+#include "support/char_set.h"
 
 namespace pgn2dots::support {
 
@@ -27,7 +27,7 @@ std::u16string GetCommandLineText(std::u16string_view text);
 std::vector<std::u16string> SplitParameterText(std::u16string_view text);
 
 /// The arguments of a call as file entries and switch entries.
-class TParamClass {
+class CommandLine {
  public:
   /// Builds both lists. An empty `parameters` means the process arguments. With
   /// `whole_arguments` (the POSIX command line, where the shell hands over each name as it is and
@@ -37,29 +37,29 @@ class TParamClass {
   /// process arguments are then taken as they are, unjoined. A switch of `value_switches` (as
   /// the switch entry spells it, "-W") takes the argument behind it as its value: "-w" "40"
   /// gives the switch entry "-W:40", as a Windows command line writes it.
-  TParamClass(const std::vector<std::u16string>& parameters, const TCharSet& parameterzeichen,
-              bool parameter_in_gbs, bool whole_arguments = false,
+  CommandLine(const std::vector<std::u16string>& parameters, const CharSet& switch_characters,
+              bool upper_case_switches, bool whole_arguments = false,
               const std::vector<std::u16string_view>& value_switches = {});
 
-  /// The index-th file entry (1-based); empty outside 1..DateienCount().
-  std::u16string GetDateien(std::int32_t index) const;
-  /// The index-th switch entry (1-based); empty outside 1..ParameterCount().
-  std::u16string GetParameter(std::int32_t index) const;
+  /// The index-th file entry (1-based); empty outside 1..NameCount().
+  std::u16string NameAt(std::int32_t index) const;
+  /// The index-th switch entry (1-based); empty outside 1..SwitchCount().
+  std::u16string SwitchAt(std::int32_t index) const;
   /// All file entries in their order.
-  const std::vector<std::u16string>& Dateien() const { return FDateien; }
+  const std::vector<std::u16string>& Names() const { return names_; }
   /// The number of file entries.
-  std::int32_t DateienCount() const { return static_cast<std::int32_t>(FDateien.size()); }
+  std::int32_t NameCount() const { return static_cast<std::int32_t>(names_.size()); }
   /// The number of switch entries.
-  std::int32_t ParameterCount() const { return static_cast<std::int32_t>(FParameter.size()); }
+  std::int32_t SwitchCount() const { return static_cast<std::int32_t>(switches_.size()); }
 
  private:
-  void ParseParameter(const std::vector<std::u16string>& parameters, const TCharSet& zeichen,
-                      bool parameter_in_gbs, bool whole_arguments,
-                      const std::vector<std::u16string_view>& value_switches);
-  void AddEintrag(std::u16string& eintrag, bool is_switch, bool parameter_in_gbs);
+  void Parse(const std::vector<std::u16string>& parameters, const CharSet& switch_characters,
+             bool upper_case_switches, bool whole_arguments,
+             const std::vector<std::u16string_view>& value_switches);
+  void AddEntry(std::u16string& entry, bool is_switch, bool upper_case_switches);
 
-  std::vector<std::u16string> FDateien;
-  std::vector<std::u16string> FParameter;
+  std::vector<std::u16string> names_;
+  std::vector<std::u16string> switches_;
 };
 
 }  // namespace pgn2dots::support

@@ -1,8 +1,8 @@
-#include "support/kv_konsole.h"
+#include "support/console.h"
 
 #include <string>
 
-#include "support/kv_utils.h"
+#include "support/text_helpers.h"
 
 // The build writes the date of the build, YYYYMMDD, into PGN2DOTS_BUILD_DATE.
 #ifndef PGN2DOTS_BUILD_DATE
@@ -20,23 +20,22 @@ constexpr std::u16string_view kLineEnd = u"\r\n";
 
 std::u16string_view BannerBuildTag() { return u"Build " PGN2DOTS_BUILD_DATE; }
 
-KvKonsole::KvKonsole(platform::StdConsole& console)
-    : console_(console), trace_beeps_(platform::GetEnvironment(kBeepTraceVariable).has_value()) {
-  InitKonsole();
+Console::Console(platform::StdConsole& console)
+    : std_console_(console),
+      trace_beeps_(platform::GetEnvironment(kBeepTraceVariable).has_value()) {
+  Init();
   SetRawOutput(false);
   SetProcessedInput(true);
 }
 
-void KvKonsole::InitKonsole() {
-  const std::optional<platform::ScreenBufferInfo> info = console_.ReadScreenBufferInfo();
-  no_konsole_window_ = !info || info->max_width <= 0 || info->max_height <= 0;
-  if (no_konsole_window_) {
-    max_and_buffer_ = {};
+void Console::Init() {
+  const std::optional<platform::ScreenBufferInfo> info = std_console_.ReadScreenBufferInfo();
+  no_console_window_ = !info || info->max_width <= 0 || info->max_height <= 0;
+  if (no_console_window_) {
     window_left_ = window_top_ = window_right_ = window_bottom_ = 0;
     window_width_ = window_height_ = 0;
     return;
   }
-  max_and_buffer_ = *info;
   window_left_ = static_cast<std::int16_t>(info->left + 1);
   window_top_ = static_cast<std::int16_t>(info->top + 1);
   window_right_ = static_cast<std::int16_t>(info->right + 1);
@@ -45,44 +44,44 @@ void KvKonsole::InitKonsole() {
   window_height_ = static_cast<std::int16_t>(window_bottom_ - window_top_ + 1);
 }
 
-void KvKonsole::SetRawOutput(bool raw) { console_.SetProcessedOutput(!raw); }
+void Console::SetRawOutput(bool raw) { std_console_.SetProcessedOutput(!raw); }
 
-void KvKonsole::SetProcessedInput(bool processed) { console_.SetProcessedInput(processed); }
+void Console::SetProcessedInput(bool processed) { std_console_.SetProcessedInput(processed); }
 
-void KvKonsole::WriteKonsole(std::u16string_view text) {
+void Console::Write(std::u16string_view text) {
   if (text.empty()) return;
   if (!code_page_chosen_) {
-    code_page_ = console_.OutputCodePage();
+    code_page_ = std_console_.OutputCodePage();
     code_page_chosen_ = true;
   }
   bytes_ = platform::EncodeText(code_page_, text);
-  console_.WriteOutput(bytes_);
+  std_console_.WriteOutput(bytes_);
 }
 
-void KvKonsole::WriteLnKonsole(std::u16string_view text) {
+void Console::WriteLine(std::u16string_view text) {
   std::u16string line;
   line.reserve(text.size() + kLineEnd.size());
   line.append(text);
   line.append(kLineEnd);
-  WriteKonsole(line);
+  Write(line);
 }
 
-void KvKonsole::WriteBanner(std::u16string_view year, std::u16string_view version) {
-  WriteLnKonsole(FormatText(u"%s %s (%s)", {ProgramFileName(), version, BannerBuildTag()}));
+void Console::WriteBanner(std::u16string_view year, std::u16string_view version) {
+  WriteLine(FormatText(u"%s %s (%s)", {ProgramFileName(), version, BannerBuildTag()}));
   std::u16string holder_line(kBannerHolder);
   holder_line.append(year);
-  WriteLnKonsole(holder_line);
-  WriteLnKonsole(FormatText(u"    E-Mail: %s, Internet: %s", {kBannerEMail, kBannerInternet}));
+  WriteLine(holder_line);
+  WriteLine(FormatText(u"    E-Mail: %s, Internet: %s", {kBannerEMail, kBannerInternet}));
 }
 
-char16_t KvKonsole::ReadKey() { return console_.ReadKey(); }
+char16_t Console::ReadKey() { return std_console_.ReadKey(); }
 
-void KvKonsole::Beep() {
-  console_.Beep();
-  if (trace_beeps_) WriteKonsole(u"\a");
+void Console::Beep() {
+  std_console_.Beep();
+  if (trace_beeps_) Write(u"\a");
 }
 
-std::u16string KvKonsole::ProgramFileName() const {
+std::u16string Console::ProgramFileName() const {
   const std::u16string path = platform::ModuleFileName();
   const std::size_t separator = path.find_last_of(platform::PathSeparators());
   return separator == std::u16string::npos ? path : path.substr(separator + 1);

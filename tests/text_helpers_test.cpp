@@ -1,4 +1,4 @@
-#include "support/kv_utils.h"
+#include "support/text_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ struct FieldCase {
 
 // The fields as FieldReader reads them, every field by index, then the indexes around them,
 // which must give the empty text.
-TEST(KvUtilsTest, FieldReaderFieldCountAndGetField) {
+TEST(TextHelpersTest, FieldReaderFieldCountAndGetField) {
   const FieldCase cases[] = {
       {u"a|b|c", u'|', {u"a", u"b", u"c"}},
       {u"|a||b|", u'|', {u"a", u"b"}},
@@ -53,12 +53,12 @@ TEST(KvUtilsTest, FieldReaderFieldCountAndGetField) {
   }
 }
 
-TEST(KvUtilsTest, GetFieldStopsAtTheFieldsDelimiter) {
+TEST(TextHelpersTest, GetFieldStopsAtTheFieldsDelimiter) {
   EXPECT_EQ(GetField(u"[Event \"\"]", u' ', 1), u"[Event");
   EXPECT_EQ(GetField(u"abc|def", u'|', 1), u"abc");
 }
 
-TEST(KvUtilsTest, TrimBlanksRemovesControlCharactersAndSpacesAtBothEnds) {
+TEST(TextHelpersTest, TrimBlanksRemovesControlCharactersAndSpacesAtBothEnds) {
   EXPECT_EQ(TrimBlanks(u" \t\r\n\x01 a b \x1f\x20"), u"a b");
   EXPECT_EQ(TrimBlanks(u"\x21x\x21"), u"\x21x\x21");
   EXPECT_EQ(TrimBlanks(u"   "), u"");
@@ -67,7 +67,7 @@ TEST(KvUtilsTest, TrimBlanksRemovesControlCharactersAndSpacesAtBothEnds) {
   EXPECT_EQ(TrimBlanks(u"\u00a0x\u00a0"), u"\u00a0x\u00a0");
 }
 
-TEST(KvUtilsTest, FormatTextSubstitutesPlainly) {
+TEST(TextHelpersTest, FormatTextSubstitutesPlainly) {
   EXPECT_EQ(FormatText(u"Indatei: \"%s\"", {u"partie.pgn"}), u"Indatei: \"partie.pgn\"");
   EXPECT_EQ(FormatText(u"Beispiel: %s %s %s", {u"P.exe", u"Test.pgn", u"Test.txt"}),
             u"Beispiel: P.exe Test.pgn Test.txt");

@@ -1,4 +1,4 @@
-#include "braille/read_zuege.h"
+#include "braille/convert_movetext.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 
 #include "base/unit_scan.h"
 #include "braille/word_shape.h"
-#include "support/kv_braille.h"
+#include "support/braille_digits.h"
 
 namespace pgn2dots::braille {
 
@@ -272,22 +272,22 @@ void MoveListBuilder::Text(std::u16string_view chars) {
       chars, [this] { EndWord(); },
       [this, end](const char16_t* begin, const char16_t* word_end) {
         const std::size_t count = static_cast<std::size_t>(word_end - begin);
-        if (word_end < end && zug_.Length() == zug_.HalfMovesEnd()) {
-          // A whole word: converted straight into the zug, and the space behind it
+        if (word_end < end && moves_.Length() == moves_.HalfMovesEnd()) {
+          // A whole word: converted straight into the move list, and the space behind it
           // is done with.
-          AddWord(begin, count, zug_.Room(count + 1));
+          AddWord(begin, count, moves_.Room(count + 1));
           return word_end + 1;
         }
         // A word that began in an earlier piece or may go on in the next: it waits
-        // behind the zug's last half-move until it ends.
-        char16_t* const room = zug_.Room(count);
+        // behind the move list's last half-move until it ends.
+        char16_t* const room = moves_.Room(count);
         if (count <= 8 && end - begin >= 8) {
           // A fixed amount: no call for a short word.
           std::memcpy(room, begin, 8 * sizeof(char16_t));
         } else {
           std::copy(begin, word_end, room);
         }
-        zug_.SetLength(zug_.Length() + count);
+        moves_.SetLength(moves_.Length() + count);
         return word_end;
       });
 }
@@ -303,23 +303,23 @@ void MoveListBuilder::EndWord() {
       case WordKind::kAnnotation:
         break;
       case WordKind::kMove:
-        if (!block_has_half_move_ && black_moves_first_) AddNoWhiteHalfMove(zug_.Length());
+        if (!block_has_half_move_ && black_moves_first_) AddNoWhiteHalfMove(moves_.Length());
         AddPairHalf(counted_word_.IsResult());
         break;
     }
     counted_word_.Clear();
     return;
   }
-  const std::size_t start = zug_.HalfMovesEnd();
-  const std::size_t length = zug_.Length() - start;
+  const std::size_t start = moves_.HalfMovesEnd();
+  const std::size_t length = moves_.Length() - start;
   if (length == 0) return;
-  zug_.Room(1);  // a half-move may be one longer than its word
-  char16_t* const word = zug_.Text() + start;
+  moves_.Room(1);  // a half-move may be one longer than its word
+  char16_t* const word = moves_.Text() + start;
   AddWord(word, length, word);
 }
 
 inline void MoveListBuilder::AddWord(const char16_t* word, std::size_t length, char16_t* to) {
-  const std::size_t start = zug_.HalfMovesEnd();
+  const std::size_t start = moves_.HalfMovesEnd();
   if (!block_has_half_move_) [[unlikely]] {
     NoteMoveNumber(std::u16string_view(word, length));  // before the word is converted in place
   }
@@ -331,19 +331,19 @@ inline void MoveListBuilder::AddWord(const char16_t* word, std::size_t length, c
     case WordKind::kMoveNumber:
       // "12." and "1..." are never a result, whatever they hold, and end the words that are.
       last_was_converted_ = false;
-      zug_.SetLength(start);
+      moves_.SetLength(start);
       return;
     case WordKind::kAnnotation:
       // "$1", "!?": the signs join the half-move before them; before the first they go.
       if (!block_has_half_move_) {
-        zug_.SetLength(start);
+        moves_.SetLength(start);
         return;
       }
-      zug_.SetLength(start + converted.length);
-      zug_.ExtendLastHalfMove();
+      moves_.SetLength(start + converted.length);
+      moves_.ExtendLastHalfMove();
       return;
     case WordKind::kMove:
-      zug_.SetLength(start + converted.length);
+      moves_.SetLength(start + converted.length);
       if (!block_has_half_move_ && black_moves_first_) [[unlikely]] {
         AddNoWhiteHalfMove(start);
       }
@@ -366,7 +366,7 @@ void MoveListBuilder::NoteMoveNumber(std::u16string_view word) {
   if (digits > kMaxDigits) return;
   std::uint64_t number = 0;
   for (std::size_t i = 0; i < digits; ++i) number = number * 10 + (word[i] - u'0');
-  if (number > 0) zug_.SetFirstNumber(number);
+  if (number > 0) moves_.SetFirstNumber(number);
 }
 
 void MoveListBuilder::NoteLeadingDots(std::size_t dots) {
@@ -378,25 +378,25 @@ void MoveListBuilder::AddNoWhiteHalfMove(std::size_t start) {
   white_to_move_ = false;
   has_no_white_half_move_ = true;
   if (!keep_half_moves_) {
-    zug_.AddWhite();
+    moves_.AddWhite();
     return;
   }
   // Black's half-move stands at `start`; white's, which the game does not have, goes before it.
-  const std::size_t length = zug_.Length() - start;
-  zug_.Room(game::kNoWhiteHalfMove.size());
-  char16_t* const text = zug_.Text() + start;
+  const std::size_t length = moves_.Length() - start;
+  moves_.Room(game::kNoWhiteHalfMove.size());
+  char16_t* const text = moves_.Text() + start;
   std::memmove(text + game::kNoWhiteHalfMove.size(), text, length * sizeof(char16_t));
   std::copy(game::kNoWhiteHalfMove.begin(), game::kNoWhiteHalfMove.end(), text);
-  zug_.SetLength(start + game::kNoWhiteHalfMove.size());
-  zug_.AddWhite();
-  zug_.SetLength(zug_.Length() + length);
+  moves_.SetLength(start + game::kNoWhiteHalfMove.size());
+  moves_.AddWhite();
+  moves_.SetLength(moves_.Length() + length);
 }
 
 inline void MoveListBuilder::AddPairHalf(bool is_result) {
   if (white_to_move_) {
-    zug_.AddWhite();
+    moves_.AddWhite();
   } else {
-    zug_.AddBlack();
+    moves_.AddBlack();
   }
   white_to_move_ = !white_to_move_;
   block_has_half_move_ = true;
@@ -409,11 +409,11 @@ void MoveListBuilder::End() {
   // Only the last move is tested for a result ("1-0"); annotations behind it go with it.
   if (last_is_result_ && last_was_converted_) {
     if (white_to_move_) {
-      zug_.RemoveBlack();
+      moves_.RemoveBlack();
       // "20... 0-1": the result was the only move, and white's half-move stood for none.
-      if (has_no_white_half_move_ && zug_.size() == 1) zug_.RemoveLastPair();
+      if (has_no_white_half_move_ && moves_.size() == 1) moves_.RemoveLastPair();
     } else {
-      zug_.RemoveLastPair();
+      moves_.RemoveLastPair();
     }
   }
   white_to_move_ = true;
@@ -425,8 +425,8 @@ void MoveListBuilder::End() {
   has_no_white_half_move_ = false;
 }
 
-void ReadZuege(std::u16string_view movetext, game::TZug& zug) {
-  MoveListBuilder builder(zug);
+void ConvertMovetext(std::u16string_view movetext, game::MoveList& moves) {
+  MoveListBuilder builder(moves);
   builder.Text(movetext);
   builder.End();
 }

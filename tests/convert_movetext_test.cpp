@@ -1,4 +1,4 @@
-#include "braille/read_zuege.h"
+#include "braille/convert_movetext.h"
 
 #include <gtest/gtest.h>
 
@@ -6,16 +6,16 @@
 #include <ostream>
 #include <string>
 
-#include "support/kv_braille.h"
+#include "support/braille_digits.h"
 
 namespace pgn2dots::game {
 
 /// "20: ... tc= | b/" in the messages of failed comparisons.
-void PrintTo(const TZug& zug, std::ostream* out) {
-  *out << zug.FirstNumber() << ':';
-  for (std::size_t i = 0; i < zug.size(); ++i) {
+void PrintTo(const MoveList& moves, std::ostream* out) {
+  *out << moves.FirstNumber() << ':';
+  for (std::size_t i = 0; i < moves.size(); ++i) {
     *out << (i == 0 ? " " : " | ");
-    for (const std::u16string_view half_move : {zug.Z1(i), zug.Z2(i)}) {
+    for (const std::u16string_view half_move : {moves.White(i), moves.Black(i)}) {
       for (const char16_t c : half_move) *out << (c < 0x80 ? static_cast<char>(c) : '?');
       *out << ' ';
     }
@@ -141,11 +141,11 @@ TEST(NumberToBrailleTest, WritesZeroWithItsSign) {
 
 struct MovetextCase {
   std::u16string_view movetext;
-  game::TZug pairs;
+  game::MoveList pairs;
   std::uint64_t first_number = 1;
 };
 
-TEST(ReadZuegeTest, WholeMovetexts) {
+TEST(ConvertMovetextTest, WholeMovetexts) {
   const MovetextCase cases[] = {
       {u"1. e4 e5 2. Nf3 Nc6 1-0", {{u"e/", u"e?"}, {u"sf:", u"sc+"}}},
       {u"1. e4 e5 2. Nf3", {{u"e/", u"e?"}, {u"sf:", u""}}},
@@ -201,16 +201,16 @@ TEST(ReadZuegeTest, WholeMovetexts) {
   };
   for (const MovetextCase& c : cases) {
     SCOPED_TRACE(std::string(c.movetext.begin(), c.movetext.end()));
-    game::TZug expected = c.pairs;
+    game::MoveList expected = c.pairs;
     expected.SetFirstNumber(c.first_number);
-    game::TZug zug;
-    ReadZuege(c.movetext, zug);
-    EXPECT_EQ(zug, expected);
-    EXPECT_EQ(zug.FirstNumber(), c.first_number);
+    game::MoveList moves;
+    ConvertMovetext(c.movetext, moves);
+    EXPECT_EQ(moves, expected);
+    EXPECT_EQ(moves.FirstNumber(), c.first_number);
     // Words split over pieces give the same pairs; counting only gives as many, left empty.
     for (const std::size_t piece : {std::size_t{1}, std::size_t{3}}) {
       for (const bool keep_half_moves : {true, false}) {
-        game::TZug pieces;
+        game::MoveList pieces;
         MoveListBuilder builder(pieces, keep_half_moves);
         for (std::size_t at = 0; at < c.movetext.size(); at += piece) {
           builder.Text(c.movetext.substr(at, piece));
@@ -222,17 +222,17 @@ TEST(ReadZuegeTest, WholeMovetexts) {
         }
         ASSERT_EQ(pieces.size(), c.pairs.size());
         for (std::size_t i = 0; i < pieces.size(); ++i) {
-          EXPECT_TRUE(pieces.Z1(i).empty() && pieces.Z2(i).empty());
+          EXPECT_TRUE(pieces.White(i).empty() && pieces.Black(i).empty());
         }
       }
     }
   }
 }
 
-TEST(ReadZuegeTest, AppendsToTheGivenList) {
-  game::TZug zug = {{u"a", u"b"}};
-  ReadZuege(u"e4", zug);
-  EXPECT_EQ(zug, (game::TZug{{u"a", u"b"}, {u"e/", u""}}));
+TEST(ConvertMovetextTest, AppendsToTheGivenList) {
+  game::MoveList moves = {{u"a", u"b"}};
+  ConvertMovetext(u"e4", moves);
+  EXPECT_EQ(moves, (game::MoveList{{u"a", u"b"}, {u"e/", u""}}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "writer/save_outdatei.h"
+#include "writer/save_output.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/driver.h"
 #include "base/byte_sink.h"
 #include "base/byte_source.h"
 #include "base/code_page.h"
@@ -23,37 +24,37 @@
 #include "pipeline/conversion_pipeline.h"
 #include "platform/platform.h"
 #include "read_games.h"
-#include "reader/load_indatei.h"
-#include "support/kv_konsole.h"
+#include "reader/load_input.h"
+#include "support/console.h"
 #include "writer/format_game.h"
 
 namespace pgn2dots::writer {
 namespace {
 
-using game::TDatenRec;
+using game::GameRecord;
 
-TDatenRec Record(std::u16string_view event, std::u16string_view white, std::u16string_view black) {
-  TDatenRec game;
-  game.Event = event;
-  game.NameWhite = white;
-  game.NameBlack = black;
-  game.WhiteElo = u"0";
-  game.BlackElo = u"0";
+GameRecord Record(std::u16string_view event, std::u16string_view white, std::u16string_view black) {
+  GameRecord game;
+  game.event = event;
+  game.white_name = white;
+  game.black_name = black;
+  game.white_elo = u"0";
+  game.black_elo = u"0";
   return game;
 }
 
 TEST(FormatGameTest, TwoGamesOfTheWorkedExample) {
-  TDatenRec first = Record(u"Vereinsturnier", u"Spieler A", u"Spieler B");
-  first.Site = u"Musterstadt";
-  first.Date = u"2019";
-  first.Round = u"3";
-  first.WhiteElo = u"2100";
-  first.BlackElo = u"1950";
-  first.ECO = u"C44";
-  first.Result = u"1-0";
-  first.Zug = {{u"e/", u"e?"}, {u"sf:", u"sc+"}};
-  TDatenRec second = Record(u"Training", u"Spieler C", u"Spieler D");
-  second.Zug = {{u"d/", u""}};
+  GameRecord first = Record(u"Vereinsturnier", u"Spieler A", u"Spieler B");
+  first.site = u"Musterstadt";
+  first.date = u"2019";
+  first.round = u"3";
+  first.white_elo = u"2100";
+  first.black_elo = u"1950";
+  first.eco = u"C44";
+  first.result = u"1-0";
+  first.moves = {{u"e/", u"e?"}, {u"sf:", u"sc+"}};
+  GameRecord second = Record(u"Training", u"Spieler C", u"Spieler D");
+  second.moves = {{u"d/", u""}};
 
   std::u16string text;
   FormatGame(first, text);
@@ -72,17 +73,17 @@ TEST(FormatGameTest, TwoGamesOfTheWorkedExample) {
 
 TEST(FormatGameTest, OptionalFieldsStandAlone) {
   const struct {
-    std::u16string TDatenRec::*field;
+    std::u16string GameRecord::*field;
     std::u16string_view event_line;
   } cases[] = {
-      {&TDatenRec::Site, u"E, S"},
-      {&TDatenRec::Round, u"E (S)"},
-      {&TDatenRec::Date, u"E, S"},
+      {&GameRecord::site, u"E, S"},
+      {&GameRecord::round, u"E (S)"},
+      {&GameRecord::date, u"E, S"},
   };
   for (const auto& c : cases) {
-    TDatenRec game = Record(u"E", u"W", u"B");
+    GameRecord game = Record(u"E", u"W", u"B");
     game.*c.field = u"S";
-    game.Zug = {{u"e/", u""}};
+    game.moves = {{u"e/", u""}};
     std::u16string text;
     FormatGame(game, text);
     EXPECT_EQ(text, u"W (0) - B (0)\r\n" + std::u16string(c.event_line) + u"\r\n{$, e/_} \r\n");
@@ -90,8 +91,8 @@ TEST(FormatGameTest, OptionalFieldsStandAlone) {
 }
 
 TEST(FormatGameTest, PairNumbersAndPercentSignsAsTheyAre) {
-  TDatenRec game = Record(u"100%", u"%s", u"B");
-  for (int i = 0; i < 10; ++i) game.Zug.push_back({u"a", u"b"});
+  GameRecord game = Record(u"100%", u"%s", u"B");
+  for (int i = 0; i < 10; ++i) game.moves.push_back({u"a", u"b"});
   std::u16string text;
   FormatGame(game, text);
   EXPECT_EQ(text,
@@ -101,11 +102,11 @@ TEST(FormatGameTest, PairNumbersAndPercentSignsAsTheyAre) {
 
 TEST(FormatGameTest, PairsNumberedFromTheFirstMoveNumber) {
   // A puzzle from black's 20th move, and a giant half-move written in pieces.
-  TDatenRec game = Record(u"Puzzle", u"Kein", u"Kein");
-  game.Zug.push_back({u"...", u"tc="});
-  game.Zug.push_back({u"b/", u"t<b="});
-  game.Zug.push_back({std::u16string(40, u'a'), u""});
-  game.Zug.SetFirstNumber(99);
+  GameRecord game = Record(u"Puzzle", u"Kein", u"Kein");
+  game.moves.push_back({u"...", u"tc="});
+  game.moves.push_back({u"b/", u"t<b="});
+  game.moves.push_back({std::u16string(40, u'a'), u""});
+  game.moves.SetFirstNumber(99);
   for (const std::size_t piece : {std::u16string::npos, std::size_t{16}}) {
     std::u16string handed_on;
     std::u16string text;
@@ -126,7 +127,7 @@ TEST(ConversionTest, TheEndToEndExampleGivesItsThreeLines) {
   base::MemorySource source(pgn);
   reader::AnsiDecoding ansi;
   ansi.table = base::Windows1252Table();
-  const game::TDaten games = testing::ReadAllGames(source, ansi);
+  const testing::GameRecords games = testing::ReadAllGames(source, ansi);
   ASSERT_EQ(games.size(), 1u);
   std::u16string text;
   FormatGame(games[0], text);
@@ -176,7 +177,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 // The output takes its new content in one step: a failure on the way leaves the old output as it
 // was and no other file in its folder, with the messages of a failed save.
-TEST(SaveOutdateiTest, AFailureLeavesTheOldOutputAsItWas) {
+TEST(SaveOutputTest, AFailureLeavesTheOldOutputAsItWas) {
   namespace fs = std::filesystem;
   const fs::path dir =
       fs::temp_directory_path() / ("pgn2dots-save-" + std::to_string(std::random_device{}()));
@@ -208,19 +209,20 @@ TEST(SaveOutdateiTest, AFailureLeavesTheOldOutputAsItWas) {
       SCOPED_TRACE(threads);
       const fs::path out = dir / "aus.txt";
       std::ofstream(out, std::ios::binary) << "alter Inhalt";
-      reader::InListe in_liste{std::make_unique<TroubledSource>(pgn, c.trouble), ansi};
-      fakes::FakeConsole console;
-      support::KvKonsole konsole(console);
+      reader::OpenedInput opened_input{std::make_unique<TroubledSource>(pgn, c.trouble), ansi};
+      fakes::FakeConsole std_console;
+      support::Console console(std_console);
       const std::string shown = out.string();
       const auto write_games = [&](base::ByteSink& file) {
-        pipeline::ConvertGames(*in_liste.source, ansi, file, platform::AnsiCodePage(), threads);
+        pipeline::ConvertGames(*opened_input.source, ansi, file, platform::AnsiCodePage(), threads);
       };
-      EXPECT_EQ(SaveOutdatei(konsole, out.u16string(), *in_liste.source, write_games), c.saved);
+      EXPECT_EQ(app::SaveStage(console, out.u16string(), *opened_input.source, write_games),
+                c.saved);
       if (c.saved) {
-        EXPECT_EQ(console.transcript, "Speichere \"" + shown + "\"...OK.\r\n");
+        EXPECT_EQ(std_console.transcript, "Speichere \"" + shown + "\"...OK.\r\n");
         EXPECT_EQ(ReadFile(out), converted.text);
       } else {
-        EXPECT_EQ(console.transcript,
+        EXPECT_EQ(std_console.transcript,
                   "Speichere \"" + shown + "\"..." + std::string(fakes::FakeConsole::kBeep) +
                       "Fehler!\r\n" + "Die Outdatei \"" + shown +
                       "\" konnte nicht gespeichert werden!\r\n" + c.reason + "\r\n");
@@ -235,7 +237,7 @@ TEST(SaveOutdateiTest, AFailureLeavesTheOldOutputAsItWas) {
 
 // Whatever stops the writing is a failed save with its reason, and the old output stays; only a
 // reader of standard output that has gone ends the save without a word.
-TEST(SaveOutdateiTest, MemoryAndThreadsAreSaveFailuresAndAClosedPipeIsNone) {
+TEST(SaveOutputTest, MemoryAndThreadsAreSaveFailuresAndAClosedPipeIsNone) {
   namespace fs = std::filesystem;
   const fs::path dir =
       fs::temp_directory_path() / ("pgn2dots-save-" + std::to_string(std::random_device{}()));
@@ -264,14 +266,14 @@ TEST(SaveOutdateiTest, MemoryAndThreadsAreSaveFailuresAndAClosedPipeIsNone) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::ofstream(out, std::ios::binary) << "alter Inhalt";
-    fakes::FakeConsole console;
-    support::KvKonsole konsole(console);
+    fakes::FakeConsole std_console;
+    support::Console console(std_console);
     base::MemorySource input("");
-    EXPECT_FALSE(SaveOutdatei(konsole, out.u16string(), input, [&](base::ByteSink& file) {
+    EXPECT_FALSE(app::SaveStage(console, out.u16string(), input, [&](base::ByteSink& file) {
       file.Write("neu");
       c.fail();
     }));
-    EXPECT_EQ(console.transcript, c.transcript);
+    EXPECT_EQ(std_console.transcript, c.transcript);
     EXPECT_EQ(ReadFile(out), "alter Inhalt");
     std::vector<fs::path> entries{fs::directory_iterator(dir), fs::directory_iterator()};
     EXPECT_EQ(entries, std::vector<fs::path>{out});

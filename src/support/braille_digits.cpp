@@ -1,4 +1,4 @@
-#include "support/kv_braille.h"
+#include "support/braille_digits.h"
 
 #include <algorithm>
 

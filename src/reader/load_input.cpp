@@ -1,4 +1,4 @@
-#include "reader/load_indatei.h"
+#include "reader/load_input.h"
 
 #include <algorithm>
 #include <memory>
@@ -10,7 +10,7 @@
 #include "base/code_page.h"
 #include "base/errors.h"
 #include "platform/platform.h"
-#include "support/kv_utils.h"
+#include "support/text_helpers.h"
 
 namespace pgn2dots::reader {
 
@@ -145,43 +145,23 @@ bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi, std::string& r
   return check.decodable;
 }
 
-void ReportLoadFailure(support::KvKonsole& konsole, std::u16string_view indatei,
-                       std::string_view reason) {
-  konsole.Beep();
-  konsole.WriteLnKonsole(u"Fehler!");
-  konsole.WriteLnKonsole(
-      support::FormatText(u"Die Indatei \"%s\" konnte nicht geladen werden!", {indatei}));
-  konsole.WriteLnKonsole(u"Grund: " + base::DecodeUtf8(reason));
+std::unique_ptr<base::ByteSource> OpenInputFile(std::u16string_view path) {
+  return std::make_unique<platform::InputFile>(path);
 }
 
-bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, std::u16string_view path,
-                 InListe& in_liste) {
-  return LoadIndatei(konsole, indatei, path, in_liste, [](std::u16string_view name) {
-    return std::make_unique<platform::InputFile>(name);
-  });
-}
-
-bool LoadIndatei(support::KvKonsole& konsole, std::u16string_view indatei, std::u16string_view path,
-                 InListe& in_liste, const SourceOpener& open) {
-  konsole.WriteKonsole(support::FormatText(u"Lade \"%s\"...", {indatei}));
-  bool loaded = false;
-  std::string reason;
+LoadResult LoadInput(std::u16string_view path, OpenedInput& input, const SourceOpener& open) {
+  LoadResult result;
   try {
-    in_liste.ansi = SystemAnsiDecoding();
-    in_liste.source = open(path);
-    loaded = SettleDecoding(*in_liste.source, in_liste.ansi, reason);
+    input.ansi = SystemAnsiDecoding();
+    input.source = open(path);
+    result.loaded = SettleDecoding(*input.source, input.ansi, result.reason);
   } catch (const base::InOutError& error) {
-    reason = error.Reason();
+    result.reason = error.Reason();
   } catch (const std::bad_alloc&) {
-    reason = "Zu wenig Arbeitsspeicher.";
+    result.reason = "Zu wenig Arbeitsspeicher.";
   }
-  if (!loaded) {
-    in_liste.source.reset();
-    ReportLoadFailure(konsole, indatei, reason);
-    return false;
-  }
-  konsole.WriteLnKonsole(u"OK.");
-  return true;
+  if (!result.loaded) input.source.reset();
+  return result;
 }
 
 }  // namespace pgn2dots::reader
