@@ -47,14 +47,20 @@ struct TextChunk {
   bool begins_with_tag_line = false;
   /// The next chunk begins with a line that begins with "[".
   bool ends_before_tag_line = false;
+  /// The cutter's choice: a converting thread reads the chunk ahead (when it can be).
+  bool read_ahead_wanted = true;
   bool read_ahead = false;
   std::unique_ptr<reader::ChunkReader> reading;  // the reading ahead, when read_ahead
+  /// What the writing thread found where the chunk began a tag line: whether a reading ahead of
+  /// it held (or would have held, had it been read ahead). Clear() keeps it: it goes back to the
+  /// cutter with the emptied chunk, which learns from it whether reading ahead pays.
+  std::optional<bool> cut_held;
   game::MoveList moves;
   std::optional<writer::GameEncoder> encoder;
 
   /// Reads the chunk as from the start of a text and converts the games it completes.
   void ReadAhead(writer::OutputForm form, std::uint32_t code_page) {
-    if (!begins_with_tag_line) return;
+    if (!begins_with_tag_line || !read_ahead_wanted) return;
     if (reading) {
       reading->Reset();
     } else {
@@ -95,6 +101,12 @@ class ChunkCutter {
       if (chunk.text.empty()) {
         chunk.first_index = first_index;
         chunk.begins_with_tag_line = next_begins_with_tag_line_;
+        // Reading ahead pays while the cuts hold: after one that did not (a comment or variation
+        // running over it, a "(" never closed), chunks are read in order only, until the writing
+        // thread finds a cut that would hold again.
+        if (chunk.cut_held) read_ahead_pays_ = *chunk.cut_held;
+        chunk.cut_held.reset();
+        chunk.read_ahead_wanted = read_ahead_pays_;
       }
       const std::size_t held = chunk.text.size();
       const std::size_t cut = FindCut(units, held);
@@ -163,6 +175,7 @@ class ChunkCutter {
   const std::size_t max_units_;
   char16_t last_unit_ = u'\n';  // the text begins as a line does
   bool next_begins_with_tag_line_ = true;
+  bool read_ahead_pays_ = true;
 };
 
 /// The reading of the whole text in order, chunk after chunk, on the writing thread: it takes a
@@ -176,7 +189,9 @@ class InOrderReading {
 
   /// Writes the games of the next chunk.
   void Write(TextChunk& chunk) {
-    if (chunk.read_ahead && reading_->TagLineStartsFreshGame()) {
+    const bool cut_holds = chunk.begins_with_tag_line && reading_->TagLineStartsFreshGame();
+    if (chunk.begins_with_tag_line) chunk.cut_held = cut_holds;
+    if (chunk.read_ahead && cut_holds) {
       reading_->EndGameBeforeTagLine();
       WriteCompleteGames();
       writer_.Write(chunk.encoder->Bytes(), chunk.encoder->HasGames());
