@@ -64,26 +64,25 @@ std::string TypeNameOf(const std::exception& error) {
   return mangled;
 }
 
-/// Completes the progress line with "Fehler!" and says that the input could not be loaded and
-/// why, after a beep.
-void ReportLoadFailure(support::Console& console, std::u16string_view input_name,
-                       std::string_view reason) {
+/// After a beep, completes the progress line with "Fehler!", says what failed (`what`, with the
+/// file's name for its "%s") and why.
+void ReportFailure(support::Console& console, std::u16string_view what, std::u16string_view name,
+                   std::string_view reason) {
   console.Beep();
   console.WriteLine(u"Fehler!");
-  console.WriteLine(
-      support::FormatText(u"Die Indatei \"%s\" konnte nicht geladen werden!", {input_name}));
+  console.WriteLine(support::FormatText(what, {name}));
   console.WriteLine(u"Grund: " + base::DecodeUtf8(reason));
 }
 
-/// Completes the progress line with "Fehler!" and says that the output could not be saved and
-/// why, after a beep.
+void ReportLoadFailure(support::Console& console, std::u16string_view input_name,
+                       std::string_view reason) {
+  ReportFailure(console, u"Die Indatei \"%s\" konnte nicht geladen werden!", input_name, reason);
+}
+
 void ReportSaveFailure(support::Console& console, std::u16string_view output_name,
                        std::string_view reason) {
-  console.Beep();
-  console.WriteLine(u"Fehler!");
-  console.WriteLine(
-      support::FormatText(u"Die Outdatei \"%s\" konnte nicht gespeichert werden!", {output_name}));
-  console.WriteLine(u"Grund: " + base::DecodeUtf8(reason));
+  ReportFailure(console, u"Die Outdatei \"%s\" konnte nicht gespeichert werden!", output_name,
+                reason);
 }
 
 }  // namespace
