@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +10,6 @@
 #include "base/unit_buffer.h"
 
 namespace pgn2dots::game {
-
-/// One move pair in Braille form: white's half-move and black's (empty when the moves ended
-/// after white's).
-struct MovePair {
-  std::u16string white;
-  std::u16string black;
-  bool operator==(const MovePair&) const = default;
-};
 
 /// The moves of one game, pair by pair; the pairs are numbered from the game's first move
 /// number (1 unless the movetext names another, as a study from move 20 does).
@@ -28,9 +19,6 @@ struct MovePair {
 /// (`Room`, then `AddWhite` or `AddBlack`).
 class MoveList {
  public:
-  MoveList() = default;
-  MoveList(std::initializer_list<MovePair> pairs);
-
   /// Number of pairs.
   std::size_t size() const { return pairs_.size(); }
   /// The number of the first pair; each pair after it has the next number.
@@ -45,11 +33,6 @@ class MoveList {
   std::u16string_view Black(std::size_t index) const {
     return Between(pairs_[index].white_end, pairs_[index].black_end);
   }
-  /// A copy of the pair at `index`.
-  MovePair operator[](std::size_t index) const {
-    return {std::u16string(White(index)), std::u16string(Black(index))};
-  }
-  void push_back(const MovePair& pair);
   /// Drops every pair, keeping the memory for the next game (unless a giant game took much).
   void clear();
   void swap(MoveList& other) noexcept;

@@ -373,19 +373,4 @@ void CleanUp::Reset() {
   line_.clear();
 }
 
-std::u16string RemoveVariants(std::u16string_view text) {
-  std::u16string result;
-  VariantFilter variants;
-  std::size_t from = 0;
-  for (;;) {
-    for (std::size_t i = from; i < text.size(); ++i) {
-      if (variants.Keep(text[i], i)) result.push_back(text[i]);
-    }
-    // "x (a (b) c": the group never closes; everything from its "(" on went, and now stays.
-    const std::optional<std::uint64_t> open_group = variants.Rewind();
-    if (!open_group) return result;
-    from = static_cast<std::size_t>(*open_group);
-  }
-}
-
 }  // namespace pgn2dots::reader

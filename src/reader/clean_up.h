@@ -33,7 +33,7 @@ constexpr LineStart NextLineStart(LineStart line, char16_t c) {
   return c == u'[' ? LineStart::kTag : LineStart::kOther;
 }
 
-/// The rule of RemoveVariants as a stream, which CleanUp runs on what the brace comments leave:
+/// The rule for variants, as a stream, which CleanUp runs on what the brace comments leave:
 /// every outermost balanced parenthesised group goes, nested groups with it, and a ")" that closes
 /// nothing stays; a tag line that begins outside a group is text. A "(" that is never closed
 /// keeps itself and all behind it; that is known only at the end of the text, so until then the
@@ -101,7 +101,7 @@ class VariantFilter {
 
 /// Cleans the decoded text in one pass, as a stream: brace comments, parenthesised groups,
 /// "\"*\"" (becomes "?"), every "*" and "#" go; lines are trimmed, and empty lines dropped. The
-/// groups go by RemoveVariants' rule, which CleanUp runs through VariantFilter.
+/// groups go by VariantFilter's rule.
 ///
 /// A "{" without any "}" behind it, and a "(" that is never closed, keep all text behind them.
 /// Whether that is so is known only at the end of the text; until then the text behind them is
@@ -210,7 +210,7 @@ class CleanUp {
   LineStart brace_line_ = LineStart::kStart;
   std::uint64_t comment_start_ = 0;
   std::optional<std::uint64_t> open_brace_;  // a "{" known to have no "}" behind it
-  // Parentheses, by RemoveVariants' rule, on the lines the brace pass leaves; the braces' state
+  // Parentheses, by VariantFilter's rule, on the lines the brace pass leaves; the braces' state
   // where the current group began.
   VariantFilter variants_;
   BraceState group_brace_ = {BraceMode::kOutside, LineStart::kStart};
@@ -221,10 +221,5 @@ class CleanUp {
   HeldBlanks held_blanks_;
   std::u16string line_;
 };
-
-/// The text with every outermost balanced parenthesised group removed, nested groups included;
-/// a ")" that closes nothing stays, and so does a "(" that is never closed, with all behind it.
-/// Runs VariantFilter over the text, a second time from a "(" left open.
-std::u16string RemoveVariants(std::u16string_view text);
 
 }  // namespace pgn2dots::reader

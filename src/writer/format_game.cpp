@@ -107,8 +107,4 @@ void FormatGame(const game::GameRecord& game, std::u16string& out, std::size_t p
   out.append(game.result).append(kLineEnd);
 }
 
-void FormatGame(const game::GameRecord& game, std::u16string& out) {
-  FormatGame(game, out, std::u16string::npos, [](std::u16string_view) {});
-}
-
 }  // namespace pgn2dots::writer
