@@ -27,7 +27,7 @@ bool MoveList::operator==(const MoveList& other) const {
   return true;
 }
 
-void MoveList::Grow(std::size_t more) { text_.Grow(length_ + more + kSpare); }
+void MoveList::Grow(std::size_t more) { text_.Grow(length_ + more + kSpareRoom); }
 
 void GameRecord::Clear() {
   for (std::u16string* text : Texts()) text->clear();

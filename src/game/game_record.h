@@ -11,6 +11,12 @@
 
 namespace pgn2dots::game {
 
+/// Characters kept spare behind the room of a move list's text, and behind the room of the move
+/// line the writer builds from it, so that a text of up to this many characters (a half-move, a
+/// short word) may be copied by one fixed move of this many characters, reading and writing
+/// past its end into the spare characters.
+inline constexpr std::size_t kSpareRoom = 8;
+
 /// The moves of one game, pair by pair; the pairs are numbered from the game's first move
 /// number (1 unless the movetext names another, as a study from move 20 does).
 ///
@@ -38,10 +44,10 @@ class MoveList {
   void swap(MoveList& other) noexcept;
   bool operator==(const MoveList& other) const;
 
-  /// Room for `more` characters behind what the text holds (and a few to spare, which readers
-  /// of a half-move may read but never use); the address changes as the text grows.
+  /// Room for `more` characters behind what the text holds (and kSpareRoom to spare, which
+  /// readers of a half-move may read but never use); the address changes as the text grows.
   char16_t* Room(std::size_t more) {
-    if (length_ + more + kSpare > text_.size()) [[unlikely]]
+    if (length_ + more + kSpareRoom > text_.size()) [[unlikely]]
       Grow(more);
     return text_.data() + length_;
   }
@@ -75,8 +81,6 @@ class MoveList {
   }
 
  private:
-  /// Characters kept spare behind the room, so that short copies may move a fixed amount.
-  static constexpr std::size_t kSpare = 8;
   /// A text larger than this is given back when the game is done.
   static constexpr std::size_t kGiantText = 1 << 20;
 
