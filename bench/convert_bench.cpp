@@ -178,7 +178,7 @@ void BM_FormatGame(benchmark::State& state) {
     chars = 0;
     for (const game::GameRecord& game : list.games) {
       out.clear();
-      writer::FormatGame(game, out);
+      writer::FormatGame(game, out, std::u16string::npos, [](std::u16string_view) {});
       chars += out.size();
       benchmark::DoNotOptimize(out.data());
     }

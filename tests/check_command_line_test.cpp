@@ -60,7 +60,7 @@ using fakes::FakeProcessArguments;
 class PosixCheckCommandLineTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (platform::PathSeparators() != u"/") GTEST_SKIP() << "POSIX command line only";
+    if (platform::kWindowsCommandLine) GTEST_SKIP() << "POSIX command line only";
     folder_ = fs::temp_directory_path() /
               ("pgn2dots-check-parameter-" + std::to_string(std::random_device{}()));
     fs::create_directories(folder_);

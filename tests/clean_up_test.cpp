@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "clean_in_pieces.h"
 
@@ -15,6 +19,24 @@ std::u16string Clean(std::u16string_view text, std::size_t piece) {
   const fakes::CleanedText cleaned = fakes::CleanInPieces(text, piece);
   EXPECT_EQ(cleaned.empty_pieces, 0u);
   return cleaned.lines;
+}
+
+/// The text with every outermost balanced parenthesised group removed, nested groups included;
+/// a ")" that closes nothing stays, and so does a "(" that is never closed, with all behind it.
+/// Runs VariantFilter over the whole text, a second time from a "(" left open.
+std::u16string RemoveVariants(std::u16string_view text) {
+  std::u16string result;
+  VariantFilter variants;
+  std::size_t from = 0;
+  for (;;) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+      if (variants.Keep(text[i], i)) result.push_back(text[i]);
+    }
+    // "x (a (b) c": the group never closes; everything from its "(" on went, and now stays.
+    const std::optional<std::uint64_t> open_group = variants.Rewind();
+    if (!open_group) return result;
+    from = static_cast<std::size_t>(*open_group);
+  }
 }
 
 struct Case {

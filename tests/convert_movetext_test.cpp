@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "move_lists.h"
 #include "support/braille_digits.h"
 
 namespace pgn2dots::game {
@@ -141,7 +143,7 @@ TEST(NumberToBrailleTest, WritesZeroWithItsSign) {
 
 struct MovetextCase {
   std::u16string_view movetext;
-  game::MoveList pairs;
+  std::vector<testing::MovePair> pairs;
   std::uint64_t first_number = 1;
 };
 
@@ -201,7 +203,7 @@ TEST(ConvertMovetextTest, WholeMovetexts) {
   };
   for (const MovetextCase& c : cases) {
     SCOPED_TRACE(std::string(c.movetext.begin(), c.movetext.end()));
-    game::MoveList expected = c.pairs;
+    game::MoveList expected = testing::Moves(c.pairs);
     expected.SetFirstNumber(c.first_number);
     game::MoveList moves;
     ConvertMovetext(c.movetext, moves);
@@ -230,9 +232,9 @@ TEST(ConvertMovetextTest, WholeMovetexts) {
 }
 
 TEST(ConvertMovetextTest, AppendsToTheGivenList) {
-  game::MoveList moves = {{u"a", u"b"}};
+  game::MoveList moves = testing::Moves({{u"a", u"b"}});
   ConvertMovetext(u"e4", moves);
-  EXPECT_EQ(moves, (game::MoveList{{u"a", u"b"}, {u"e/", u""}}));
+  EXPECT_EQ(moves, testing::Moves({{u"a", u"b"}, {u"e/", u""}}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "base/byte_source.h"
 #include "base/code_page.h"
+#include "move_lists.h"
 #include "read_games.h"
 
 namespace pgn2dots::reader {
@@ -76,10 +77,10 @@ TEST(DecideHasGamesTest, GamesInFileOrderWithDefaults) {
   const testing::GameRecords games = ReadAll(Game(kTags, "1. e4 e5 1-0") + "\n" +
                                              Game(kTags, "1. d4 d5") + Game(kTags, "1. d4 d5"));
   ASSERT_EQ(games.size(), 3u);
-  EXPECT_EQ(games[0].moves, (game::MoveList{{u"e/", u"e?"}}));
+  EXPECT_EQ(games[0].moves, testing::Moves({{u"e/", u"e?"}}));
   EXPECT_EQ(games[0].white_elo, u"0");
   EXPECT_EQ(games[0].black_elo, u"0");
-  EXPECT_EQ(games[1].moves, (game::MoveList{{u"d/", u"d?"}}));
+  EXPECT_EQ(games[1].moves, testing::Moves({{u"d/", u"d?"}}));
   EXPECT_EQ(games[1], games[2]);  // identical games are both kept
 }
 
@@ -103,15 +104,15 @@ TEST(DecideHasGamesTest, StudiesPuzzlesAndBooksNameNoPlayers) {
   EXPECT_EQ(games[0].white_name, u"Kein");
   EXPECT_EQ(games[0].black_name, u"Kein");
   EXPECT_EQ(games[0].white_elo, u"0");
-  game::MoveList study = {{u"...", u"tc="}, {u"b/", u"t<b="}};
+  game::MoveList study = testing::Moves({{u"...", u"tc="}, {u"b/", u"t<b="}});
   study.SetFirstNumber(20);
   EXPECT_EQ(games[0].moves, study);
   EXPECT_EQ(games[1].event, u"Kein");
   EXPECT_EQ(games[1].eco, u"A00");
-  EXPECT_EQ(games[1].moves, (game::MoveList{{u"a:", u""}}));
+  EXPECT_EQ(games[1].moves, testing::Moves({{u"a:", u""}}));
   EXPECT_EQ(games[2].white_name, u"W");
   EXPECT_EQ(games[2].black_name, u"Kein");
-  EXPECT_EQ(games[2].moves, (game::MoveList{{u"e/", u""}}));
+  EXPECT_EQ(games[2].moves, testing::Moves({{u"e/", u""}}));
 }
 
 TEST(DecideHasGamesTest, TagLinesKeepTheirBracketsAndSwallowNoGame) {
@@ -141,9 +142,9 @@ TEST(DecideHasGamesTest, TagLinesKeepTheirBracketsAndSwallowNoGame) {
     const std::u16string_view value = games[1].site;
     EXPECT_EQ(std::string(value.begin(), value.end()), c.stored);
     for (const game::GameRecord& game : {games[0], games[2]}) {
-      EXPECT_EQ(game.moves, (game::MoveList{{u"e/", u"e?"}, {u"sf:", u"sc+"}}));
+      EXPECT_EQ(game.moves, testing::Moves({{u"e/", u"e?"}, {u"sf:", u"sc+"}}));
     }
-    EXPECT_EQ(games[1].moves, (game::MoveList{{u"d/", u"d?"}}));
+    EXPECT_EQ(games[1].moves, testing::Moves({{u"d/", u"d?"}}));
   }
 }
 
@@ -151,7 +152,7 @@ TEST(DecideHasGamesTest, MovetextIsJoinedAcrossLinesAndOwnedByItsGame) {
   // Movetext before the first tag line is dropped; lines of one block form one movetext.
   const testing::GameRecords games = ReadAll("1. c4 c5\n" + Game(kTags, "1. e4\ne5 2. Nf3\n1-0"));
   ASSERT_EQ(games.size(), 1u);
-  EXPECT_EQ(games[0].moves, (game::MoveList{{u"e/", u"e?"}, {u"sf:", u""}}));
+  EXPECT_EQ(games[0].moves, testing::Moves({{u"e/", u"e?"}, {u"sf:", u""}}));
 }
 
 TEST(DecideHasGamesTest, TagsWithoutMovetextMergeIntoTheNextGame) {
@@ -171,7 +172,7 @@ TEST(DecideHasGamesTest, ARefusedGameLeavesNothingBehind) {
   EXPECT_EQ(games[0].site, u"");
   EXPECT_EQ(games[0].white_elo, u"0");
   EXPECT_EQ(games[0].eco, u"");
-  EXPECT_EQ(games[0].moves, (game::MoveList{{u"e/", u""}}));
+  EXPECT_EQ(games[0].moves, testing::Moves({{u"e/", u""}}));
   EXPECT_TRUE(ReadAll(refused + std::string(kTags) + "\n").empty());
 }
 
@@ -182,8 +183,9 @@ TEST(DecideHasGamesTest, ReadsLongLinesAndWordsAcrossPieces) {
   const testing::GameRecords games = ReadAll(Game(kTags, moves + long_word + "1 1-0"));
   ASSERT_EQ(games.size(), 1u);
   ASSERT_EQ(games[0].moves.size(), 40001u);
-  EXPECT_EQ(games[0].moves[39999], (game::MovePair{u"sf:", u"sc+"}));
-  EXPECT_EQ(games[0].moves[40000].white, std::u16string(200000, u'a') + u",");
+  EXPECT_EQ(games[0].moves.White(39999), u"sf:");
+  EXPECT_EQ(games[0].moves.Black(39999), u"sc+");
+  EXPECT_EQ(games[0].moves.White(40000), std::u16string(200000, u'a') + u",");
 }
 
 TEST(DecideHasGamesTest, LongTagLinesKeepTheirValues) {

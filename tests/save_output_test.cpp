@@ -21,6 +21,7 @@
 #include "base/code_page.h"
 #include "base/errors.h"
 #include "fake_console.h"
+#include "move_lists.h"
 #include "pipeline/conversion_pipeline.h"
 #include "platform/platform.h"
 #include "read_games.h"
@@ -52,14 +53,14 @@ TEST(FormatGameTest, TwoGamesOfTheWorkedExample) {
   first.black_elo = u"1950";
   first.eco = u"C44";
   first.result = u"1-0";
-  first.moves = {{u"e/", u"e?"}, {u"sf:", u"sc+"}};
+  first.moves = testing::Moves({{u"e/", u"e?"}, {u"sf:", u"sc+"}});
   GameRecord second = Record(u"Training", u"Spieler C", u"Spieler D");
-  second.moves = {{u"d/", u""}};
+  second.moves = testing::Moves({{u"d/", u""}});
 
   std::u16string text;
-  FormatGame(first, text);
+  testing::FormatWholeGame(first, text);
   text += u"\r\n";
-  FormatGame(second, text);
+  testing::FormatWholeGame(second, text);
   EXPECT_EQ(text,
             u"Spieler A (2100) - Spieler B (1950) [C44]\r\n"
             u"Vereinsturnier, Musterstadt (3), 2019\r\n"
@@ -83,18 +84,18 @@ TEST(FormatGameTest, OptionalFieldsStandAlone) {
   for (const auto& c : cases) {
     GameRecord game = Record(u"E", u"W", u"B");
     game.*c.field = u"S";
-    game.moves = {{u"e/", u""}};
+    game.moves = testing::Moves({{u"e/", u""}});
     std::u16string text;
-    FormatGame(game, text);
+    testing::FormatWholeGame(game, text);
     EXPECT_EQ(text, u"W (0) - B (0)\r\n" + std::u16string(c.event_line) + u"\r\n{$, e/_} \r\n");
   }
 }
 
 TEST(FormatGameTest, PairNumbersAndPercentSignsAsTheyAre) {
   GameRecord game = Record(u"100%", u"%s", u"B");
-  for (int i = 0; i < 10; ++i) game.moves.push_back({u"a", u"b"});
+  for (int i = 0; i < 10; ++i) testing::AppendPair(game.moves, {u"a", u"b"});
   std::u16string text;
-  FormatGame(game, text);
+  testing::FormatWholeGame(game, text);
   EXPECT_EQ(text,
             u"%s (0) - B (0)\r\n100%\r\n"
             u"{$, a b ; a b : a b / a b ? a b + a b = a b ( a b * a b ,) a b_} \r\n");
@@ -103,9 +104,9 @@ TEST(FormatGameTest, PairNumbersAndPercentSignsAsTheyAre) {
 TEST(FormatGameTest, PairsNumberedFromTheFirstMoveNumber) {
   // A puzzle from black's 20th move, and a giant half-move written in pieces.
   GameRecord game = Record(u"Puzzle", u"Kein", u"Kein");
-  game.moves.push_back({u"...", u"tc="});
-  game.moves.push_back({u"b/", u"t<b="});
-  game.moves.push_back({std::u16string(40, u'a'), u""});
+  testing::AppendPair(game.moves, {u"...", u"tc="});
+  testing::AppendPair(game.moves, {u"b/", u"t<b="});
+  testing::AppendPair(game.moves, {std::u16string(40, u'a'), u""});
   game.moves.SetFirstNumber(99);
   for (const std::size_t piece : {std::u16string::npos, std::size_t{16}}) {
     std::u16string handed_on;
@@ -130,7 +131,7 @@ TEST(ConversionTest, TheEndToEndExampleGivesItsThreeLines) {
   const testing::GameRecords games = testing::ReadAllGames(source, ansi);
   ASSERT_EQ(games.size(), 1u);
   std::u16string text;
-  FormatGame(games[0], text);
+  testing::FormatWholeGame(games[0], text);
   EXPECT_EQ(text,
             u"Spieler-A (0) - Spieler B (0) [C44]\r\n"
             u"Vereinsturnier, Musterstadt (3), 2019\r\n"

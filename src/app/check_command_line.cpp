@@ -39,11 +39,23 @@ struct SwitchRules {
 /// POSIX "/" separates directories and the shell hands over every name as it is, so each argument
 /// is one entry: a switch when it begins with "-" ("my-games.pgn" is a file name), otherwise a
 /// file name, "|" and blanks included.
-bool IsPosixCommandLine() { return platform::PathSeparators() == u"/"; }
-
 SwitchRules PlatformSwitchRules() {
-  if (IsPosixCommandLine()) {
-    return {{u'-'},
+  static_assert(platform::kSwitchCharacter == (platform::kWindowsCommandLine ? u'/' : u'-'));
+  if constexpr (platform::kWindowsCommandLine) {
+    return {{platform::kSwitchCharacter},
+            false,
+            {u"/?", u"/H"},
+            {u"/U"},
+            {u"/B"},
+            {u"/W"},
+            {u"/L"},
+            u"/U",
+            u"/B",
+            u"/W",
+            u"/L",
+            platform::kSwitchValueSeparator};
+  } else {
+    return {{platform::kSwitchCharacter},
             true,
             {u"-?", u"-H", u"--help"},
             {u"-U", u"--unicode"},
@@ -54,16 +66,14 @@ SwitchRules PlatformSwitchRules() {
             u"-b",
             u"-w",
             u"-l",
-            u" "};
+            platform::kSwitchValueSeparator};
   }
-  return {{u'/'},  false, {u"/?", u"/H"}, {u"/U"}, {u"/B"}, {u"/W"},
-          {u"/L"}, u"/U", u"/B",          u"/W",   u"/L",   u":"};
 }
 
 /// The parameter list the splitter sees. On POSIX the documented Windows help forms "/?", "/h"
 /// and "/H" stand as whole arguments for "-?" and "-H"; any other "/" belongs to a file name.
 std::vector<std::u16string> CommandLineEntries() {
-  if (!IsPosixCommandLine()) return support::SplitParameterText(u"");
+  if constexpr (platform::kWindowsCommandLine) return support::SplitParameterText(u"");
   std::vector<std::u16string> entries = support::ProcessArguments();
   for (std::u16string& entry : entries) {
     if (entry.empty() || entry.front() != u'/') continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -281,9 +282,10 @@ void MoveListBuilder::Text(std::u16string_view chars) {
         // A word that began in an earlier piece or may go on in the next: it waits
         // behind the move list's last half-move until it ends.
         char16_t* const room = moves_.Room(count);
-        if (count <= 8 && end - begin >= 8) {
-          // A fixed amount: no call for a short word.
-          std::memcpy(room, begin, 8 * sizeof(char16_t));
+        if (count <= game::kSpareRoom &&
+            end - begin >= static_cast<std::ptrdiff_t>(game::kSpareRoom)) {
+          // A fixed amount, into the move list's spare characters: no call for a short word.
+          std::memcpy(room, begin, game::kSpareRoom * sizeof(char16_t));
         } else {
           std::copy(begin, word_end, room);
         }

@@ -5,19 +5,6 @@
 
 namespace pgn2dots::game {
 
-MoveList::MoveList(std::initializer_list<MovePair> pairs) {
-  for (const MovePair& pair : pairs) push_back(pair);
-}
-
-void MoveList::push_back(const MovePair& pair) {
-  std::copy(pair.white.begin(), pair.white.end(), Room(pair.white.size()));
-  length_ += pair.white.size();
-  AddWhite();
-  std::copy(pair.black.begin(), pair.black.end(), Room(pair.black.size()));
-  length_ += pair.black.size();
-  AddBlack();
-}
-
 void MoveList::clear() {
   pairs_.clear();
   length_ = 0;
@@ -40,7 +27,7 @@ bool MoveList::operator==(const MoveList& other) const {
   return true;
 }
 
-void MoveList::Grow(std::size_t more) { text_.Grow(length_ + more + kSpare); }
+void MoveList::Grow(std::size_t more) { text_.Grow(length_ + more + kSpareRoom); }
 
 void GameRecord::Clear() {
   for (std::u16string* text : Texts()) text->clear();

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,13 +11,11 @@
 
 namespace pgn2dots::game {
 
-/// One move pair in Braille form: white's half-move and black's (empty when the moves ended
-/// after white's).
-struct MovePair {
-  std::u16string white;
-  std::u16string black;
-  bool operator==(const MovePair&) const = default;
-};
+/// Characters kept spare behind the room of a move list's text, and behind the room of the move
+/// line the writer builds from it, so that a text of up to this many characters (a half-move, a
+/// short word) may be copied by one fixed move of this many characters, reading and writing
+/// past its end into the spare characters.
+inline constexpr std::size_t kSpareRoom = 8;
 
 /// The moves of one game, pair by pair; the pairs are numbered from the game's first move
 /// number (1 unless the movetext names another, as a study from move 20 does).
@@ -28,9 +25,6 @@ struct MovePair {
 /// (`Room`, then `AddWhite` or `AddBlack`).
 class MoveList {
  public:
-  MoveList() = default;
-  MoveList(std::initializer_list<MovePair> pairs);
-
   /// Number of pairs.
   std::size_t size() const { return pairs_.size(); }
   /// The number of the first pair; each pair after it has the next number.
@@ -45,20 +39,15 @@ class MoveList {
   std::u16string_view Black(std::size_t index) const {
     return Between(pairs_[index].white_end, pairs_[index].black_end);
   }
-  /// A copy of the pair at `index`.
-  MovePair operator[](std::size_t index) const {
-    return {std::u16string(White(index)), std::u16string(Black(index))};
-  }
-  void push_back(const MovePair& pair);
   /// Drops every pair, keeping the memory for the next game (unless a giant game took much).
   void clear();
   void swap(MoveList& other) noexcept;
   bool operator==(const MoveList& other) const;
 
-  /// Room for `more` characters behind what the text holds (and a few to spare, which readers
-  /// of a half-move may read but never use); the address changes as the text grows.
+  /// Room for `more` characters behind what the text holds (and kSpareRoom to spare, which
+  /// readers of a half-move may read but never use); the address changes as the text grows.
   char16_t* Room(std::size_t more) {
-    if (length_ + more + kSpare > text_.size()) [[unlikely]]
+    if (length_ + more + kSpareRoom > text_.size()) [[unlikely]]
       Grow(more);
     return text_.data() + length_;
   }
@@ -92,8 +81,6 @@ class MoveList {
   }
 
  private:
-  /// Characters kept spare behind the room, so that short copies may move a fixed amount.
-  static constexpr std::size_t kSpare = 8;
   /// A text larger than this is given back when the game is done.
   static constexpr std::size_t kGiantText = 1 << 20;
 

@@ -228,6 +228,9 @@ std::u16string OutputTargetName(std::u16string_view name);
 // --- Many files at once: folders and wildcards ------------------------------------------------
 
 #if defined(_WIN32)
+/// Whether the command line is Windows's: one text that the program splits itself, where every
+/// "/" starts a switch. On POSIX the shell hands over split words, and "/" separates folders.
+inline constexpr bool kWindowsCommandLine = true;
 /// The character that starts a switch on this platform's command line: "/" on Windows, "-" on
 /// POSIX, where "/" separates folders.
 inline constexpr char16_t kSwitchCharacter = u'/';
@@ -239,6 +242,7 @@ inline constexpr std::u16string_view kSwitchValueSeparator = u":";
 /// typed, while a POSIX shell has expanded them before the program starts.
 inline constexpr bool kProgramExpandsWildcards = true;
 #else
+inline constexpr bool kWindowsCommandLine = false;
 inline constexpr char16_t kSwitchCharacter = u'-';
 inline constexpr bool kCapitalSwitches = false;
 inline constexpr std::u16string_view kSwitchValueSeparator = u" ";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "base/unit_scan.h"
 #include "support/text_helpers.h"
@@ -67,18 +68,18 @@ void CleanUp::Feed(std::u16string_view units, std::uint64_t first_index) {
   const char16_t* const end = begin + units.size();
   const char16_t* p = begin;
   while (p < end) {
-    if (brace_ == BraceMode::kInComment) {
+    if (state_.brace == BraceMode::kInComment) {
       p = base::FindStop<false, u'}'>(p, end);
       if (p == end) return;
-      brace_ = BraceMode::kOutside;
-      brace_line_ = LineStart::kOther;  // the line began inside the comment or before it
+      state_.brace = BraceMode::kOutside;
+      state_.brace_line = LineStart::kOther;  // the line began inside the comment or before it
       ++p;
       continue;
     }
-    if (variants_.InGroup()) {
+    if (state_.variants.InGroup()) {
       // The brace pass still tells tag lines from others inside a group: only until the first
       // character of a line decides is each character looked at.
-      if (brace_ == BraceMode::kOutside && brace_line_ == LineStart::kStart) {
+      if (state_.brace == BraceMode::kOutside && state_.brace_line == LineStart::kStart) {
         FeedOne(*p, first_index + static_cast<std::uint64_t>(p - begin));
         ++p;
         continue;
@@ -88,13 +89,13 @@ void CleanUp::Feed(std::u16string_view units, std::uint64_t first_index) {
       if (*p == u'(') {
         // A run of "(" only deepens the group: counted in one go.
         const char16_t* const run_end = std::find_if(p, end, [](char16_t c) { return c != u'('; });
-        variants_.Deepen(static_cast<std::uint64_t>(run_end - p));
+        state_.variants.Deepen(static_cast<std::uint64_t>(run_end - p));
         p = run_end;
         continue;
       }
-    } else if (star_ == StarState::kNone) {
-      const bool braces_ended = brace_ == BraceMode::kEnded;
-      const bool groups_ended = variants_.Ended();
+    } else if (state_.star == StarState::kNone) {
+      const bool braces_ended = state_.brace == BraceMode::kEnded;
+      const bool groups_ended = state_.variants.Ended();
       const char16_t* const run_end =
           braces_ended
               ? (groups_ended ? FindRunEnd<true, true>(p, end) : FindRunEnd<true, false>(p, end))
@@ -104,15 +105,15 @@ void CleanUp::Feed(std::u16string_view units, std::uint64_t first_index) {
         // "e4 {good} e5": when the comment closes in this block and the line goes on behind it,
         // the spaces before it stay for sure, and the comment is passed over at once.
         const char16_t* comment_end = nullptr;
-        if (!braces_ended && brace_line_ != LineStart::kTag && run_end < end && *run_end == u'{' &&
-            run_end[-1] == u' ' &&
-            open_brace_ != first_index + static_cast<std::uint64_t>(run_end - begin)) {
+        if (!braces_ended && state_.brace_line != LineStart::kTag && run_end < end &&
+            *run_end == u'{' && run_end[-1] == u' ' &&
+            state_.open_brace != first_index + static_cast<std::uint64_t>(run_end - begin)) {
           comment_end = groups_ended ? ClosedCommentBeforeText<true>(run_end, end)
                                      : ClosedCommentBeforeText<false>(run_end, end);
         }
         AppendRun(p, run_end, comment_end != nullptr);
         if (comment_end != nullptr) {
-          brace_line_ = LineStart::kOther;
+          state_.brace_line = LineStart::kOther;
           p = comment_end;
         } else {
           p = run_end;
@@ -130,12 +131,12 @@ void CleanUp::PassRun(const char16_t* begin, const char16_t* end) {
   const char16_t* const first =
       *begin != u' ' ? begin : std::find_if(begin, end, [](char16_t c) { return c != u' '; });
   if (first == end) return;
-  brace_line_ = NextLineStart(brace_line_, *first);
-  variants_.PassedBy(*first);
+  state_.brace_line = NextLineStart(state_.brace_line, *first);
+  state_.variants.PassedBy(*first);
 }
 
 void CleanUp::AppendRun(const char16_t* begin, const char16_t* end, bool spaces_stay) {
-  if (!line_started_) {
+  if (!state_.line_started) {
     begin = std::find_if(begin, end, [](char16_t c) { return c != u' '; });
     if (begin == end) return;
   }
@@ -146,14 +147,14 @@ void CleanUp::AppendRun(const char16_t* begin, const char16_t* end, bool spaces_
     if (spaces_stay) words_end = end;
     // The run goes to the line as it stands in the decoded text, behind what waits before it.
     ReleaseBlanks();
-    if (!line_.empty()) {
-      sink_.Text(line_);
-      line_.clear();
+    if (!state_.line.empty()) {
+      sink_.Text(state_.line);
+      state_.line.clear();
     }
     sink_.Text(std::u16string_view(begin, static_cast<std::size_t>(words_end - begin)));
-    line_started_ = true;
+    state_.line_started = true;
   }
-  if (end > words_end) held_blanks_.Add(u' ', static_cast<std::uint64_t>(end - words_end));
+  if (end > words_end) state_.held_blanks.Add(u' ', static_cast<std::uint64_t>(end - words_end));
 }
 
 void CleanUp::HeldBlanks::PackRun() {
@@ -204,6 +205,21 @@ void CleanUp::HeldBlanks::ForEachRun(Put put) const {
   put(run_char_, run_count_);
 }
 
+bool CleanUp::HeldBlanks::operator==(const HeldBlanks& other) const {
+  if (run_count_ != other.run_count_ || packed_blocks_ != other.packed_blocks_ ||
+      last_bytes_ != other.last_bytes_ || (run_count_ != 0 && run_char_ != other.run_char_)) {
+    return false;
+  }
+  for (std::size_t block = 0; block < packed_blocks_; ++block) {
+    const std::size_t size = block + 1 == packed_blocks_ ? last_bytes_ : kBlockBytes;
+    if (!std::equal(blocks_[block].get(), blocks_[block].get() + size,
+                    other.blocks_[block].get())) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void CleanUp::HeldBlanks::DropPacked() {
   blocks_.resize(1);
   packed_blocks_ = 0;
@@ -213,52 +229,52 @@ void CleanUp::HeldBlanks::DropPacked() {
 void CleanUp::ReleaseHeldBlanks() {
   // A few spaces, as between a move and a comment, go on as they are.
   static constexpr std::u16string_view kSpaces = u"                                ";
-  const std::uint64_t spaces = held_blanks_.FewSpaces(kSpaces.size());
+  const std::uint64_t spaces = state_.held_blanks.FewSpaces(kSpaces.size());
   if (spaces != 0) {
-    if (!line_.empty()) {
-      sink_.Text(line_);
-      line_.clear();
+    if (!state_.line.empty()) {
+      sink_.Text(state_.line);
+      state_.line.clear();
     }
     sink_.Text(kSpaces.substr(0, static_cast<std::size_t>(spaces)));
-    held_blanks_.Clear();
+    state_.held_blanks.Clear();
     return;
   }
-  held_blanks_.ForEachRun([this](char16_t c, std::uint64_t count) {
+  state_.held_blanks.ForEachRun([this](char16_t c, std::uint64_t count) {
     while (count > 0) {
       const std::uint64_t piece = std::min<std::uint64_t>(count, kLinePiece);
-      line_.append(static_cast<std::size_t>(piece), c);
+      state_.line.append(static_cast<std::size_t>(piece), c);
       count -= piece;
       HandOnFullPiece();
     }
   });
-  held_blanks_.Clear();
+  state_.held_blanks.Clear();
 }
 
 void CleanUp::HandOnFullPiece() {
-  if (line_.size() >= kLinePiece) {
-    sink_.Text(line_);
-    line_.clear();
+  if (state_.line.size() >= kLinePiece) {
+    sink_.Text(state_.line);
+    state_.line.clear();
   }
 }
 
 inline void CleanUp::FeedOne(char16_t c, std::uint64_t index) {
-  switch (brace_) {
+  switch (state_.brace) {
     case BraceMode::kInComment:
       if (c == u'}') {
-        brace_ = BraceMode::kOutside;
-        brace_line_ = LineStart::kOther;
+        state_.brace = BraceMode::kOutside;
+        state_.brace_line = LineStart::kOther;
       }
       return;
     case BraceMode::kOutside:
-      brace_line_ = NextLineStart(brace_line_, c);
+      state_.brace_line = NextLineStart(state_.brace_line, c);
       // "[Site \"{Club\"]": in a tag line a brace is text. So is a "}" that closes nothing
       // ("e4 } e5 {x}" loses its comment all the same).
-      if (c == u'{' && brace_line_ != LineStart::kTag) {
-        if (open_brace_ == index) {
-          brace_ = BraceMode::kEnded;
+      if (c == u'{' && state_.brace_line != LineStart::kTag) {
+        if (state_.open_brace == index) {
+          state_.brace = BraceMode::kEnded;
           PutUncommented(c, index);
         } else {
-          brace_ = BraceMode::kInComment;
+          state_.brace = BraceMode::kInComment;
           comment_start_ = index;
         }
         return;
@@ -272,52 +288,52 @@ inline void CleanUp::FeedOne(char16_t c, std::uint64_t index) {
 }
 
 inline void CleanUp::PutUncommented(char16_t c, std::uint64_t index) {
-  const bool in_group = variants_.InGroup();
-  if (variants_.Keep(c, index)) {
+  const bool in_group = state_.variants.InGroup();
+  if (state_.variants.Keep(c, index)) {
     PutStar(c);
   } else if (!in_group) {
     // A "(" began a group: read again from it, the braces stand as now.
-    group_brace_ = {brace_, brace_line_};
+    group_brace_ = {state_.brace, state_.brace_line};
   }
 }
 
 std::optional<std::uint64_t> CleanUp::Rewind() {
-  if (brace_ == BraceMode::kInComment) {
-    open_brace_ = comment_start_;
-    brace_ = BraceMode::kOutside;
-    brace_line_ = LineStart::kOther;  // as behind the "{", which began no tag line
+  if (state_.brace == BraceMode::kInComment) {
+    state_.open_brace = comment_start_;
+    state_.brace = BraceMode::kOutside;
+    state_.brace_line = LineStart::kOther;  // as behind the "{", which began no tag line
     return comment_start_;
   }
-  const std::optional<std::uint64_t> open_group = variants_.Rewind();
+  const std::optional<std::uint64_t> open_group = state_.variants.Rewind();
   if (open_group) {
-    brace_ = group_brace_.mode;
-    brace_line_ = group_brace_.line;
+    state_.brace = group_brace_.mode;
+    state_.brace_line = group_brace_.line;
   }
   return open_group;
 }
 
 inline void CleanUp::PutStar(char16_t c) {
-  switch (star_) {
+  switch (state_.star) {
     case StarState::kNone:
       if (c == u'"') {
-        star_ = StarState::kQuote;
+        state_.star = StarState::kQuote;
       } else {
         Emit(c);
       }
       return;
     case StarState::kQuote:
       if (c == u'*') {
-        star_ = StarState::kQuoteStar;
+        state_.star = StarState::kQuoteStar;
       } else if (c == u'"') {
         Emit(u'"');
       } else {
-        star_ = StarState::kNone;
+        state_.star = StarState::kNone;
         Emit(u'"');
         Emit(c);
       }
       return;
     case StarState::kQuoteStar:
-      star_ = StarState::kNone;
+      state_.star = StarState::kNone;
       if (c == u'"') {
         Emit(u'?');
       } else {
@@ -335,57 +351,41 @@ inline void CleanUp::Emit(char16_t c) {
     return;
   }
   if (support::IsBlank(c)) {
-    if (line_started_) held_blanks_.Add(c, 1);
+    if (state_.line_started) state_.held_blanks.Add(c, 1);
     return;
   }
   ReleaseBlanks();
-  line_.push_back(c);
-  line_started_ = true;
+  state_.line.push_back(c);
+  state_.line_started = true;
   HandOnFullPiece();
 }
 
 void CleanUp::EndLine() {
-  if (line_started_) {
-    if (!line_.empty()) sink_.Text(line_);
+  if (state_.line_started) {
+    if (!state_.line.empty()) sink_.Text(state_.line);
     sink_.EndLine();
   }
-  line_.clear();
-  held_blanks_.Clear();
-  line_started_ = false;
+  state_.line.clear();
+  state_.held_blanks.Clear();
+  state_.line_started = false;
 }
 
 void CleanUp::Finish() {
-  if (star_ != StarState::kNone) Emit(u'"');
-  star_ = StarState::kNone;
+  if (state_.star != StarState::kNone) Emit(u'"');
+  state_.star = StarState::kNone;
   EndLine();
 }
 
 void CleanUp::Reset() {
-  brace_ = BraceMode::kOutside;
-  brace_line_ = LineStart::kStart;
+  // A fresh stream state, with the memory of the held blanks and of the line kept.
+  StreamState fresh;
+  state_.held_blanks.Clear();
+  state_.line.clear();
+  std::swap(fresh.held_blanks, state_.held_blanks);
+  fresh.line.swap(state_.line);
+  state_ = std::move(fresh);
   comment_start_ = 0;
-  open_brace_.reset();
-  variants_ = VariantFilter();
   group_brace_ = {BraceMode::kOutside, LineStart::kStart};
-  star_ = StarState::kNone;
-  line_started_ = false;
-  held_blanks_.Clear();
-  line_.clear();
-}
-
-std::u16string RemoveVariants(std::u16string_view text) {
-  std::u16string result;
-  VariantFilter variants;
-  std::size_t from = 0;
-  for (;;) {
-    for (std::size_t i = from; i < text.size(); ++i) {
-      if (variants.Keep(text[i], i)) result.push_back(text[i]);
-    }
-    // "x (a (b) c": the group never closes; everything from its "(" on went, and now stays.
-    const std::optional<std::uint64_t> open_group = variants.Rewind();
-    if (!open_group) return result;
-    from = static_cast<std::size_t>(*open_group);
-  }
 }
 
 }  // namespace pgn2dots::reader

@@ -33,7 +33,7 @@ constexpr LineStart NextLineStart(LineStart line, char16_t c) {
   return c == u'[' ? LineStart::kTag : LineStart::kOther;
 }
 
-/// The rule of RemoveVariants as a stream, which CleanUp runs on what the brace comments leave:
+/// The rule for variants, as a stream, which CleanUp runs on what the brace comments leave:
 /// every outermost balanced parenthesised group goes, nested groups with it, and a ")" that closes
 /// nothing stays; a tag line that begins outside a group is text. A "(" that is never closed
 /// keeps itself and all behind it; that is known only at the end of the text, so until then the
@@ -42,66 +42,73 @@ class VariantFilter {
  public:
   /// Whether the character at `index` stays; false when a group takes it.
   bool Keep(char16_t c, std::uint64_t index) {
-    if (ended_) return true;
-    if (depth_ == 0) {
-      line_ = NextLineStart(line_, c);
-      if (line_ == LineStart::kTag) return true;
+    if (state_.ended) return true;
+    if (state_.depth == 0) {
+      state_.line = NextLineStart(state_.line, c);
+      if (state_.line == LineStart::kTag) return true;
     }
     if (c == u'(') {
-      if (depth_ == 0) {
-        if (open_group_ == index) {
+      if (state_.depth == 0) {
+        if (state_.open_group == index) {
           // The "(" of the group left open, read again: it and everything behind it stay.
-          ended_ = true;
+          state_.ended = true;
           return true;
         }
         group_start_ = index;
       }
-      ++depth_;
+      ++state_.depth;
       return false;
     }
     if (c == u')') {
-      if (depth_ == 0) return true;  // closes nothing
-      --depth_;
+      if (state_.depth == 0) return true;  // closes nothing
+      --state_.depth;
       return false;
     }
-    return depth_ == 0;
+    return state_.depth == 0;
   }
   /// Characters that the filter keeps were passed by, the first of them above the spaces
   /// `first`: no line break, parenthesis or other blank among them.
   void PassedBy(char16_t first) {
-    if (depth_ == 0) line_ = NextLineStart(line_, first);
+    if (state_.depth == 0) state_.line = NextLineStart(state_.line, first);
   }
   /// Inside a group: only "(" and ")" still matter, everything else goes.
-  bool InGroup() const { return depth_ > 0; }
+  bool InGroup() const { return state_.depth > 0; }
   /// The group left open has been reached again: every character stays.
-  bool Ended() const { return ended_; }
-  /// No group is open, no line begun, and the filter goes on as it began.
-  bool Fresh() const {
-    return depth_ == 0 && line_ == LineStart::kStart && !open_group_ && !ended_;
+  bool Ended() const { return state_.ended; }
+  /// The same filtering from here on: the same state, and the same "(" where a group is open.
+  bool operator==(const VariantFilter& other) const {
+    return state_ == other.state_ && (state_.depth == 0 || group_start_ == other.group_start_);
   }
   /// `count` more "(" inside a group, at once.
-  void Deepen(std::uint64_t count) { depth_ += count; }
+  void Deepen(std::uint64_t count) { state_.depth += count; }
   /// At the end of the text: the index of the "(" of the group left open, from which the text is
   /// to be read again (with every character from there on kept); empty when every group closed.
   std::optional<std::uint64_t> Rewind() {
-    if (depth_ == 0) return std::nullopt;
-    open_group_ = group_start_;
-    depth_ = 0;
-    line_ = LineStart::kOther;  // as behind the "(", which began no tag line
+    if (state_.depth == 0) return std::nullopt;
+    state_.open_group = group_start_;
+    state_.depth = 0;
+    state_.line = LineStart::kOther;  // as behind the "(", which began no tag line
     return group_start_;
   }
 
  private:
-  std::uint64_t depth_ = 0;             // only outermost groups count
-  LineStart line_ = LineStart::kStart;  // of the line, where no group is open
+  /// What decides the filtering of the characters to come; a fresh filter has the defaults.
+  struct State {
+    std::uint64_t depth = 0;                  // only outermost groups count
+    LineStart line = LineStart::kStart;       // of the line, where no group is open
+    std::optional<std::uint64_t> open_group;  // a "(" known never to be closed
+    bool ended = false;
+    bool operator==(const State&) const = default;
+  };
+
+  State state_;
+  // Where the open group began: it counts only while a group is open.
   std::uint64_t group_start_ = 0;
-  std::optional<std::uint64_t> open_group_;  // a "(" known never to be closed
-  bool ended_ = false;
 };
 
 /// Cleans the decoded text in one pass, as a stream: brace comments, parenthesised groups,
 /// "\"*\"" (becomes "?"), every "*" and "#" go; lines are trimmed, and empty lines dropped. The
-/// groups go by RemoveVariants' rule, which CleanUp runs through VariantFilter.
+/// groups go by VariantFilter's rule.
 ///
 /// A "{" without any "}" behind it, and a "(" that is never closed, keep all text behind them.
 /// Whether that is so is known only at the end of the text; until then the text behind them is
@@ -124,11 +131,8 @@ class CleanUp {
   /// True when nothing of the text so far reaches into the next line, so that a line goes from
   /// here exactly as it would from the start of a text: no comment or group is open, neither
   /// pass has ended, no quotation mark and no blank waits, and the last line is complete.
-  bool AtFreshLineStart() const {
-    return brace_ == BraceMode::kOutside && !open_brace_ && brace_line_ == LineStart::kStart &&
-           variants_.Fresh() && star_ == StarState::kNone && !line_started_ &&
-           held_blanks_.Empty() && line_.empty();
-  }
+  /// That is: the stream state is a fresh clean-up's.
+  bool AtFreshLineStart() const { return state_ == StreamState{}; }
 
  private:
   enum class BraceMode : std::uint8_t { kOutside, kInComment, kEnded };
@@ -152,6 +156,8 @@ class CleanUp {
   class HeldBlanks {
    public:
     bool Empty() const { return run_count_ == 0; }
+    /// The same blanks wait, in the same runs.
+    bool operator==(const HeldBlanks& other) const;
     /// `count` blanks `c` (below U+0021) more.
     void Add(char16_t c, std::uint64_t count) {
       if (c != run_char_ && run_count_ != 0) PackRun();
@@ -193,7 +199,7 @@ class CleanUp {
   void AppendRun(const char16_t* begin, const char16_t* end, bool spaces_stay);
   /// The held blanks go on: a character follows them on the line.
   void ReleaseBlanks() {
-    if (!held_blanks_.Empty()) ReleaseHeldBlanks();
+    if (!state_.held_blanks.Empty()) ReleaseHeldBlanks();
   }
   void ReleaseHeldBlanks();
   void HandOnFullPiece();
@@ -203,28 +209,32 @@ class CleanUp {
   void Emit(char16_t c);
   void EndLine();
 
-  LineSink& sink_;
-  // Braces: a "{" opens a comment up to the next "}"; a "}" outside a comment is text. A tag line
-  // that begins outside a comment is text to this pass: "[Site \"{Club\"]" opens nothing.
-  BraceMode brace_ = BraceMode::kOutside;
-  LineStart brace_line_ = LineStart::kStart;
-  std::uint64_t comment_start_ = 0;
-  std::optional<std::uint64_t> open_brace_;  // a "{" known to have no "}" behind it
-  // Parentheses, by RemoveVariants' rule, on the lines the brace pass leaves; the braces' state
-  // where the current group began.
-  VariantFilter variants_;
-  BraceState group_brace_ = {BraceMode::kOutside, LineStart::kStart};
-  // "\"*\"" becomes "?", then "*" and "#" go.
-  StarState star_ = StarState::kNone;
-  // Trimming: blanks inside a line wait until a further character shows they are not trailing.
-  bool line_started_ = false;
-  HeldBlanks held_blanks_;
-  std::u16string line_;
-};
+  /// What the text so far carries into the lines to come: a fresh clean-up has the default of
+  /// each field, and AtFreshLineStart compares the whole with a fresh one, so whatever is added
+  /// here counts by itself.
+  struct StreamState {
+    // Braces: a "{" opens a comment up to the next "}"; a "}" outside a comment is text. A tag
+    // line that begins outside a comment is text to this pass: "[Site \"{Club\"]" opens nothing.
+    BraceMode brace = BraceMode::kOutside;
+    LineStart brace_line = LineStart::kStart;
+    std::optional<std::uint64_t> open_brace;  // a "{" known to have no "}" behind it
+    // Parentheses, by VariantFilter's rule, on the lines the brace pass leaves.
+    VariantFilter variants;
+    // "\"*\"" becomes "?", then "*" and "#" go.
+    StarState star = StarState::kNone;
+    // Trimming: blanks inside a line wait until a further character shows they are not trailing.
+    bool line_started = false;
+    HeldBlanks held_blanks;
+    std::u16string line;
+    bool operator==(const StreamState&) const = default;
+  };
 
-/// The text with every outermost balanced parenthesised group removed, nested groups included;
-/// a ")" that closes nothing stays, and so does a "(" that is never closed, with all behind it.
-/// Runs VariantFilter over the text, a second time from a "(" left open.
-std::u16string RemoveVariants(std::u16string_view text);
+  LineSink& sink_;
+  StreamState state_;
+  // Where the open comment began, and the braces' state where the open group began, to read
+  // again from there: they count only while the stream state has a comment or a group open.
+  std::uint64_t comment_start_ = 0;
+  BraceState group_brace_ = {BraceMode::kOutside, LineStart::kStart};
+};
 
 }  // namespace pgn2dots::reader

@@ -3,10 +3,10 @@
 namespace pgn2dots::reader {
 
 void GameReader::Text(std::u16string_view chars) {
-  if (line_ == LineKind::kNone) StartLine(chars.front());
-  if (line_ == LineKind::kTag) {
+  if (state_.line == LineKind::kNone) StartLine(chars.front());
+  if (state_.line == LineKind::kTag) {
     tags_.Read(chars);
-  } else if (moves_wanted_) {
+  } else if (state_.moves_wanted) {
     games_.Text(chars);
   }
 }
@@ -14,51 +14,48 @@ void GameReader::Text(std::u16string_view chars) {
 void GameReader::StartLine(char16_t first) {
   if (first == u'[') {
     EndGameBeforeTagLine();
-    line_ = LineKind::kTag;
-    has_tag_line_ = true;
+    state_.line = LineKind::kTag;
+    state_.has_tag_line = true;
     tags_.Begin();
     return;
   }
-  if (mode_ == Mode::kHeader) {
-    mode_ = Mode::kMovetext;
+  if (state_.mode == Mode::kHeader) {
+    state_.mode = Mode::kMovetext;
     // Movetext before the first tag line is no game: it need not go on at all.
-    moves_wanted_ = has_tag_line_;
+    state_.moves_wanted = state_.has_tag_line;
   }
-  line_ = LineKind::kMovetext;
+  state_.line = LineKind::kMovetext;
 }
 
 void GameReader::EndLine() {
-  if (line_ == LineKind::kTag) {
+  if (state_.line == LineKind::kTag) {
     tags_.End();
-  } else if (line_ == LineKind::kMovetext && moves_wanted_) {
+  } else if (state_.line == LineKind::kMovetext && state_.moves_wanted) {
     games_.EndLine();
   }
-  line_ = LineKind::kNone;
+  state_.line = LineKind::kNone;
 }
 
 void GameReader::EndMovetext() {
-  if (moves_wanted_) games_.EndGame(current_);
+  if (state_.moves_wanted) games_.EndGame(current_);
   // Stored or refused, the next game starts from nothing: no tag of this one carries over.
   current_.Clear();
-  has_tag_line_ = false;
+  state_.has_tag_line = false;
 }
 
 void GameReader::Reset() {
   current_.Clear();
-  mode_ = Mode::kHeader;
-  line_ = LineKind::kNone;
-  has_tag_line_ = false;
-  moves_wanted_ = false;
+  state_ = StreamState{};
 }
 
 void GameReader::EndGameBeforeTagLine() {
-  if (mode_ == Mode::kMovetext) EndMovetext();
-  mode_ = Mode::kHeader;
+  if (state_.mode == Mode::kMovetext) EndMovetext();
+  state_ = state_.BeforeTagLine();
 }
 
 void GameReader::Finish() {
   // Tags behind the last movetext make no game: a game needs at least one move pair.
-  if (mode_ == Mode::kMovetext) EndMovetext();
+  if (state_.mode == Mode::kMovetext) EndMovetext();
 }
 
 }  // namespace pgn2dots::reader

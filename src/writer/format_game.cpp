@@ -11,11 +11,11 @@ namespace {
 
 constexpr std::u16string_view kLineEnd = u"\r\n";
 
-/// Copies a short text with one fixed-size move where both sides have room to spare behind it
-/// (a half-move, whose moves keeps characters spare behind its text).
+/// Copies a short text with one fixed-size move where both sides have game::kSpareRoom characters
+/// to spare behind it (a half-move of a move list, into the room of the move line).
 char16_t* CopyHalfMove(std::u16string_view text, char16_t* out) {
-  if (text.size() <= 8) {
-    std::memcpy(out, text.data(), 8 * sizeof(char16_t));
+  if (text.size() <= game::kSpareRoom) {
+    std::memcpy(out, text.data(), game::kSpareRoom * sizeof(char16_t));
   } else {
     std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
   }
@@ -27,13 +27,13 @@ char16_t* CopyHalfMove(std::u16string_view text, char16_t* out) {
 /// says.
 void AppendMoveLine(const game::MoveList& moves, std::u16string& out, std::size_t piece,
                     const std::function<void(std::u16string_view)>& hand_on) {
-  // `out` is written in place up to `used`; its size is the room, with 8 characters to spare.
-  constexpr std::size_t kSpare = 8;
+  // `out` is written in place up to `used`; its size is the room, with game::kSpareRoom
+  // characters to spare.
   constexpr std::size_t kMaxDigits = 20;
   std::size_t used = out.size();
   const auto room = [&](std::size_t more) {
-    if (used + more + kSpare > out.size())
-      out.resize(std::max(used + more + kSpare, 2 * out.size()));
+    if (used + more + game::kSpareRoom > out.size())
+      out.resize(std::max(used + more + game::kSpareRoom, 2 * out.size()));
     return out.data() + used;
   };
   const auto hand_on_used = [&] {
@@ -105,10 +105,6 @@ void FormatGame(const game::GameRecord& game, std::u16string& out, std::size_t p
 
   AppendMoveLine(game.moves, out, piece, hand_on);
   out.append(game.result).append(kLineEnd);
-}
-
-void FormatGame(const game::GameRecord& game, std::u16string& out) {
-  FormatGame(game, out, std::u16string::npos, [](std::u16string_view) {});
 }
 
 }  // namespace pgn2dots::writer

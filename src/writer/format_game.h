@@ -12,12 +12,11 @@ namespace pgn2dots::writer {
 /// Appends the three lines of a game, each followed by CR LF: players, event, moves.
 /// "Spieler A (2100) - Spieler B (1950) [C44]", "Vereinsturnier, Musterstadt (3), 2019",
 /// "{$, e/ e? ; sf: sc+_} 1-0".
-void FormatGame(const game::GameRecord& game, std::u16string& out);
-
-/// FormatGame for a game of any size: whenever the move line grows past `piece` characters, the
-/// text so far goes to `hand_on` and `out` starts empty again, so a giant game is never held
-/// twice; a half-move longer than that goes to `hand_on` as it stands. What is left at the end
-/// stays in `out`.
+///
+/// A game of any size: whenever the move line grows past `piece` characters, the text so far
+/// goes to `hand_on` and `out` starts empty again, so a giant game is never held twice; a
+/// half-move longer than that goes to `hand_on` as it stands. What is left at the end stays in
+/// `out`.
 void FormatGame(const game::GameRecord& game, std::u16string& out, std::size_t piece,
                 const std::function<void(std::u16string_view)>& hand_on);
 
