@@ -4,16 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/check_command_line.h"
 #include "base/code_page.h"
 #include "fake_console.h"
 #include "platform/platform.h"
+#include "scratch_folder.h"
 #include "support/console.h"
 
 namespace pgn2dots::app {
@@ -82,18 +82,9 @@ class BatchTest : public testing::Test {
  protected:
   void SetUp() override {
     if (platform::PathSeparators() != u"/") GTEST_SKIP() << "POSIX names only";
-    folder_ =
-        fs::temp_directory_path() / ("pgn2dots-batch-" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder_);
-    saved_cwd_ = fs::current_path();
-    fs::current_path(folder_);
+    folder_.emplace("pgn2dots-batch-");
   }
-  void TearDown() override {
-    if (folder_.empty()) return;
-    fs::current_path(saved_cwd_);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
+  void TearDown() override { folder_.reset(); }
 
   static void Create(const std::string& name, const std::string& content = "x") {
     std::ofstream(name, std::ios::binary) << content;
@@ -118,8 +109,7 @@ class BatchTest : public testing::Test {
     return shown;
   }
 
-  fs::path folder_;
-  fs::path saved_cwd_;
+  std::optional<test_support::ScratchFolder> folder_;
 };
 
 using Lines = std::vector<std::string>;

@@ -4,15 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "base/code_page.h"
 #include "fake_console.h"
 #include "fake_process_arguments.h"
 #include "platform/platform.h"
+#include "scratch_folder.h"
 #include "support/console.h"
 
 namespace pgn2dots::app {
@@ -61,18 +61,9 @@ class PosixCheckCommandLineTest : public testing::Test {
  protected:
   void SetUp() override {
     if (platform::kWindowsCommandLine) GTEST_SKIP() << "POSIX command line only";
-    folder_ = fs::temp_directory_path() /
-              ("pgn2dots-check-parameter-" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder_);
-    saved_cwd_ = fs::current_path();
-    fs::current_path(folder_);
+    folder_.emplace("pgn2dots-check-command-line-");
   }
-  void TearDown() override {
-    if (folder_.empty()) return;
-    fs::current_path(saved_cwd_);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
+  void TearDown() override { folder_.reset(); }
 
   /// A file of the folder under its name's bytes.
   static void Create(const std::string& name) { std::ofstream(name, std::ios::binary) << "x"; }
@@ -113,8 +104,7 @@ class PosixCheckCommandLineTest : public testing::Test {
     return outcome;
   }
 
-  fs::path folder_;
-  fs::path saved_cwd_;
+  std::optional<test_support::ScratchFolder> folder_;
 };
 
 // Each argument is one name as the shell gave it: "|" and blanks belong to it.
