@@ -157,16 +157,8 @@ std::size_t BrfLayout::LineCells(std::size_t ahead) const {
 
 void BrfLayout::PlaceWord() {
   if (word_.empty()) return;
-  if (line_.size() + spaces_ + word_.size() > LineCells()) {
-    // The word goes to the next line; the spaces before it give way to the line break.
-    if (!line_.empty()) EndLine();
-    spaces_ = 0;
-    while (word_.size() > LineCells()) {
-      line_.assign(word_, 0, LineCells());
-      word_.erase(0, line_.size());
-      EndLine();
-    }
-  }
+  // The word goes to the next line; the spaces before it give way to the line break.
+  if (line_.size() + spaces_ + word_.size() > LineCells()) BreakBeforeWord();
   line_.append(spaces_, ' ');
   line_.append(word_);
   spaces_ = 0;
@@ -177,6 +169,10 @@ void BrfLayout::CutLongWord() {
   if (line_.size() + spaces_ + word_.size() <= LineCells()) return;
   if (line_.empty() ? word_.size() <= LineCells() : word_.size() <= LineCells(1)) return;
   // A word longer than a line fills lines of its own.
+  BreakBeforeWord();
+}
+
+void BrfLayout::BreakBeforeWord() {
   if (!line_.empty()) EndLine();
   spaces_ = 0;
   while (word_.size() > LineCells()) {

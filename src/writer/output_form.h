@@ -110,6 +110,9 @@ class BrfLayout {
   void PlaceWord();
   /// Cuts a word longer than a line into lines of its own, once it is known to be one.
   void CutLongWord();
+  /// Ends the line before the word, drops the spaces before it, and fills whole lines with the
+  /// word while it is longer than a line.
+  void BreakBeforeWord();
   void EndLine();
   void StartGame();
   /// Where a game's header and its first line of moves are laid out, settles them: on the page
