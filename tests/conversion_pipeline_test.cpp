@@ -160,8 +160,8 @@ std::string Game(int number, std::string_view moves) {
 }
 
 /// Games of every kind the pipeline must keep in order: stored ones, ones without White (stored
-/// with "Kein"), ones the conversion refuses (no move pair) in runs longer than a chunk, a game
-/// longer than a chunk, and a "{" never closed, whose rest is read again.
+/// with "Kein"), ones the conversion refuses (no move pair) in runs longer than a batch, a game
+/// longer than a batch, and a "{" never closed, whose rest is read again.
 std::string MixedGames() {
   std::string pgn;
   int number = 0;
@@ -180,20 +180,19 @@ std::string MixedGames() {
 }
 
 std::string Convert(std::string_view pgn, std::uint32_t code_page, std::size_t threads,
-                    std::size_t chunk_units = kChunkUnits) {
+                    std::size_t batch_units = kBatchUnits) {
   base::MemorySource source(pgn);
   reader::AnsiDecoding ansi;
   ansi.utf8 = true;
   base::StringSink out;
   ConvertGames(source, ansi, out, code_page, threads, writer::OutputForm::kAsciiBraille,
-               chunk_units);
+               batch_units);
   return out.text;
 }
 
-/// Texts where a chunk that begins with a tag line may not be read as if it began the text: the
-/// reading before it ends inside a comment, a group or a header, or past the end of the braces'
-/// pass. The reading in order must read such a chunk itself.
-std::string CutsThatDoNotHold() {
+/// Texts whose reading carries over from game to game: comments, groups and headers that run over
+/// lines beginning with "[", a "(" never closed, stray closers and blank lines between games.
+std::string StateAcrossGames() {
   std::string pgn;
   int number = 0;
   // A comment and a group over several lines, with lines in them that begin with "[".
@@ -236,21 +235,20 @@ TEST(ConvertGamesTest, TheSameBytesWhateverTheThreads) {
   }
 }
 
-// Chunks of a few units cut the text before every tag line that follows a line of moves; reading
-// them ahead must give what one reading of the whole text gives, wherever such a reading holds
-// and wherever it does not.
-TEST(ConvertGamesTest, TheSameBytesWhateverTheChunks) {
+// Batches of a few units hand every game on by itself; the games come out as one batch of the
+// whole text gives them, whatever the threads.
+TEST(ConvertGamesTest, TheSameBytesWhateverTheBatches) {
   const struct {
     std::string pgn;
-    std::vector<std::size_t> chunk_units;
-  } texts[] = {{CutsThatDoNotHold(), {1, 2, 7, 64}}, {MixedGames(), {64, 4096}}};
-  for (const auto& [pgn, chunk_sizes] : texts) {
-    const std::string one = Convert(pgn, platform::kCodePageUtf8, 1);
+    std::vector<std::size_t> batch_units;
+  } texts[] = {{StateAcrossGames(), {1, 2, 7, 64}}, {MixedGames(), {64, 4096}}};
+  for (const auto& [pgn, batch_sizes] : texts) {
+    const std::string one = Convert(pgn, platform::kCodePageUtf8, 1, std::size_t{1} << 40);
     ASSERT_GT(one.size(), 3u);
-    for (const std::size_t chunk_units : chunk_sizes) {
+    for (const std::size_t batch_units : batch_sizes) {
       for (const std::size_t threads : {1, 2, 3}) {
-        SCOPED_TRACE(testing::Message() << chunk_units << " units, " << threads << " threads");
-        EXPECT_TRUE(Convert(pgn, platform::kCodePageUtf8, threads, chunk_units) == one);
+        SCOPED_TRACE(testing::Message() << batch_units << " units, " << threads << " threads");
+        EXPECT_TRUE(Convert(pgn, platform::kCodePageUtf8, threads, batch_units) == one);
       }
     }
   }

@@ -205,21 +205,6 @@ void CleanUp::HeldBlanks::ForEachRun(Put put) const {
   put(run_char_, run_count_);
 }
 
-bool CleanUp::HeldBlanks::operator==(const HeldBlanks& other) const {
-  if (run_count_ != other.run_count_ || packed_blocks_ != other.packed_blocks_ ||
-      last_bytes_ != other.last_bytes_ || (run_count_ != 0 && run_char_ != other.run_char_)) {
-    return false;
-  }
-  for (std::size_t block = 0; block < packed_blocks_; ++block) {
-    const std::size_t size = block + 1 == packed_blocks_ ? last_bytes_ : kBlockBytes;
-    if (!std::equal(blocks_[block].get(), blocks_[block].get() + size,
-                    other.blocks_[block].get())) {
-      return false;
-    }
-  }
-  return true;
-}
-
 void CleanUp::HeldBlanks::DropPacked() {
   blocks_.resize(1);
   packed_blocks_ = 0;
@@ -374,18 +359,6 @@ void CleanUp::Finish() {
   if (state_.star != StarState::kNone) Emit(u'"');
   state_.star = StarState::kNone;
   EndLine();
-}
-
-void CleanUp::Reset() {
-  // A fresh stream state, with the memory of the held blanks and of the line kept.
-  StreamState fresh;
-  state_.held_blanks.Clear();
-  state_.line.clear();
-  std::swap(fresh.held_blanks, state_.held_blanks);
-  fresh.line.swap(state_.line);
-  state_ = std::move(fresh);
-  comment_start_ = 0;
-  group_brace_ = {BraceMode::kOutside, LineStart::kStart};
 }
 
 }  // namespace pgn2dots::reader

@@ -75,10 +75,6 @@ class VariantFilter {
   bool InGroup() const { return state_.depth > 0; }
   /// The group left open has been reached again: every character stays.
   bool Ended() const { return state_.ended; }
-  /// The same filtering from here on: the same state, and the same "(" where a group is open.
-  bool operator==(const VariantFilter& other) const {
-    return state_ == other.state_ && (state_.depth == 0 || group_start_ == other.group_start_);
-  }
   /// `count` more "(" inside a group, at once.
   void Deepen(std::uint64_t count) { state_.depth += count; }
   /// At the end of the text: the index of the "(" of the group left open, from which the text is
@@ -98,7 +94,6 @@ class VariantFilter {
     LineStart line = LineStart::kStart;       // of the line, where no group is open
     std::optional<std::uint64_t> open_group;  // a "(" known never to be closed
     bool ended = false;
-    bool operator==(const State&) const = default;
   };
 
   State state_;
@@ -126,13 +121,6 @@ class CleanUp {
   std::optional<std::uint64_t> Rewind();
   /// After the last unit: completes the last line.
   void Finish();
-  /// Starts again as at the start of a text, keeping the memory.
-  void Reset();
-  /// True when nothing of the text so far reaches into the next line, so that a line goes from
-  /// here exactly as it would from the start of a text: no comment or group is open, neither
-  /// pass has ended, no quotation mark and no blank waits, and the last line is complete.
-  /// That is: the stream state is a fresh clean-up's.
-  bool AtFreshLineStart() const { return state_ == StreamState{}; }
 
  private:
   enum class BraceMode : std::uint8_t { kOutside, kInComment, kEnded };
@@ -156,8 +144,6 @@ class CleanUp {
   class HeldBlanks {
    public:
     bool Empty() const { return run_count_ == 0; }
-    /// The same blanks wait, in the same runs.
-    bool operator==(const HeldBlanks& other) const;
     /// `count` blanks `c` (below U+0021) more.
     void Add(char16_t c, std::uint64_t count) {
       if (c != run_char_ && run_count_ != 0) PackRun();
@@ -209,9 +195,7 @@ class CleanUp {
   void Emit(char16_t c);
   void EndLine();
 
-  /// What the text so far carries into the lines to come: a fresh clean-up has the default of
-  /// each field, and AtFreshLineStart compares the whole with a fresh one, so whatever is added
-  /// here counts by itself.
+  /// What the text so far carries into the lines to come.
   struct StreamState {
     // Braces: a "{" opens a comment up to the next "}"; a "}" outside a comment is text. A tag
     // line that begins outside a comment is text to this pass: "[Site \"{Club\"]" opens nothing.
@@ -226,7 +210,6 @@ class CleanUp {
     bool line_started = false;
     HeldBlanks held_blanks;
     std::u16string line;
-    bool operator==(const StreamState&) const = default;
   };
 
   LineSink& sink_;

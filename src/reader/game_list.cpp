@@ -28,22 +28,11 @@ void GameList::EndGame(game::GameRecord& header) {
 }
 
 void GameList::Clear() {
-  DropGames();
-  if (!games_.empty()) Empty(games_[0].movetext);
-}
-
-void GameList::DropGames() {
-  if (complete_ == 0) return;
-  // The game being read goes to the front, with what it has read so far; its header is still
-  // the reader's.
-  const bool reading = complete_ < games_.size();
-  if (reading) std::swap(games_[0].movetext, games_[complete_].movetext);
-  for (std::size_t i = 0; i < complete_; ++i) {
+  // Behind the complete games at most the one being read has text.
+  for (std::size_t i = 0; i <= complete_ && i < games_.size(); ++i) {
     game::GameRecord& header = games_[i].header;
     for (std::u16string* text : header.Texts()) Empty(*text);
     header.moves.clear();
-  }
-  for (std::size_t i = reading ? 1 : 0; i <= complete_ && i < games_.size(); ++i) {
     Empty(games_[i].movetext);
   }
   complete_ = 0;

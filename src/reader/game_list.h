@@ -11,8 +11,8 @@
 namespace pgn2dots::reader {
 
 /// Keeps the games a reading hands on, in order, until they are converted: each game's header and
-/// its movetext, the lines joined by single spaces. The game being read stays when the complete
-/// ones are dropped, and the memory of short texts is kept for the next games.
+/// its movetext, the lines joined by single spaces. Emptied, it keeps the memory of short texts
+/// for the next games.
 class GameList final : public MovetextSink {
  public:
   void Text(std::u16string_view chars) override { Reading().movetext.append(chars); }
@@ -21,8 +21,6 @@ class GameList final : public MovetextSink {
 
   /// The complete games, in reading order.
   std::span<game::GameText> Games() { return {games_.data(), complete_}; }
-  /// Drops the complete games; the game being read stays.
-  void DropGames();
   /// Drops every game, the one being read too, keeping the memory.
   void Clear();
 

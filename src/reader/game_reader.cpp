@@ -3,59 +3,54 @@
 namespace pgn2dots::reader {
 
 void GameReader::Text(std::u16string_view chars) {
-  if (state_.line == LineKind::kNone) StartLine(chars.front());
-  if (state_.line == LineKind::kTag) {
+  if (line_ == LineKind::kNone) StartLine(chars.front());
+  if (line_ == LineKind::kTag) {
     tags_.Read(chars);
-  } else if (state_.moves_wanted) {
+  } else if (moves_wanted_) {
     games_.Text(chars);
   }
 }
 
 void GameReader::StartLine(char16_t first) {
   if (first == u'[') {
-    EndGameBeforeTagLine();
-    state_.line = LineKind::kTag;
-    state_.has_tag_line = true;
+    // A tag line ends the game in movetext before it and begins a header.
+    if (mode_ == Mode::kMovetext) {
+      EndMovetext();
+      mode_ = Mode::kHeader;
+      moves_wanted_ = false;
+    }
+    line_ = LineKind::kTag;
+    has_tag_line_ = true;
     tags_.Begin();
     return;
   }
-  if (state_.mode == Mode::kHeader) {
-    state_.mode = Mode::kMovetext;
+  if (mode_ == Mode::kHeader) {
+    mode_ = Mode::kMovetext;
     // Movetext before the first tag line is no game: it need not go on at all.
-    state_.moves_wanted = state_.has_tag_line;
+    moves_wanted_ = has_tag_line_;
   }
-  state_.line = LineKind::kMovetext;
+  line_ = LineKind::kMovetext;
 }
 
 void GameReader::EndLine() {
-  if (state_.line == LineKind::kTag) {
+  if (line_ == LineKind::kTag) {
     tags_.End();
-  } else if (state_.line == LineKind::kMovetext && state_.moves_wanted) {
+  } else if (line_ == LineKind::kMovetext && moves_wanted_) {
     games_.EndLine();
   }
-  state_.line = LineKind::kNone;
+  line_ = LineKind::kNone;
 }
 
 void GameReader::EndMovetext() {
-  if (state_.moves_wanted) games_.EndGame(current_);
+  if (moves_wanted_) games_.EndGame(current_);
   // Stored or refused, the next game starts from nothing: no tag of this one carries over.
   current_.Clear();
-  state_.has_tag_line = false;
-}
-
-void GameReader::Reset() {
-  current_.Clear();
-  state_ = StreamState{};
-}
-
-void GameReader::EndGameBeforeTagLine() {
-  if (state_.mode == Mode::kMovetext) EndMovetext();
-  state_ = state_.BeforeTagLine();
+  has_tag_line_ = false;
 }
 
 void GameReader::Finish() {
   // Tags behind the last movetext make no game: a game needs at least one move pair.
-  if (state_.mode == Mode::kMovetext) EndMovetext();
+  if (mode_ == Mode::kMovetext) EndMovetext();
 }
 
 }  // namespace pgn2dots::reader

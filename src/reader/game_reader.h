@@ -37,15 +37,6 @@ class GameReader final : public LineSink {
   void EndLine() override;
   /// After the last line: completes the last block of movetext.
   void Finish();
-  /// Ends the game being read and starts a header, as a tag line behind it does; between lines.
-  void EndGameBeforeTagLine();
-  /// Starts again as at the start of a text, keeping the memory.
-  void Reset();
-  /// True when a tag line now would begin a game from nothing, as at the start of a text:
-  /// between lines, and either in movetext (the tag line ends its game) or in a header that
-  /// holds no tag yet.
-  /// That is: the stream state a tag line begins from is a fresh reader's.
-  bool TagLineStartsFreshGame() const { return state_.BeforeTagLine() == StreamState{}; }
 
  private:
   enum class Mode : std::uint8_t { kHeader, kMovetext };
@@ -54,28 +45,14 @@ class GameReader final : public LineSink {
   void StartLine(char16_t first);
   void EndMovetext();
 
-  /// Where the reading stands: what decides how the lines to come are read. A fresh reader has
-  /// the default of each field, and TagLineStartsFreshGame compares the whole with a fresh one,
-  /// so whatever is added here counts by itself.
-  struct StreamState {
-    Mode mode = Mode::kHeader;
-    LineKind line = LineKind::kNone;
-    bool has_tag_line = false;  // the current game's header has a tag line
-    bool moves_wanted = false;  // the current game can be stored: its movetext goes on
-    /// The state a tag line begins from: a game in movetext ends, and a header begins.
-    StreamState BeforeTagLine() const {
-      if (mode != Mode::kMovetext) return *this;
-      return {Mode::kHeader, line, false, false};
-    }
-    bool operator==(const StreamState&) const = default;
-  };
-
   MovetextSink& games_;
-  // The header fields of the current game, and the reading of a tag line: a header without a
-  // tag line leaves them as empty as a fresh reader's, and a tag line begins its reading anew.
+  // The header fields of the current game, and the reading of a tag line.
   game::GameRecord current_;
   TagReader tags_;
-  StreamState state_;
+  Mode mode_ = Mode::kHeader;
+  LineKind line_ = LineKind::kNone;
+  bool has_tag_line_ = false;  // the current game's header has a tag line
+  bool moves_wanted_ = false;  // the current game can be stored: its movetext goes on
 };
 
 }  // namespace pgn2dots::reader

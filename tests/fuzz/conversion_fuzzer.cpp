@@ -234,12 +234,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   base::StringSink out;
   pipeline::ConvertGames(source, ansi, out, code_page, 1);
   if (out.text.find('\0') != std::string::npos) __builtin_trap();
-  // The reader, three converting threads reading ahead in chunks of a size the input picks, and
+  // The reader, three converting threads taking batches of games of a size the input picks, and
   // the writer: the same bytes.
-  const std::size_t chunk_units = 1 + (seed >> 8) % 97;
+  const std::size_t batch_units = 1 + (seed >> 8) % 97;
   base::StringSink threaded_out;
   pipeline::ConvertGames(source, ansi, threaded_out, code_page, 3,
-                         writer::OutputForm::kAsciiBraille, chunk_units);
+                         writer::OutputForm::kAsciiBraille, batch_units);
   if (threaded_out.text != out.text) __builtin_trap();
   base::StringSink short_out;
   pipeline::ConvertGames(short_reads, short_ansi, short_out, code_page, 1);
@@ -262,7 +262,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   base::StringSink brf;
   pipeline::ConvertGames(source, ansi, brf, code_page, 1, brf_output);
   base::StringSink threaded_brf;
-  pipeline::ConvertGames(source, ansi, threaded_brf, code_page, 3, brf_output, chunk_units);
+  pipeline::ConvertGames(source, ansi, threaded_brf, code_page, 3, brf_output, batch_units);
   if (threaded_brf.text != brf.text) __builtin_trap();
   std::size_t line_start = 0;
   std::size_t lines_on_page = 0;
