@@ -52,34 +52,35 @@ struct GameBatch {
 class GameBatcher final : public reader::MovetextSink {
  public:
   GameBatcher(UnitFeed<GameBatch>& feed, std::size_t batch_units)
-      : feed_(feed), batch_units_(batch_units) {}
+      : feed_(feed), batch_units_(batch_units), batch_(&feed.Current()) {}
 
   void Text(std::u16string_view chars) override {
-    if (!running_) return;
-    feed_.Current().games.Text(chars);
-    feed_.Current().units += chars.size();
+    if (batch_ == nullptr) return;
+    batch_->games.Text(chars);
+    batch_->units += chars.size();
   }
   void EndLine() override {
-    if (running_) feed_.Current().games.EndLine();
+    if (batch_ != nullptr) batch_->games.EndLine();
   }
   void EndGame(game::GameRecord& header) override {
-    if (!running_) return;
-    GameBatch& batch = feed_.Current();
-    batch.games.EndGame(header);
-    if (batch.units >= batch_units_) running_ = feed_.HandOn();
+    if (batch_ == nullptr) return;
+    batch_->games.EndGame(header);
+    if (batch_->units >= batch_units_) HandOn();
   }
   /// The run is stopping (another stage failed): the reading ends early.
-  bool Satisfied() const override { return !running_; }
+  bool Satisfied() const override { return batch_ == nullptr; }
 
   /// After the reading: hands on the last batch.
   void Finish() {
-    if (running_) feed_.HandOn();
+    if (batch_ != nullptr) HandOn();
   }
 
  private:
+  void HandOn() { batch_ = feed_.HandOn() ? &feed_.Current() : nullptr; }
+
   UnitFeed<GameBatch>& feed_;
   const std::size_t batch_units_;
-  bool running_ = true;
+  GameBatch* batch_;  // the batch being filled; none once the run is stopping
 };
 
 }  // namespace
