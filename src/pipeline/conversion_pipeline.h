@@ -10,8 +10,8 @@
 
 namespace pgn2dots::pipeline {
 
-/// The games go to the converting threads in batches of about this many units of movetext
-/// (tests make them small, so that every game is a batch of its own).
+/// The games go to the converting threads in batches of about this many units of text (tests
+/// make them small, so that every game is a batch of its own).
 inline constexpr std::size_t kBatchUnits = 1 << 15;
 
 /// The number of threads a run uses: the environment variable PGN2DOTS_THREADS when it holds a
@@ -22,7 +22,7 @@ std::size_t ThreadCount();
 /// its moves, formats it and encodes it in the output form (ASCII Braille in the code page,
 /// Unicode Braille or BRF of the given size), and writes the output text to `out` in input order.
 /// With one thread everything runs on the calling thread. With more, the calling thread reads the
-/// games and hands them on in batches of whole games (about `batch_units` units of movetext each),
+/// games and hands them on in batches of whole games (about `batch_units` units of text each),
 /// `threads` converting threads convert and encode the batches, and one writing thread writes
 /// them in input order. The bytes are the same whatever the number of threads and the size of the
 /// batches.

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "braille/convert_game.h"
+#include "game/game_record.h"
+#include "pipeline/ordered_pipeline.h"
+#include "reader/game_list.h"
+#include "writer/game_encoder.h"
+#include "writer/output_form.h"
+
+namespace pgn2dots::pipeline {
+
+/// A unit of work of the output pass: whole games of the text, in input order, and the output
+/// bytes of those that are stored.
+struct GameBatch {
+  reader::GameList games;
+  /// Units of text the games hold: their movetext and their header texts.
+  std::size_t units = 0;
+  game::MoveList moves;
+  std::optional<writer::GameEncoder> encoder;
+
+  /// Converts the games, and encodes those that are stored.
+  void Convert(writer::OutputForm form, std::uint32_t code_page) {
+    if (!encoder) encoder.emplace(form, code_page);
+    for (game::GameText& game : games.Games()) braille::ConvertGame(game, moves, *encoder);
+  }
+  /// Empties the batch for the next games, keeping the memory.
+  void Clear() {
+    games.Clear();
+    units = 0;
+    if (encoder) encoder->Clear();
+  }
+};
+
+/// Collects the games the reading hands on into batches, and hands each batch on once its games
+/// hold `batch_units` units of text, headers included (so that a file of long header values and
+/// short games keeps its batches small too); the game being read is always in the current batch.
+class GameBatcher final : public reader::MovetextSink {
+ public:
+  GameBatcher(UnitFeed<GameBatch>& feed, std::size_t batch_units)
+      : feed_(feed), batch_units_(batch_units), batch_(&feed.Current()) {}
+
+  void Text(std::u16string_view chars) override {
+    if (batch_ == nullptr) return;
+    batch_->games.Text(chars);
+    batch_->units += chars.size();
+  }
+  void EndLine() override {
+    if (batch_ != nullptr) batch_->games.EndLine();
+  }
+  void EndGame(game::GameRecord& header) override {
+    if (batch_ == nullptr) return;
+    for (const std::u16string* text : header.Texts()) batch_->units += text->size();
+    batch_->games.EndGame(header);
+    if (batch_->units >= batch_units_) HandOn();
+  }
+  /// The run is stopping (another stage failed): the reading ends early.
+  bool Satisfied() const override { return batch_ == nullptr; }
+
+  /// After the reading: hands on the last batch, when it holds games.
+  void Finish() {
+    if (batch_ != nullptr && !batch_->games.Games().empty()) HandOn();
+  }
+
+ private:
+  void HandOn() { batch_ = feed_.HandOn() ? &feed_.Current() : nullptr; }
+
+  UnitFeed<GameBatch>& feed_;
+  const std::size_t batch_units_;
+  GameBatch* batch_;  // the batch being filled; none once the run is stopping
+};
+
+}  // namespace pgn2dots::pipeline
