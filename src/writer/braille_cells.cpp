@@ -4,26 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace pgn2dots::writer {
+#include "writer/braille_tables.h"
 
-// The tables, generated from liblouis by tools/braille_tables/generate.py into
-// braille_tables.cpp.
-namespace braille_tables {
-/// The cells of U+0000..U+00FF, every rule applied.
-extern const BrailleCell kLatin1Cells[256];
-/// The code points above U+00FF that a table knows, with their cells: code point << 8 | cell,
-/// ascending.
-extern const std::uint32_t kOtherCells[];
-extern const std::size_t kOtherCellCount;
-/// The BRF character of each 6-dot cell.
-extern const char kBrfChars[];
-/// The BRF cells of U+0000..U+00FF, every rule applied: offset << 4 | count in kBrfCellPool.
-extern const std::uint16_t kBrfLatin1Runs[256];
-/// The code points above U+00FF with BRF cells of their own: code point << 16 | run, ascending.
-extern const std::uint32_t kBrfOtherRuns[];
-extern const std::size_t kBrfOtherRunCount;
-extern const BrailleCell kBrfCellPool[];
-}  // namespace braille_tables
+namespace pgn2dots::writer {
 
 BrailleCell CellOf(char32_t c) {
   using braille_tables::kLatin1Cells;

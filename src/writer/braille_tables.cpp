@@ -11,22 +11,13 @@
 // code point << 8 | cell, ascending. A BRF run is offset << 4 | count in kBrfCellPool;
 // kBrfOtherRuns holds code point << 16 | run, ascending.
 
+#include "writer/braille_tables.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 
-#include "writer/braille_cells.h"
-
 namespace pgn2dots::writer::braille_tables {
-
-extern const BrailleCell kLatin1Cells[256];
-extern const std::uint32_t kOtherCells[];
-extern const std::size_t kOtherCellCount;
-extern const char kBrfChars[];
-extern const std::uint16_t kBrfLatin1Runs[256];
-extern const std::uint32_t kBrfOtherRuns[];
-extern const std::size_t kBrfOtherRunCount;
-extern const BrailleCell kBrfCellPool[];
 
 // clang-format off
 const BrailleCell kLatin1Cells[256] = {

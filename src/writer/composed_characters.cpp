@@ -2,18 +2,9 @@
 
 #include <algorithm>
 
-namespace pgn2dots::writer {
+#include "writer/composition_tables.h"
 
-// The tables, generated from the Unicode data by tools/braille_tables/generate.py into
-// composition_tables.cpp.
-namespace composition_tables {
-/// first << 32 | second << 16 | composite, ascending.
-extern const std::uint64_t kCompositions[];
-extern const std::size_t kCompositionCount;
-/// code point << 8 | class, for the characters whose class is not 0, ascending.
-extern const std::uint32_t kCombiningClasses[];
-extern const std::size_t kCombiningClassCount;
-}  // namespace composition_tables
+namespace pgn2dots::writer {
 
 namespace {
 

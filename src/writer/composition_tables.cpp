@@ -6,16 +6,13 @@
 // code point << 8 | canonical combining class for each character with a class other than
 // 0, ascending. Both within the BMP.
 
+#include "writer/composition_tables.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 
 namespace pgn2dots::writer::composition_tables {
-
-extern const std::uint64_t kCompositions[];
-extern const std::size_t kCompositionCount;
-extern const std::uint32_t kCombiningClasses[];
-extern const std::size_t kCombiningClassCount;
 
 // clang-format off
 const std::uint64_t kCompositions[] = {
