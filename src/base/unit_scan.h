@@ -13,9 +13,9 @@
 
 namespace pgn2dots::base {
 
-/// The first unit in [p, end) that is one of `kStops`, or, with `kControls`, below U+0020;
-/// `end` when there is none.
-template <bool kControls, char16_t... kStops>
+/// The first unit in [p, end) that is one of `kStops`, or, with `kControls`, below U+0020, or,
+/// with `kNonAscii`, from U+0080 on; `end` when there is none.
+template <bool kControls, bool kNonAscii, char16_t... kStops>
 inline const char16_t* FindStop(const char16_t* p, const char16_t* end) {
 #if defined(__SSE2__)
   // Units compare as signed 16-bit numbers; flipping the top bit makes the order unsigned.
@@ -27,6 +27,10 @@ inline const char16_t* FindStop(const char16_t* p, const char16_t* end) {
     if constexpr (kControls) {
       hits = _mm_cmplt_epi16(_mm_xor_si128(units, top_bit), first_plain);
     }
+    if constexpr (kNonAscii) {
+      const __m128i last_ascii = _mm_set1_epi16(static_cast<short>(0x8000 + 0x7F));
+      hits = _mm_or_si128(hits, _mm_cmpgt_epi16(_mm_xor_si128(units, top_bit), last_ascii));
+    }
     ((hits =
           _mm_or_si128(hits, _mm_cmpeq_epi16(units, _mm_set1_epi16(static_cast<short>(kStops))))),
      ...);
@@ -36,7 +40,7 @@ inline const char16_t* FindStop(const char16_t* p, const char16_t* end) {
 #endif
   for (; p < end; ++p) {
     const char16_t c = *p;
-    if ((kControls && c < u' ') || ((c == kStops) || ...)) return p;
+    if ((kControls && c < u' ') || (kNonAscii && c >= 0x80) || ((c == kStops) || ...)) return p;
   }
   return end;
 }

@@ -24,7 +24,7 @@ enum MoveChar : std::uint32_t {
   kCapture = 1 << 16,
   kCheck = 2 << 16,
   kPromotion = 3 << 16,
-  kDash = 4 << 16,
+  kMate = 4 << 16,   // "#": a check at the move's end, else nothing
   kSpace = 5 << 16,  // separates words: never part of one
 };
 
@@ -36,7 +36,7 @@ constexpr std::array<std::uint32_t, 128> kMoveChars = [] {
   chars[u'x'] |= kCapture;
   chars[u'+'] |= kCheck;
   chars[u'='] |= kPromotion;
-  chars[u'-'] |= kDash;
+  chars[u'#'] |= kMate;
   chars[u' '] |= kSpace;
   return chars;
 }();
@@ -56,41 +56,74 @@ std::u16string DigitsToBraille(std::u16string_view text) {
 
 namespace {
 
-/// What converting a move gave.
-struct ConvertedHalfMove {
-  std::size_t length;  // of the half-move: at most one more than the move's
-  bool has_dash;       // the move held a "-" (a result such as "1-0", or castling)
-  bool castles;
-};
-
-constexpr bool IsFileLetter(char16_t c) { return c >= u'a' && c <= u'h'; }
-
 constexpr bool IsPromotionLetter(char16_t c) {
-  return c == u'Q' || c == u'R' || c == u'B' || c == u'N';
+  return c == u'Q' || c == u'R' || c == u'B' || c == u'N' || c == u'D' || c == u'T' ||
+         c == u'L' || c == u'S';
+}
+
+/// The piece letter a chess figurine stands for ("♘" and "♞": N); 0 for the pawns, which are
+/// dropped; the character itself for any other.
+constexpr char16_t FigurineLetter(char16_t c) {
+  if (c < u'\u2654' || c > u'\u265F') return c;
+  constexpr char16_t kLetters[] = u"KQRBN";  // white from U+2654, black from U+265A
+  const unsigned index = (c - u'\u2654') % 6u;
+  return index < 5 ? kLetters[index] : 0;
+}
+
+/// The length of "ep" or "e.p." at `at` when it stands right behind a rank (`before`: "exd6ep",
+/// "exd6e.p.+"), which en passant adds to a move; 0 otherwise.
+std::size_t EnPassantAt(const char16_t* move, std::size_t length, std::size_t at,
+                        char16_t before) {
+  if (move[at] != u'e' || !IsRankDigit(before)) return 0;
+  if (at + 1 < length && move[at + 1] == u'p') return 2;
+  if (at + 3 < length && move[at + 1] == u'.' && move[at + 2] == u'p' && move[at + 3] == u'.') {
+    return 4;
+  }
+  return 0;
 }
 
 /// Converts the SAN move `move`, its `move_length` characters, into its Braille half-move at
 /// `text`, which may be the move itself or stand before it, and has room for one character more:
-/// the first "x" and the first "+" go and give the sign before the last two characters, digits
-/// become Braille digit signs, "=Q" the promotion sign and the piece, "O-O" and "0-0" "jj",
-/// and a piece letter at the start its Braille sign.
-ConvertedHalfMove ConvertMove(const char16_t* const move, const std::size_t move_length,
-                              char16_t* const text) {
+/// the first "x" and the first "+" (or a "#" at the end, a mate) go and give the sign before the
+/// last two characters, digits become Braille digit signs, "=Q" the promotion sign and the
+/// piece, "O-O" and "0-0" "jj", and a piece letter or figurine at the start its Braille sign;
+/// "ep" and "e.p." behind the square go, and so does a "#" elsewhere.
+/// Returns the length of the half-move: at most one more than the move's.
+std::size_t ConvertMove(const char16_t* const move, const std::size_t move_length,
+                        char16_t* const text) {
   // One step over the move writes what stays, at or behind where it was read.
   std::size_t length = 0;
   std::size_t equals = std::u16string::npos;  // where the first "=" stands in what stays
   char16_t last_kept = 0;
   bool capture = false;
   bool check = false;
-  bool has_dash = false;
   std::size_t capture_at = 0;  // where the first "x" and "+" stood in the move
   std::size_t check_at = 0;
+  char16_t before = 0;  // the character read before, as it stood
   for (std::size_t i = 0; i < move_length; ++i) {
-    const char16_t c = move[i];
+    char16_t c = move[i];
+    const char16_t read_before = before;
+    before = c;
+    if (c >= 128) [[unlikely]] {
+      c = FigurineLetter(c);
+      if (c == 0) continue;  // a pawn
+    }
     const std::uint32_t entry = c < 128 ? kMoveChars[c] : c;
     const std::uint32_t kind = entry & 0xFFFF0000u;
-    if (kind != kOther) [[unlikely]] {
+    if (kind != kOther || c == u'e') [[unlikely]] {
+      if (const std::size_t en_passant = EnPassantAt(move, move_length, i, read_before)) {
+        i += en_passant - 1;
+        continue;
+      }
       if (kind == kSpace) continue;
+      if (kind == kMate) {
+        // "Rh8#" reads as "Rh8+".
+        if (i + 1 == move_length && !check) {
+          check = true;
+          check_at = i;
+        }
+        continue;
+      }
       if (kind == kCapture && !capture) {
         capture = true;
         capture_at = i;
@@ -102,7 +135,6 @@ ConvertedHalfMove ConvertMove(const char16_t* const move, const std::size_t move
         continue;
       }
       if (kind == kPromotion && equals == std::u16string::npos) equals = length;
-      if (kind == kDash) has_dash = true;
     }
     last_kept = c;
     text[length++] = WrittenAs(entry);
@@ -140,7 +172,7 @@ ConvertedHalfMove ConvertMove(const char16_t* const move, const std::size_t move
   if (castles) [[unlikely]] {
     length = length == 3 ? 2 : 3;
     std::fill(text, text + length, u'j');
-    return {length, has_dash, true};
+    return length;
   }
 
   if (length > 0) text[0] = PieceToBraille(text[0]);
@@ -165,48 +197,32 @@ ConvertedHalfMove ConvertMove(const char16_t* const move, const std::size_t move
     // A lone "=" names no piece: the promotion sign stands alone.
     if (promotion_piece != 0) text[length++] = promotion_piece;
   }
-  return {length, has_dash, false};
+  return length;
 }
 
 /// What a word of movetext gave.
 struct ConvertedWord {
   std::size_t length;  // of what it gave: the half-move, or the signs of an annotation
   WordKind kind;
-  bool is_result;  // a move that is the game's result ("1-0")
 };
 
 /// Converts a word of movetext at `text`, which may be the word itself and has room for one
 /// character more: a move becomes its half-move, with a glued move number dropped and the
 /// annotation signs behind it set aside and put back at its end ("12.Nf3+!" -> "s>f:!"); an
-/// annotation becomes its signs ("$1" -> "!"); a move number gives nothing.
+/// annotation becomes its signs ("$1" -> "!"); any other word gives nothing.
 ConvertedWord ConvertWord(const char16_t* const word, const std::size_t length,
                           char16_t* const text) {
-  if (word[length - 1] == u'.') return {0, WordKind::kMoveNumber, false};
-  const bool draw = IsDrawWithoutDash(std::u16string_view(word, length));
-  std::size_t prefix = 0;
-  std::size_t signs = 0;
-  // Moves begin with a letter and seldom end in a sign; many collections glue the move number to
-  // white's move ("12.Nf3"), which is dropped at once. Only other words need a closer look.
-  const bool ends_in_sign = IsAnnotationSign(word[length - 1]);
-  if (word[0] < u'A' && !ends_in_sign) {
-    while (prefix < length && word[prefix] >= u'0' && word[prefix] <= u'9') ++prefix;
-    const std::size_t digits = prefix;
-    while (prefix < length && word[prefix] == u'.') ++prefix;
-    if (prefix == digits || word[prefix] < u'A') prefix = 0;  // not "12.Nf3"
+  const WordClass word_class = ClassifyWord(std::u16string_view(word, length));
+  const std::size_t prefix = word_class.prefix;
+  const std::size_t signs = word_class.signs;
+  if (word_class.kind == WordKind::kAnnotation) {
+    const std::u16string_view annotation =
+        word_class.is_nag ? NagSigns(word_class.nag)
+                          : std::u16string_view(word + prefix, length - prefix);
+    std::copy(annotation.begin(), annotation.end(), text);  // never later in the text
+    return {annotation.size(), WordKind::kAnnotation};
   }
-  if ((word[0] < u'A' && prefix == 0) || ends_in_sign) [[unlikely]] {
-    WordShape shape;
-    shape.Add(word, word + length);
-    prefix = shape.Prefix();
-    if (shape.Kind() == WordKind::kAnnotation) {
-      const std::u16string_view annotation =
-          shape.IsNag() ? NagSigns(shape.NagValue())
-                        : std::u16string_view(word + prefix, length - prefix);
-      std::copy(annotation.begin(), annotation.end(), text);  // never later in the text
-      return {annotation.size(), WordKind::kAnnotation, false};
-    }
-    signs = shape.TrailingSigns();
-  }
+  if (word_class.kind != WordKind::kMove) return {0, word_class.kind};
   std::size_t move_length = length - prefix - signs;
   const char16_t* signs_at = word + prefix + move_length;
   if (signs > 0 && text == word) {
@@ -218,12 +234,11 @@ ConvertedWord ConvertWord(const char16_t* const word, const std::size_t length,
   while (move_length >= 2 && word[prefix + move_length - 1] == u'+' &&
          word[prefix + move_length - 2] == u'+')
     [[unlikely]] { --move_length; }
-  const ConvertedHalfMove half_move = ConvertMove(word + prefix, move_length, text);
+  const std::size_t half_move_length = ConvertMove(word + prefix, move_length, text);
   if (signs > 0) [[unlikely]] {
-    std::memmove(text + half_move.length, signs_at, signs * sizeof(char16_t));
+    std::memmove(text + half_move_length, signs_at, signs * sizeof(char16_t));
   }
-  return {half_move.length + signs, WordKind::kMove,
-          (half_move.has_dash && !half_move.castles) || draw};
+  return {half_move_length + signs, WordKind::kMove};
 }
 
 }  // namespace
@@ -252,7 +267,7 @@ void SplitAtSpaces(std::u16string_view chars, Space space, Word word) {
       ++p;
       continue;
     }
-    p = word(p, base::FindStop<false, u' '>(p, end));
+    p = word(p, base::FindStop<false, false, u' '>(p, end));
   }
 }
 
@@ -294,20 +309,19 @@ void MoveListBuilder::Text(std::u16string_view chars) {
       });
 }
 
+void MoveListBuilder::StartFrom(bool black_to_move, std::uint64_t move_number) {
+  position_black_to_move_ = black_to_move;
+  position_move_number_ = move_number;
+}
+
 void MoveListBuilder::EndWord() {
   if (!keep_half_moves_) {
     if (counted_word_.empty()) return;
+    StartBlock();
     if (!block_has_half_move_) NoteLeadingDots(counted_word_.LeadingDots());
-    switch (counted_word_.Kind()) {
-      case WordKind::kMoveNumber:
-        last_was_converted_ = false;
-        break;
-      case WordKind::kAnnotation:
-        break;
-      case WordKind::kMove:
-        if (!block_has_half_move_ && black_moves_first_) AddNoWhiteHalfMove(moves_.Length());
-        AddPairHalf(counted_word_.IsResult());
-        break;
+    if (counted_word_.Kind() == WordKind::kMove) {
+      if (!block_has_half_move_ && black_moves_first_) AddNoWhiteHalfMove(moves_.Length());
+      AddPairHalf();
     }
     counted_word_.Clear();
     return;
@@ -323,16 +337,20 @@ void MoveListBuilder::EndWord() {
 inline void MoveListBuilder::AddWord(const char16_t* word, std::size_t length, char16_t* to) {
   const std::size_t start = moves_.HalfMovesEnd();
   if (!block_has_half_move_) [[unlikely]] {
+    StartBlock();
     NoteMoveNumber(std::u16string_view(word, length));  // before the word is converted in place
   }
   // Every other word of most movetexts is a move number: no call for it.
-  const ConvertedWord converted = word[length - 1] == u'.'
-                                      ? ConvertedWord{0, WordKind::kMoveNumber, false}
+  const ConvertedWord converted = word[length - 1] == u'.' && length < 5
+                                      ? ConvertedWord{0, WordKind::kMoveNumber}
                                       : ConvertWord(word, length, to);
   switch (converted.kind) {
+    case WordKind::kResult:
+      NoteResult(std::u16string_view(word, length));
+      moves_.SetLength(start);
+      return;
     case WordKind::kMoveNumber:
-      // "12." and "1..." are never a result, whatever they hold, and end the words that are.
-      last_was_converted_ = false;
+    case WordKind::kNone:
       moves_.SetLength(start);
       return;
     case WordKind::kAnnotation:
@@ -349,9 +367,23 @@ inline void MoveListBuilder::AddWord(const char16_t* word, std::size_t length, c
       if (!block_has_half_move_ && black_moves_first_) [[unlikely]] {
         AddNoWhiteHalfMove(start);
       }
-      AddPairHalf(converted.is_result);
+      AddPairHalf();
       return;
   }
+}
+
+void MoveListBuilder::StartBlock() {
+  if (block_started_) return;
+  block_started_ = true;
+  black_moves_first_ = position_black_to_move_;
+  if (position_move_number_ != 0) moves_.SetFirstNumber(position_move_number_);
+  result_.clear();
+}
+
+void MoveListBuilder::NoteResult(std::u16string_view word) {
+  if (!keep_half_moves_) return;
+  // "1/2-1/2" is written "1/2", as in the Result tag.
+  result_.assign(word == u"1/2-1/2" ? u"1/2" : word);
 }
 
 void MoveListBuilder::NoteMoveNumber(std::u16string_view word) {
@@ -378,7 +410,6 @@ void MoveListBuilder::NoteLeadingDots(std::size_t dots) {
 
 void MoveListBuilder::AddNoWhiteHalfMove(std::size_t start) {
   white_to_move_ = false;
-  has_no_white_half_move_ = true;
   if (!keep_half_moves_) {
     moves_.AddWhite();
     return;
@@ -394,7 +425,7 @@ void MoveListBuilder::AddNoWhiteHalfMove(std::size_t start) {
   moves_.SetLength(moves_.Length() + length);
 }
 
-inline void MoveListBuilder::AddPairHalf(bool is_result) {
+inline void MoveListBuilder::AddPairHalf() {
   if (white_to_move_) {
     moves_.AddWhite();
   } else {
@@ -402,29 +433,20 @@ inline void MoveListBuilder::AddPairHalf(bool is_result) {
   }
   white_to_move_ = !white_to_move_;
   block_has_half_move_ = true;
-  last_is_result_ = is_result;
-  last_was_converted_ = true;
+  // A result followed by a move was none: the game goes on.
+  result_.clear();
 }
 
 void MoveListBuilder::End() {
   EndWord();
-  // Only the last move is tested for a result ("1-0"); annotations behind it go with it.
-  if (last_is_result_ && last_was_converted_) {
-    if (white_to_move_) {
-      moves_.RemoveBlack();
-      // "20... 0-1": the result was the only move, and white's half-move stood for none.
-      if (has_no_white_half_move_ && moves_.size() == 1) moves_.RemoveLastPair();
-    } else {
-      moves_.RemoveLastPair();
-    }
-  }
+  StartBlock();  // a block without words still starts where its position says
   white_to_move_ = true;
   block_has_half_move_ = false;
-  last_was_converted_ = false;
-  last_is_result_ = false;
+  block_started_ = false;
   number_taken_ = false;
   black_moves_first_ = false;
-  has_no_white_half_move_ = false;
+  position_black_to_move_ = false;
+  position_move_number_ = 0;
 }
 
 void ConvertMovetext(std::u16string_view movetext, game::MoveList& moves) {

@@ -11,6 +11,32 @@ constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 /// Larger than any NAG that stands for signs; a longer number stays at it.
 constexpr std::uint32_t kNagCap = 1000;
 
+/// "e.p." right behind a rank ends the word: "exd6e.p." is a move, not a move number.
+constexpr bool EndsInEnPassant(std::u16string_view word) {
+  return word.size() >= 5 && word.substr(word.size() - 4) == u"e.p." &&
+         IsRankDigit(word[word.size() - 5]);
+}
+
+constexpr bool IsResultForm(std::u16string_view core) {
+  return core == u"1-0" || core == u"0-1" || core == u"1/2-1/2" || core == u"\u00BD-\u00BD" ||
+         core == u"1/2" || core == u"\u00BD";
+}
+
+constexpr bool IsNullMove(std::u16string_view core) { return core == u"--" || core == u"Z0"; }
+
+/// "O-O", "O-O-O", "0-0", "0-0-0", with check or mate signs behind.
+constexpr bool IsCastling(std::u16string_view core) {
+  while (!core.empty() && (core.back() == u'+' || core.back() == u'#')) core.remove_suffix(1);
+  return core == u"O-O" || core == u"O-O-O" || core == u"0-0" || core == u"0-0-0";
+}
+
+constexpr bool HoldsSquare(std::u16string_view text) {
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (IsRankDigit(text[i]) && IsFileLetter(text[i - 1])) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::u16string_view NagSigns(std::uint32_t nag) {
@@ -18,142 +44,99 @@ std::u16string_view NagSigns(std::uint32_t nag) {
   return nag < std::size(kSigns) ? kSigns[nag] : std::u16string_view();
 }
 
-void WordShape::Add(const char16_t* begin, const char16_t* end) {
-  for (const char16_t* c = begin; c < end && length_ + static_cast<std::size_t>(c - begin) < kHead;
-       ++c) {
-    head_[length_ + static_cast<std::size_t>(c - begin)] = *c;
-  }
-  const char16_t* p = begin;
-  for (; p < end && !Settled(); ++p) {
-    const char16_t c = *p;
-    ++length_;
-    last_ = c;
-    if (c == u'-') has_dash_ = true;
-    if (phase_ == kDigits) {
-      if (IsDigit(c)) {
-        if (digits_++ == 0) first_digit_ = c;
-        continue;
-      }
-      if (c == u'.') {
-        phase_ = kDots;
-        prefix_ = digits_ + 1;
-        continue;
-      }
-      StartBody();
-    } else if (phase_ == kDots) {
-      if (c == u'.') {
-        ++prefix_;
-        continue;
-      }
-      phase_ = kBody;
+WordClass ClassifyWord(std::u16string_view word) {
+  if (word.back() == u'.' && !EndsInEnPassant(word)) return {.kind = WordKind::kMoveNumber};
+  WordClass result{.kind = WordKind::kNone};
+  // "12.Nf3", "4...Be7", "...Nf6": digits and full stops with more behind them.
+  std::size_t digits = 0;
+  while (digits < word.size() && IsDigit(word[digits])) ++digits;
+  std::size_t prefix = digits;
+  while (prefix < word.size() && word[prefix] == u'.') ++prefix;
+  if (prefix > digits && prefix < word.size()) result.prefix = prefix;
+  const std::u16string_view body = word.substr(result.prefix);
+  if (body.size() > 1 && body[0] == u'$' &&
+      std::all_of(body.begin() + 1, body.end(), IsDigit)) {
+    result.kind = WordKind::kAnnotation;
+    result.is_nag = true;
+    for (const char16_t c : body.substr(1)) {
+      result.nag = std::min<std::uint32_t>(result.nag * 10 + (c - u'0'), kNagCap);
     }
-    AddBody(c);
+    return result;
   }
-  if (p == end) return;
-  // "Nf3" is a move from its first letter on: only a "-", the last character and the signs that
-  // end the word still count, however long it is.
-  length_ += static_cast<std::size_t>(end - p);
-  last_ = end[-1];
-  has_dash_ = has_dash_ || std::find(p, end, u'-') != end;
-  const char16_t* signs = end;
-  while (signs > p && IsAnnotationSign(signs[-1])) --signs;
-  trailing_signs_ = signs == p ? trailing_signs_ + static_cast<std::size_t>(end - p)
-                               : static_cast<std::size_t>(end - signs);
+  std::size_t signs = 0;
+  while (signs < body.size() && IsAnnotationSign(body[body.size() - 1 - signs])) ++signs;
+  if (signs == body.size()) {
+    result.kind = WordKind::kAnnotation;
+    return result;
+  }
+  result.signs = signs;
+  const std::u16string_view core = body.substr(0, body.size() - signs);
+  if (IsResultForm(core)) {
+    result.kind = WordKind::kResult;
+  } else if (HoldsSquare(core) || IsCastling(core) || IsNullMove(core)) {
+    result.kind = WordKind::kMove;
+  }
+  return result;
 }
 
-void WordShape::StartBody() {
-  // Digits without dots behind them belong to the move ("0-0", "1-0", "12").
-  phase_ = kBody;
-  prefix_ = 0;
-  if (digits_ == 0) return;
-  body_length_ = digits_;
-  first_ = first_digit_;
-  only_signs_ = false;
-  AddCore(first_digit_);
-  if (digits_ > 1) core_dead_ = true;  // castling has one "0" before its "-"
-}
-
-void WordShape::AddBody(char16_t c) {
-  if (body_length_++ == 0) {
-    first_ = c;
-    nag_possible_ = c == u'$';
-  } else if (nag_possible_) {
-    if (IsDigit(c)) {
-      nag_value_ = std::min<std::uint32_t>(nag_value_ * 10 + (c - u'0'), kNagCap);
-    } else {
+void WordShape::Add(const char16_t* begin, const char16_t* end) {
+  for (const char16_t* c = begin; c < end; ++c) {
+    if (length_ < kHead) head_[length_] = *c;
+    ++length_;
+    switch (phase_) {
+      case kDigits:
+        if (IsDigit(*c)) {
+          ++digits_;
+          continue;
+        }
+        if (*c == u'.') {
+          phase_ = kDots;
+          ++dots_;
+          continue;
+        }
+        phase_ = kBody;
+        if (digits_ > 0) {
+          // Digits without full stops behind them belong to the body ("0-0", "12").
+          body_length_ = digits_;
+          only_signs_ = false;
+        }
+        break;
+      case kDots:
+        if (*c == u'.') {
+          ++dots_;
+          continue;
+        }
+        phase_ = kBody;
+        break;
+      case kBody:
+        break;
+    }
+    if (body_length_++ == 0) {
+      nag_possible_ = *c == u'$';
+    } else if (nag_possible_ && !IsDigit(*c)) {
       nag_possible_ = false;
     }
+    if (!IsAnnotationSign(*c)) only_signs_ = false;
+    if (IsRankDigit(*c) && IsFileLetter(last_)) has_square_ = true;
+    last_ = *c;
   }
-  if (IsAnnotationSign(c)) {
-    ++trailing_signs_;
-    return;
+  // The last characters, for "e.p." behind a rank at the end.
+  for (const char16_t* c = std::max(begin, end - static_cast<std::ptrdiff_t>(tail_.size()));
+       c < end; ++c) {
+    std::copy(tail_.begin() + 1, tail_.end(), tail_.begin());
+    tail_.back() = *c;
   }
-  only_signs_ = false;
-  // Signs with more of the move behind them are part of it ("O-O!x" is no castling): the first
-  // may be the character after an "=", the second is in the core.
-  if (trailing_signs_ > 0) {
-    AddCore(u'!');
-    if (trailing_signs_ > 1) AddCore(u'!');
-    trailing_signs_ = 0;
-  }
-  AddCore(c);
-}
-
-void WordShape::AddCore(char16_t c) {
-  if (core_dead_) return;
-  // "++" at the end of the move is one "+"; anywhere else the second "+" stays in the move.
-  if (c == u'+' && checks_ > 0) {
-    ++checks_;
-    return;
-  }
-  if (checks_ > 1) {
-    core_dead_ = true;
-    return;
-  }
-  checks_ = 0;
-  // The same characters go as in the conversion: the first "x", the first "+", and the first
-  // "=" with the character after it.
-  if (c == u'x' && !capture_seen_) {
-    capture_seen_ = true;
-    return;
-  }
-  if (c == u'+' && !check_seen_) {
-    check_seen_ = true;
-    checks_ = 1;
-    return;
-  }
-  if (drop_next_) {
-    drop_next_ = false;
-    return;
-  }
-  if (c == u'=' && !equals_seen_) {
-    equals_seen_ = true;
-    drop_next_ = true;
-    return;
-  }
-  if (core_length_ == core_.size() || (c != u'O' && c != u'0' && c != u'-')) {
-    core_dead_ = true;
-    return;
-  }
-  core_[core_length_++] = c;
 }
 
 WordKind WordShape::Kind() const {
-  if (last_ == u'.') return WordKind::kMoveNumber;
-  if (phase_ == kBody && (only_signs_ || (nag_possible_ && body_length_ > 1))) {
+  if (length_ <= kHead) return ClassifyWord(std::u16string_view(head_.data(), length_)).kind;
+  if (tail_.back() == u'.' && !EndsInEnPassant(std::u16string_view(tail_.data(), tail_.size()))) {
+    return WordKind::kMoveNumber;
+  }
+  if (body_length_ > 0 && (only_signs_ || (nag_possible_ && body_length_ > 1))) {
     return WordKind::kAnnotation;
   }
-  return WordKind::kMove;
-}
-
-bool WordShape::IsResult() const {
-  if (length_ <= kHead && IsDrawWithoutDash(std::u16string_view(head_.data(), length_))) {
-    return true;
-  }
-  if (!has_dash_) return false;
-  if (core_dead_) return true;
-  const std::u16string_view core(core_.data(), core_length_);
-  return core != u"O-O" && core != u"O-O-O" && core != u"0-0" && core != u"0-0-0";
+  return has_square_ ? WordKind::kMove : WordKind::kNone;
 }
 
 }  // namespace pgn2dots::braille

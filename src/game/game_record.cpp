@@ -31,11 +31,12 @@ void MoveList::Grow(std::size_t more) { text_.Grow(length_ + more + kSpareRoom);
 
 void GameRecord::Clear() {
   for (std::u16string* text : Texts()) text->clear();
+  position.Clear();
   moves.clear();
 }
 
 bool StoreGame(GameRecord& current, MoveList& moves, GameSink& sink) {
-  if (moves.empty()) return false;
+  if (moves.empty() && !current.position.shown) return false;
   // Studies, puzzles and opening books name no players.
   for (std::u16string* name : {&current.event, &current.white_name, &current.black_name}) {
     if (name->empty()) name->append(kNoName);

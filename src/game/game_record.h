@@ -105,7 +105,25 @@ inline constexpr std::u16string_view kNoWhiteHalfMove = u"...";
 /// What stands for a name or an event that a game's header lacks or leaves empty.
 inline constexpr std::u16string_view kNoName = u"Kein";
 
-/// One game: ten header texts in their final form and its move pairs.
+/// Where a game starts when its FEN tag names a position other than the start position: the
+/// pieces of each side in Braille ("kb+ th,"), and who moves first.
+struct StartingPosition {
+  bool shown = false;
+  bool black_to_move = false;
+  std::u16string white;
+  std::u16string black;
+
+  void Clear() {
+    shown = false;
+    black_to_move = false;
+    white.clear();
+    black.clear();
+  }
+  bool operator==(const StartingPosition&) const = default;
+};
+
+/// One game: its header texts in their final form, the position it starts from and its move
+/// pairs.
 struct GameRecord {
   std::u16string event;
   std::u16string site;
@@ -117,12 +135,14 @@ struct GameRecord {
   std::u16string eco;
   std::u16string white_elo;
   std::u16string black_elo;
+  std::u16string fen;  // the FEN tag as it stands
+  StartingPosition position;
   MoveList moves;
 
-  /// The ten header texts.
-  std::array<std::u16string*, 10> Texts() {
-    return {&event,      &site,   &date, &round,     &white_name,
-            &black_name, &result, &eco,  &white_elo, &black_elo};
+  /// The header texts.
+  std::array<std::u16string*, 11> Texts() {
+    return {&event,      &site,   &date, &round,     &white_name, &black_name,
+            &result,     &eco,    &white_elo, &black_elo, &fen};
   }
   /// Empties every field, keeping the memory for the next game.
   void Clear();
@@ -145,10 +165,11 @@ class GameSink {
   virtual void Add(const GameRecord& game) = 0;
 };
 
-/// Stores the current game in `sink` when it has at least one move pair, with "Kein" for a
-/// missing Event, White or Black and "0" for missing ratings, and then empties the record and the
-/// move list. A game without moves is refused and left as it is. Returns whether the game was
-/// stored. (Only a game whose header has at least one tag line gets here.)
+/// Stores the current game in `sink` when it has at least one move pair or a starting position
+/// to show, with "Kein" for a missing Event, White or Black and "0" for missing ratings, and then
+/// empties the record and the move list. A game with neither is refused and left as it is.
+/// Returns whether the game was stored. (Only a game whose header has at least one tag line gets
+/// here.)
 bool StoreGame(GameRecord& current, MoveList& moves, GameSink& sink);
 
 }  // namespace pgn2dots::game

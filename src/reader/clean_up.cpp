@@ -14,25 +14,28 @@ namespace {
 /// Pieces of a line are handed on once this many characters have gathered.
 constexpr std::size_t kLinePiece = 1 << 16;
 
-/// The next unit a pass must look at: a quotation mark, "*", "#", a line break or another blank
-/// than the space, and the braces and parentheses while their passes still look at them.
+/// The next unit a pass must look at: a quotation mark, "*", "]" (which may close a tag),
+/// ";" and "%" (which may begin a comment to the line's end), a line break, another blank than
+/// the space, any unit beyond ASCII (a wide space is a blank), and the braces and parentheses
+/// while their passes still look at them.
 template <bool kBracesEnded, bool kGroupsEnded>
 const char16_t* FindSpecial(const char16_t* p, const char16_t* end) {
   using base::FindStop;
   if constexpr (kBracesEnded && kGroupsEnded) {
-    return FindStop<true, u'"', u'*', u'#'>(p, end);
+    return FindStop<true, true, u'"', u'*', u']', u';', u'%'>(p, end);
   } else if constexpr (kBracesEnded) {
-    return FindStop<true, u'(', u')', u'"', u'*', u'#'>(p, end);
+    return FindStop<true, true, u'(', u')', u'"', u'*', u']', u';', u'%'>(p, end);
   } else if constexpr (kGroupsEnded) {
-    return FindStop<true, u'{', u'}', u'"', u'*', u'#'>(p, end);
+    return FindStop<true, true, u'{', u'}', u'"', u'*', u']', u';', u'%'>(p, end);
   } else {
-    return FindStop<true, u'{', u'}', u'(', u')', u'"', u'*', u'#'>(p, end);
+    return FindStop<true, true, u'{', u'}', u'(', u')', u'"', u'*', u']', u';', u'%'>(p,
+                                                                                          end);
   }
 }
 
 /// The end of a run of characters that the passes leave as they are: up to the next special
 /// unit, but a quotation mark before a plain character goes with the run, since only "\"*\""
-/// changes anything ("[Event \"Open\"]" is one run).
+/// changes anything ("[Event \"Open" is one run).
 template <bool kBracesEnded, bool kGroupsEnded>
 const char16_t* FindRunEnd(const char16_t* p, const char16_t* end) {
   p = FindSpecial<kBracesEnded, kGroupsEnded>(p, end);
@@ -47,7 +50,7 @@ const char16_t* FindRunEnd(const char16_t* p, const char16_t* end) {
 /// character that goes on as it is follows it on its line after spaces; else nullptr.
 template <bool kGroupsEnded>
 const char16_t* ClosedCommentBeforeText(const char16_t* open, const char16_t* end) {
-  const char16_t* const close = base::FindStop<false, u'}'>(open + 1, end);
+  const char16_t* const close = base::FindStop<false, false, u'}'>(open + 1, end);
   if (close == end) return nullptr;
   const char16_t* next = close + 1;
   while (next < end && *next == u' ') ++next;
@@ -55,10 +58,10 @@ const char16_t* ClosedCommentBeforeText(const char16_t* open, const char16_t* en
   return close + 1;
 }
 
-/// Inside a group only braces and parentheses change anything, and a line break, behind which
-/// a tag line may begin for the brace pass.
-const char16_t* FindBraceParenthesisOrLineBreak(const char16_t* p, const char16_t* end) {
-  return base::FindStop<false, u'{', u'}', u'(', u')', u'\n'>(p, end);
+/// Inside a group only braces, parentheses and ";" change anything, and a line break, behind
+/// which a tag line or an escape line may begin for the brace pass.
+const char16_t* FindCommentParenthesisOrLineBreak(const char16_t* p, const char16_t* end) {
+  return base::FindStop<false, false, u'{', u'}', u'(', u')', u';', u'\n'>(p, end);
 }
 
 }  // namespace
@@ -69,22 +72,30 @@ void CleanUp::Feed(std::u16string_view units, std::uint64_t first_index) {
   const char16_t* p = begin;
   while (p < end) {
     if (state_.brace == BraceMode::kInComment) {
-      p = base::FindStop<false, u'}'>(p, end);
+      p = base::FindStop<false, false, u'}'>(p, end);
       if (p == end) return;
       state_.brace = BraceMode::kOutside;
-      state_.brace_line = LineStart::kOther;  // the line began inside the comment or before it
+      state_.brace_line.SetOther();  // the line began inside the comment or before it
       ++p;
       continue;
     }
+    if (state_.brace == BraceMode::kLineComment) {
+      // "; comment" and "%escape" go up to the line break, which stays.
+      p = base::FindStop<false, false, u'\n'>(p, end);
+      if (p == end) return;
+      state_.brace = BraceMode::kOutside;
+      continue;
+    }
     if (state_.variants.InGroup()) {
-      // The brace pass still tells tag lines from others inside a group: only until the first
-      // character of a line decides is each character looked at.
-      if (state_.brace == BraceMode::kOutside && state_.brace_line == LineStart::kStart) {
+      // The brace pass still tells tags from other text inside a group: only until the first
+      // character of a line decides, and in tags, is each character looked at.
+      if (state_.brace == BraceMode::kOutside &&
+          (state_.brace_line.AtStart() || state_.brace_line.InTags())) {
         FeedOne(*p, first_index + static_cast<std::uint64_t>(p - begin));
         ++p;
         continue;
       }
-      p = FindBraceParenthesisOrLineBreak(p, end);
+      p = FindCommentParenthesisOrLineBreak(p, end);
       if (p == end) return;
       if (*p == u'(') {
         // A run of "(" only deepens the group: counted in one go.
@@ -105,7 +116,7 @@ void CleanUp::Feed(std::u16string_view units, std::uint64_t first_index) {
         // "e4 {good} e5": when the comment closes in this block and the line goes on behind it,
         // the spaces before it stay for sure, and the comment is passed over at once.
         const char16_t* comment_end = nullptr;
-        if (!braces_ended && state_.brace_line != LineStart::kTag && run_end < end &&
+        if (!braces_ended && !state_.brace_line.InTags() && run_end < end &&
             *run_end == u'{' && run_end[-1] == u' ' &&
             state_.open_brace != first_index + static_cast<std::uint64_t>(run_end - begin)) {
           comment_end = groups_ended ? ClosedCommentBeforeText<true>(run_end, end)
@@ -113,7 +124,7 @@ void CleanUp::Feed(std::u16string_view units, std::uint64_t first_index) {
         }
         AppendRun(p, run_end, comment_end != nullptr);
         if (comment_end != nullptr) {
-          state_.brace_line = LineStart::kOther;
+          state_.brace_line.SetOther();
           p = comment_end;
         } else {
           p = run_end;
@@ -127,12 +138,9 @@ void CleanUp::Feed(std::u16string_view units, std::uint64_t first_index) {
 }
 
 void CleanUp::PassRun(const char16_t* begin, const char16_t* end) {
-  // Only the first character above the spaces can change a line state.
-  const char16_t* const first =
-      *begin != u' ' ? begin : std::find_if(begin, end, [](char16_t c) { return c != u' '; });
-  if (first == end) return;
-  state_.brace_line = NextLineStart(state_.brace_line, *first);
-  state_.variants.PassedBy(*first);
+  state_.brace_line.NextRun(begin, end);
+  state_.variants.PassedBy(begin, end);
+  state_.out_line.NextRun(begin, end);
 }
 
 void CleanUp::AppendRun(const char16_t* begin, const char16_t* end, bool spaces_stay) {
@@ -247,25 +255,38 @@ inline void CleanUp::FeedOne(char16_t c, std::uint64_t index) {
     case BraceMode::kInComment:
       if (c == u'}') {
         state_.brace = BraceMode::kOutside;
-        state_.brace_line = LineStart::kOther;
+        state_.brace_line.SetOther();
       }
       return;
-    case BraceMode::kOutside:
-      state_.brace_line = NextLineStart(state_.brace_line, c);
-      // "[Site \"{Club\"]": in a tag line a brace is text. So is a "}" that closes nothing
+    case BraceMode::kLineComment:
+      if (c != u'\n') return;
+      state_.brace = BraceMode::kOutside;
+      [[fallthrough]];
+    case BraceMode::kOutside: {
+      const bool line_start = state_.brace_line.AtStart();
+      state_.brace_line.Next(c);
+      // "[Site \"{Club\"]": in a tag a brace is text. So is a "}" that closes nothing
       // ("e4 } e5 {x}" loses its comment all the same).
-      if (c == u'{' && state_.brace_line != LineStart::kTag) {
-        if (state_.open_brace == index) {
-          state_.brace = BraceMode::kEnded;
-          PutUncommented(c, index);
-        } else {
-          state_.brace = BraceMode::kInComment;
-          comment_start_ = index;
+      if (!state_.brace_line.InTags()) {
+        if (c == u'{') {
+          if (state_.open_brace == index) {
+            state_.brace = BraceMode::kEnded;
+            PutUncommented(c, index);
+          } else {
+            state_.brace = BraceMode::kInComment;
+            comment_start_ = index;
+          }
+          return;
         }
-        return;
+        // PGN's comment to the end of the line, and its escape line ("%" first on a line).
+        if (c == u';' || (c == u'%' && line_start)) {
+          state_.brace = BraceMode::kLineComment;
+          return;
+        }
       }
       PutUncommented(c, index);
       return;
+    }
     case BraceMode::kEnded:
       PutUncommented(c, index);
       return;
@@ -275,7 +296,11 @@ inline void CleanUp::FeedOne(char16_t c, std::uint64_t index) {
 inline void CleanUp::PutUncommented(char16_t c, std::uint64_t index) {
   const bool in_group = state_.variants.InGroup();
   if (state_.variants.Keep(c, index)) {
+    const bool closes_tag = state_.out_line.Next(c);
     PutStar(c);
+    // "[Event \"A\"] [White \"B\"] 1. e4": each tag, and the movetext behind them, on a line of
+    // its own.
+    if (closes_tag) EndLine(/*at_line_break=*/false);
   } else if (!in_group) {
     // A "(" began a group: read again from it, the braces stand as now.
     group_brace_ = {state_.brace, state_.brace_line};
@@ -286,7 +311,7 @@ std::optional<std::uint64_t> CleanUp::Rewind() {
   if (state_.brace == BraceMode::kInComment) {
     state_.open_brace = comment_start_;
     state_.brace = BraceMode::kOutside;
-    state_.brace_line = LineStart::kOther;  // as behind the "{", which began no tag line
+    state_.brace_line.SetOther();  // as behind the "{", which began no tag line
     return comment_start_;
   }
   const std::optional<std::uint64_t> open_group = state_.variants.Rewind();
@@ -322,7 +347,8 @@ inline void CleanUp::PutStar(char16_t c) {
       if (c == u'"') {
         Emit(u'?');
       } else {
-        Emit(u'"');  // the "*" between goes anyway
+        Emit(u'"');
+        Emit(u'*');  // which only a tag keeps
         Emit(c);
       }
       return;
@@ -330,13 +356,16 @@ inline void CleanUp::PutStar(char16_t c) {
 }
 
 inline void CleanUp::Emit(char16_t c) {
-  if (c == u'*' || c == u'#') return;
+  // A tag keeps its characters as they are ("[White \"ChessKid*\"]"); elsewhere "*" goes, and
+  // every blank separates words as a space does.
+  const bool in_tags = state_.out_line.InTags();
+  if (c == u'*' && !in_tags) return;
   if (c == u'\n') {
-    EndLine();
+    EndLine(/*at_line_break=*/true);
     return;
   }
-  if (support::IsBlank(c)) {
-    if (state_.line_started) state_.held_blanks.Add(c, 1);
+  if (support::IsBlank(c) || (support::IsWideSpace(c) && !in_tags)) {
+    if (state_.line_started) state_.held_blanks.Add(in_tags ? c : u' ', 1);
     return;
   }
   ReleaseBlanks();
@@ -345,20 +374,30 @@ inline void CleanUp::Emit(char16_t c) {
   HandOnFullPiece();
 }
 
-void CleanUp::EndLine() {
+void CleanUp::EndLine(bool at_line_break) {
   if (state_.line_started) {
     if (!state_.line.empty()) sink_.Text(state_.line);
     sink_.EndLine();
+  } else if (at_line_break && !state_.line_held_tag) {
+    sink_.EmptyLine();
   }
   state_.line.clear();
   state_.held_blanks.Clear();
   state_.line_started = false;
+  // Blanks behind a tag make no empty line.
+  state_.line_held_tag = !at_line_break;
 }
 
 void CleanUp::Finish() {
-  if (state_.star != StarState::kNone) Emit(u'"');
+  if (state_.star == StarState::kQuoteStar) {
+    Emit(u'"');
+    Emit(u'*');
+  } else if (state_.star == StarState::kQuote) {
+    Emit(u'"');
+  }
   state_.star = StarState::kNone;
-  EndLine();
+  // The text's last line, when it has no line break behind it.
+  if (state_.line_started) EndLine(/*at_line_break=*/true);
 }
 
 }  // namespace pgn2dots::reader

@@ -18,20 +18,72 @@ class LineSink {
   virtual void Text(std::u16string_view chars) = 0;
   /// The current line is complete.
   virtual void EndLine() = 0;
+  /// A line ended that is empty once cleaned: nothing but blanks, comments, variations or "*".
+  virtual void EmptyLine() {}
 };
 
-/// What a pass of the clean-up knows of the line it is in: nothing but blanks so far, a tag line
-/// (its first character other than blanks is "["), or any other line. Comments and groups do not
-/// begin in a tag line that begins outside them: "[Site \"corr (FS\"]" is header text.
-enum class LineStart : std::uint8_t { kStart, kTag, kOther };
+/// What a pass of the clean-up knows of the line it is in. A tag line begins with "[" (blanks
+/// before it aside); each tag runs to its closing "]": the first "]" behind a quotation mark
+/// that closes the value (blanks between them aside), or any "]" while no quotation mark came.
+/// Behind a tag, blanks and a further "[" keep the line a tag line; anything else begins movetext
+/// on the rest of the line ("[Event \"A\"][White \"B\"] 1. e4"). Comments and groups do not
+/// begin in a tag: "[Site \"corr (FS\"]" is header text.
+class LineState {
+ public:
+  /// Moves on behind `c`; true when `c` is the "]" that closes a tag.
+  constexpr bool Next(char16_t c) {
+    if (c == u'\n') {
+      *this = LineState();
+      return false;
+    }
+    switch (kind_) {
+      case Kind::kStart:
+      case Kind::kBetweenTags:
+        if (c <= u' ') return false;
+        if (c == u'[') {
+          kind_ = Kind::kTag;
+          quotes_ = 0;
+          after_quote_ = false;
+        } else {
+          kind_ = Kind::kOther;
+        }
+        return false;
+      case Kind::kTag:
+        if (c == u'"') {
+          if (quotes_ < 2) ++quotes_;
+          after_quote_ = true;
+        } else if (c == u']' && (quotes_ == 0 || (quotes_ == 2 && after_quote_))) {
+          kind_ = Kind::kBetweenTags;
+          return true;
+        } else if (c > u' ') {
+          after_quote_ = false;
+        }
+        return false;
+      case Kind::kOther:
+        return false;
+    }
+    return false;
+  }
+  /// The states behind the characters of a run, none of them a line break.
+  constexpr void NextRun(const char16_t* begin, const char16_t* end) {
+    if (kind_ == Kind::kOther) return;  // only a line break changes it
+    for (const char16_t* c = begin; c < end; ++c) Next(*c);
+  }
+  /// Nothing but blanks so far on the line.
+  constexpr bool AtStart() const { return kind_ == Kind::kStart; }
+  /// In a tag or between tags: header text, where comments and groups begin nowhere.
+  constexpr bool InTags() const { return kind_ == Kind::kTag || kind_ == Kind::kBetweenTags; }
+  /// Movetext (or other text) on this line: comments and groups begin here.
+  constexpr bool InOther() const { return kind_ == Kind::kOther; }
+  /// The line goes on behind a comment: whatever follows is no tag.
+  constexpr void SetOther() { kind_ = Kind::kOther; }
 
-/// The line state behind `c`: a line break begins a line, and the first character above the
-/// blanks decides whether it is a tag line.
-constexpr LineStart NextLineStart(LineStart line, char16_t c) {
-  if (c == u'\n') return LineStart::kStart;
-  if (line != LineStart::kStart || c <= u' ') return line;
-  return c == u'[' ? LineStart::kTag : LineStart::kOther;
-}
+ private:
+  enum class Kind : std::uint8_t { kStart, kTag, kBetweenTags, kOther };
+  Kind kind_ = Kind::kStart;
+  std::uint8_t quotes_ = 0;  // quotation marks in the tag so far, up to 2
+  bool after_quote_ = false;  // the last character above the blanks was a quotation mark
+};
 
 /// The rule for variants, as a stream, which CleanUp runs on what the brace comments leave:
 /// every outermost balanced parenthesised group goes, nested groups with it, and a ")" that closes
@@ -44,8 +96,8 @@ class VariantFilter {
   bool Keep(char16_t c, std::uint64_t index) {
     if (state_.ended) return true;
     if (state_.depth == 0) {
-      state_.line = NextLineStart(state_.line, c);
-      if (state_.line == LineStart::kTag) return true;
+      state_.line.Next(c);
+      if (state_.line.InTags()) return true;
     }
     if (c == u'(') {
       if (state_.depth == 0) {
@@ -66,10 +118,10 @@ class VariantFilter {
     }
     return state_.depth == 0;
   }
-  /// Characters that the filter keeps were passed by, the first of them above the spaces
-  /// `first`: no line break, parenthesis or other blank among them.
-  void PassedBy(char16_t first) {
-    if (state_.depth == 0) state_.line = NextLineStart(state_.line, first);
+  /// Characters that the filter keeps were passed by: no line break, parenthesis or closing
+  /// bracket among them.
+  void PassedBy(const char16_t* begin, const char16_t* end) {
+    if (state_.depth == 0) state_.line.NextRun(begin, end);
   }
   /// Inside a group: only "(" and ")" still matter, everything else goes.
   bool InGroup() const { return state_.depth > 0; }
@@ -83,7 +135,7 @@ class VariantFilter {
     if (state_.depth == 0) return std::nullopt;
     state_.open_group = group_start_;
     state_.depth = 0;
-    state_.line = LineStart::kOther;  // as behind the "(", which began no tag line
+    state_.line.SetOther();  // as behind the "(", which began no tag line
     return group_start_;
   }
 
@@ -91,7 +143,7 @@ class VariantFilter {
   /// What decides the filtering of the characters to come; a fresh filter has the defaults.
   struct State {
     std::uint64_t depth = 0;                  // only outermost groups count
-    LineStart line = LineStart::kStart;       // of the line, where no group is open
+    LineState line;                           // of the line, where no group is open
     std::optional<std::uint64_t> open_group;  // a "(" known never to be closed
     bool ended = false;
   };
@@ -101,9 +153,12 @@ class VariantFilter {
   std::uint64_t group_start_ = 0;
 };
 
-/// Cleans the decoded text in one pass, as a stream: brace comments, parenthesised groups,
-/// "\"*\"" (becomes "?"), every "*" and "#" go; lines are trimmed, and empty lines dropped. The
-/// groups go by VariantFilter's rule.
+/// Cleans the decoded text in one pass, as a stream: brace comments, comments from ";" to the
+/// end of the line, escape lines ("%" first), parenthesised groups, "\"*\"" (becomes "?"), and
+/// outside tags every "*" goes ("#" is left to the move conversion, where it marks a mate);
+/// outside tags every blank becomes a space; lines are
+/// trimmed, and empty lines only reported (LineSink::EmptyLine). Each tag of a tag line, and the
+/// movetext behind its last tag, is a line of its own. The groups go by VariantFilter's rule.
 ///
 /// A "{" without any "}" behind it, and a "(" that is never closed, keep all text behind them.
 /// Whether that is so is known only at the end of the text; until then the text behind them is
@@ -123,16 +178,16 @@ class CleanUp {
   void Finish();
 
  private:
-  enum class BraceMode : std::uint8_t { kOutside, kInComment, kEnded };
+  enum class BraceMode : std::uint8_t { kOutside, kInComment, kLineComment, kEnded };
   enum class StarState : std::uint8_t { kNone, kQuote, kQuoteStar };
   /// The state of the brace pass, kept where a group began, to read again from there.
   struct BraceState {
     BraceMode mode;
-    LineStart line;
+    LineState line;
   };
 
-  /// Tells both passes of a run that neither changes: no line break, brace, parenthesis or other
-  /// blank than the space in it.
+  /// Tells the passes of a run that none changes: no line break, brace, parenthesis, "]", ";",
+  /// "%" or other blank than the space in it.
   void PassRun(const char16_t* begin, const char16_t* end);
 
   /// Blanks that wait, in order. The latest run of one character is a character and a count,
@@ -193,21 +248,25 @@ class CleanUp {
   void PutUncommented(char16_t c, std::uint64_t index);
   void PutStar(char16_t c);
   void Emit(char16_t c);
-  void EndLine();
+  /// Ends the line being handed on: at a line break of the text, or behind a tag.
+  void EndLine(bool at_line_break);
 
   /// What the text so far carries into the lines to come.
   struct StreamState {
     // Braces: a "{" opens a comment up to the next "}"; a "}" outside a comment is text. A tag
     // line that begins outside a comment is text to this pass: "[Site \"{Club\"]" opens nothing.
     BraceMode brace = BraceMode::kOutside;
-    LineStart brace_line = LineStart::kStart;
+    LineState brace_line;
     std::optional<std::uint64_t> open_brace;  // a "{" known to have no "}" behind it
     // Parentheses, by VariantFilter's rule, on the lines the brace pass leaves.
     VariantFilter variants;
-    // "\"*\"" becomes "?", then "*" and "#" go.
+    // The line as it is handed on: which characters stand in a tag.
+    LineState out_line;
+    // "\"*\"" becomes "?", then "*" goes outside tags.
     StarState star = StarState::kNone;
     // Trimming: blanks inside a line wait until a further character shows they are not trailing.
     bool line_started = false;
+    bool line_held_tag = false;  // a tag of this line of the text was handed on as a line
     HeldBlanks held_blanks;
     std::u16string line;
   };
@@ -217,7 +276,7 @@ class CleanUp {
   // Where the open comment began, and the braces' state where the open group began, to read
   // again from there: they count only while the stream state has a comment or a group open.
   std::uint64_t comment_start_ = 0;
-  BraceState group_brace_ = {BraceMode::kOutside, LineStart::kStart};
+  BraceState group_brace_ = {BraceMode::kOutside, LineState()};
 };
 
 }  // namespace pgn2dots::reader

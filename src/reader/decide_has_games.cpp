@@ -4,6 +4,7 @@
 
 #include "base/errors.h"
 #include "braille/convert_movetext.h"
+#include "braille/starting_position.h"
 #include "game/game_record.h"
 #include "reader/game_stream.h"
 
@@ -19,6 +20,7 @@ class FirstGameProbe final : public MovetextSink, game::GameSink {
   void EndLine() override { builder_.EndWord(); }
   void EndGame(game::GameRecord& header) override {
     builder_.End();
+    braille::ReadStartingPosition(header.fen, header.position);
     game::StoreGame(header, moves_, *this);
     moves_.clear();
   }

@@ -32,6 +32,7 @@ void GameList::Clear() {
   for (std::size_t i = 0; i <= complete_ && i < games_.size(); ++i) {
     game::GameRecord& header = games_[i].header;
     for (std::u16string* text : header.Texts()) Empty(*text);
+    header.position.Clear();
     header.moves.clear();
     Empty(games_[i].movetext);
   }

@@ -41,16 +41,24 @@ void GameReader::EndLine() {
   line_ = LineKind::kNone;
 }
 
+void GameReader::EmptyLine() {
+  // A header ends at the first line that is no tag line, even one that is empty.
+  if (mode_ == Mode::kHeader && has_tag_line_) {
+    mode_ = Mode::kMovetext;
+    moves_wanted_ = true;
+  }
+}
+
 void GameReader::EndMovetext() {
-  if (moves_wanted_) games_.EndGame(current_);
+  if (has_tag_line_) games_.EndGame(current_);
   // Stored or refused, the next game starts from nothing: no tag of this one carries over.
   current_.Clear();
   has_tag_line_ = false;
 }
 
 void GameReader::Finish() {
-  // Tags behind the last movetext make no game: a game needs at least one move pair.
-  if (mode_ == Mode::kMovetext) EndMovetext();
+  // Tags behind the last movetext are an entry too (a position may be all it has).
+  EndMovetext();
 }
 
 }  // namespace pgn2dots::reader

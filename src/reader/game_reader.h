@@ -11,7 +11,8 @@ namespace pgn2dots::reader {
 
 /// Receives the games the game reader finds, as text: for each game that has at least one tag
 /// line (movetext before the first one makes no game), its block of movetext in pieces and then
-/// the game. Whether the game is stored is decided by the move conversion behind.
+/// the game, also when it has no movetext. Whether the game is stored is decided by the move
+/// conversion behind.
 class MovetextSink {
  public:
   virtual ~MovetextSink() = default;
@@ -26,16 +27,19 @@ class MovetextSink {
   virtual bool Satisfied() const { return false; }
 };
 
-/// Splits cleaned lines into games: a run of tag lines, then a run of movetext lines. Tag lines
-/// set the header fields of the current game (TagReader runs ReadTag's rule); the movetext lines
-/// of a game that can be stored go to the sink, and the game with them.
+/// Splits cleaned lines into games: a run of tag lines, then anything else up to the next tag
+/// line. A header is one run of tag lines: a line that is no tag line (movetext, or a line that
+/// is empty once cleaned) ends it, so no tag of one entry is carried into the next. Tag lines
+/// set the header fields of the current game (TagReader); the movetext lines of a game go to the
+/// sink, and the game with them.
 class GameReader final : public LineSink {
  public:
   explicit GameReader(MovetextSink& games) : games_(games), tags_(current_) {}
 
   void Text(std::u16string_view chars) override;
   void EndLine() override;
-  /// After the last line: completes the last block of movetext.
+  void EmptyLine() override;
+  /// After the last line: completes the last game, with or without movetext.
   void Finish();
 
  private:

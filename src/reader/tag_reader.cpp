@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/platform.h"
+#include "support/text_helpers.h"
 
 namespace pgn2dots::reader {
 
@@ -27,6 +28,7 @@ enum TagIndex : std::uint8_t {
   kEco,
   kWhiteElo,
   kBlackElo,
+  kFen,
   kTagCount
 };
 
@@ -41,7 +43,11 @@ constexpr std::array<KeptTag, kTagCount> kKeptTags = {{
     {u"ECO", &game::GameRecord::eco},
     {u"WHITEELO", &game::GameRecord::white_elo},
     {u"BLACKELO", &game::GameRecord::black_elo},
+    {u"FEN", &game::GameRecord::fen},
 }};
+
+/// A blank between the parts of a tag.
+constexpr bool IsTagBlank(char16_t c) { return support::IsBlank(c) || support::IsWideSpace(c); }
 
 /// Upper-cases a character of a tag name by the user's locale: a-z become A-Z, and "ı" may
 /// become "I".
@@ -74,10 +80,11 @@ void TagValueReader::Read(std::u16string_view chars, std::u16string& value) {
         if (stop == chars.size()) return;
         const char16_t c = chars[stop];
         if (c == u'"') {
-          part_ = Part::kDone;
-          return;
-        }
-        if (c == u'_') {
+          // The value may end here; a further quotation mark shows it was text.
+          closed_ = true;
+          closed_length_ = value.size();
+          value.push_back(u'"');
+        } else if (c == u'_') {
           value.push_back(u'-');
         } else {
           part_ = Part::kEscape;
@@ -103,6 +110,7 @@ void TagValueReader::Read(std::u16string_view chars, std::u16string& value) {
 
 void TagValueReader::Finish(std::u16string& value) {
   if (part_ == Part::kEscape) value.push_back(u'\\');
+  if (closed_) value.resize(closed_length_);
   part_ = Part::kDone;
   if (!value.empty() && value.front() == u'?') value.clear();
 }
@@ -116,8 +124,8 @@ std::u16string GetTagValue(std::u16string_view line) {
 }
 
 void TagReader::Begin() {
-  in_name_ = true;
-  first_word_length_ = 0;
+  part_ = Part::kBracket;
+  name_length_ = 0;
   no_tag_ = false;
   field_ = nullptr;
   value_ = TagValueReader();
@@ -125,27 +133,38 @@ void TagReader::Begin() {
 
 void TagReader::Read(std::u16string_view chars) {
   std::size_t i = 0;
-  if (in_name_) {
-    // "[Event": the name ends at the first space. A name with a quotation mark in it, or with a
-    // space right behind the "[", names no tag.
-    for (; i < chars.size() && chars[i] != u' '; ++i) {
-      if (chars[i] == u'"' || first_word_length_ == kLongestFirstWord) {
-        no_tag_ = true;
-      } else if (!no_tag_) {
-        first_word_[first_word_length_++] = UpperCase(chars[i]);
-      }
+  // "[Event", "[ Event": the name ends at the first blank. A name with a quotation mark in it
+  // names no tag.
+  for (; part_ != Part::kValue && i < chars.size(); ++i) {
+    const char16_t c = chars[i];
+    switch (part_) {
+      case Part::kBracket:
+        part_ = Part::kBeforeName;  // the "[" the line begins with
+        break;
+      case Part::kBeforeName:
+        if (IsTagBlank(c)) break;
+        part_ = Part::kName;
+        [[fallthrough]];
+      case Part::kName:
+        if (IsTagBlank(c)) {
+          NameComplete();
+        } else if (c == u'"' || name_length_ == kLongestName) {
+          no_tag_ = true;
+        } else if (!no_tag_) {
+          name_[name_length_++] = UpperCase(c);
+        }
+        break;
+      case Part::kValue:
+        break;
     }
-    if (i == chars.size()) return;
-    NameComplete();
-    ++i;
   }
-  if (field_ != nullptr) value_.Read(chars.substr(i), *field_);
+  if (field_ != nullptr && i < chars.size()) value_.Read(chars.substr(i), *field_);
 }
 
 void TagReader::NameComplete() {
-  in_name_ = false;
-  if (no_tag_ || first_word_length_ < 2) return;
-  const std::u16string_view name(first_word_ + 1, first_word_length_ - 1);  // behind the "["
+  part_ = Part::kValue;
+  if (no_tag_ || name_length_ == 0) return;
+  const std::u16string_view name(name_, name_length_);
   for (std::uint8_t tag = 0; tag < kTagCount; ++tag) {
     if (name == kKeptTags[tag].name) {
       tag_ = tag;
@@ -157,7 +176,8 @@ void TagReader::NameComplete() {
 }
 
 void TagReader::End() {
-  if (in_name_) NameComplete();  // "[Event": the whole line names the tag, whose value is empty
+  // "[Event": the whole line names the tag, whose value is empty.
+  if (part_ != Part::kValue) NameComplete();
   if (field_ == nullptr) return;
   std::u16string& value = *field_;
   value_.Finish(value);

@@ -8,9 +8,10 @@
 
 namespace pgn2dots::reader {
 
-/// Reads the value of a tag line, piece by piece: the PGN string after the first quotation mark
-/// up to the next unescaped one (\" is a quotation mark, \\ a backslash, any other backslash
-/// stays), with "_" turned into "-"; the whole rest of the line when the string is not closed.
+/// Reads the value of a tag, piece by piece: the text after the first quotation mark up to the
+/// last unescaped one (\" is a quotation mark, \\ a backslash, any other backslash stays), so
+/// that quotation marks inside stay ("[White \"\"Mephisto\"\"]" reads "\"Mephisto\""), with "_"
+/// turned into "-"; the whole rest of the tag when the string is not closed.
 class TagValueReader {
  public:
   /// Reads more of the line into `value`; stops caring once the value is complete.
@@ -22,15 +23,18 @@ class TagValueReader {
  private:
   enum class Part : std::uint8_t { kBefore, kInside, kEscape, kDone };
   Part part_ = Part::kBefore;
+  // Where the value ends when no further quotation mark comes: at the last one so far.
+  std::size_t closed_length_ = 0;
+  bool closed_ = false;
 };
 
 /// The value of a whole tag line, as TagValueReader reads it.
 std::u16string GetTagValue(std::u16string_view line);
 
-/// Reads tag lines, piece by piece, into the header fields of a game record. Only the tag name
-/// (the first word, upper-cased by the user's locale) and the value are looked at, and only the
-/// value of one of the ten tags a record keeps is held: a tag line of a hundred megabytes takes
-/// no more room than that value.
+/// Reads tags, each a line of the cleaned text, piece by piece, into the header fields of a game
+/// record. Only the tag name (the first word behind "[" and any blanks, upper-cased by the
+/// user's locale) and the value are looked at, and only the value of one of the tags a record
+/// keeps is held: a tag line of a hundred megabytes takes no more room than that value.
 class TagReader {
  public:
   explicit TagReader(game::GameRecord& record) : record_(record) {}
@@ -43,16 +47,18 @@ class TagReader {
   void End();
 
  private:
-  /// "[BLACKELO", the longest first word of a kept tag.
-  static constexpr std::size_t kLongestFirstWord = 9;
+  /// "BLACKELO", the longest name of a kept tag.
+  static constexpr std::size_t kLongestName = 8;
 
   void NameComplete();
 
+  enum class Part : std::uint8_t { kBracket, kBeforeName, kName, kValue };
+
   game::GameRecord& record_;
-  bool in_name_ = true;
-  char16_t first_word_[kLongestFirstWord] = {};  // upper-cased
-  std::size_t first_word_length_ = 0;
-  bool no_tag_ = false;              // the first word is too long or holds a quotation mark
+  Part part_ = Part::kBracket;
+  char16_t name_[kLongestName] = {};  // upper-cased
+  std::size_t name_length_ = 0;
+  bool no_tag_ = false;              // the name is too long or holds a quotation mark
   std::u16string* field_ = nullptr;  // where the value goes, when the tag is kept
   std::uint8_t tag_ = 0;
   TagValueReader value_;

@@ -30,6 +30,13 @@ std::u16string_view GetField(std::u16string_view text, char16_t delimiter, std::
 /// True for the characters that trimming removes: U+0020 and every code below it.
 constexpr bool IsBlank(char16_t c) { return c <= u' '; }
 
+/// True for the blanks that separate words besides those of IsBlank: the no-break space and the
+/// other Unicode spaces (U+2000 to U+200A, U+202F, U+205F, U+3000).
+constexpr bool IsWideSpace(char16_t c) {
+  return c == u'\u00A0' || (c >= u'\u2000' && c <= u'\u200A') || c == u'\u202F' ||
+         c == u'\u205F' || c == u'\u3000';
+}
+
 /// The text without leading and trailing characters of code U+0020 or below.
 std::u16string_view TrimBlanks(std::u16string_view text);
 

@@ -10,6 +10,9 @@ namespace pgn2dots::writer {
 namespace {
 
 constexpr std::u16string_view kLineEnd = u"\r\n";
+constexpr std::u16string_view kWhite = u"Wei\u00DF";
+constexpr std::u16string_view kBlack = u"Schwarz";
+constexpr std::u16string_view kToMove = u" am Zug";
 
 /// Copies a short text with one fixed-size move where both sides have game::kSpareRoom characters
 /// to spare behind it (a half-move of a move list, into the room of the move line).
@@ -103,6 +106,19 @@ void FormatGame(const game::GameRecord& game, std::u16string& out, std::size_t p
   if (!game.date.empty()) out.append(u", ").append(game.date);
   out.append(kLineEnd);
 
+  const game::StartingPosition& position = game.position;
+  if (position.shown) {
+    // "Weiß kb+ th, Schwarz ka( Weiß am Zug": the words, and each side's pieces behind its name.
+    out.append(kWhite);
+    if (!position.white.empty()) out.append(u" ").append(position.white);
+    out.append(u" ").append(kBlack);
+    if (!position.black.empty()) out.append(u" ").append(position.black);
+    out.append(u" ").append(position.black_to_move ? kBlack : kWhite).append(kToMove);
+    out.append(kLineEnd);
+  }
+
+  // A position with no move is a task of its own: it has no move line.
+  if (game.moves.empty()) return;
   AppendMoveLine(game.moves, out, piece, hand_on);
   out.append(game.result).append(kLineEnd);
 }

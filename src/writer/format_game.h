@@ -9,9 +9,10 @@
 
 namespace pgn2dots::writer {
 
-/// Appends the three lines of a game, each followed by CR LF: players, event, moves.
+/// Appends the lines of a game, each followed by CR LF: players, event, the position it starts
+/// from when it shows one, and moves when it has any.
 /// "Spieler A (2100) - Spieler B (1950) [C44]", "Vereinsturnier, Musterstadt (3), 2019",
-/// "{$, e/ e? ; sf: sc+_} 1-0".
+/// "Weiß kg, td, f; g; h; Schwarz kg( f= g= h= Schwarz am Zug", "{$, e/ e? ; sf: sc+_} 1-0".
 ///
 /// A game of any size: whenever the move line grows past `piece` characters, the text so far
 /// goes to `hand_on` and `out` starts empty again, so a giant game is never held twice; a
