@@ -85,6 +85,18 @@ void ReportSaveFailure(support::Console& console, std::u16string_view output_nam
                 reason);
 }
 
+/// "12 Partien umgewandelt.", "1 Partie umgewandelt, 3 ohne Züge übersprungen."
+std::u16string CountsLine(const pipeline::GameCounts& counts) {
+  std::u16string line = support::GermanCount(counts.converted);
+  line.append(counts.converted == 1 ? u" Partie umgewandelt" : u" Partien umgewandelt");
+  if (counts.skipped != 0) {
+    line.append(u", ").append(support::GermanCount(counts.skipped));
+    line.append(u" ohne Z\u00FCge \u00FCbersprungen");
+  }
+  line.push_back(u'.');
+  return line;
+}
+
 }  // namespace
 
 bool LoadStage(support::Console& console, std::u16string_view input_name, std::u16string_view path,
@@ -170,14 +182,16 @@ bool ConvertFile(RunContext& run) {
   // Open the output, convert every game into it (reader, conversion and writer, on every core)
   // and commit it.
   const std::size_t threads = pipeline::ThreadCount();
+  pipeline::GameCounts counts;
   const bool saved =
       SaveStage(run.console, run.output_name, *input.source, [&](base::ByteSink& output) {
-        pipeline::ConvertGames(*input.source, input.ansi, output, platform::AnsiCodePage(), threads,
-                               {run.form, run.brf_size});
+        counts = pipeline::ConvertGames(*input.source, input.ansi, output, platform::AnsiCodePage(),
+                                        threads, {run.form, run.brf_size});
       });
   if (!saved) return false;
   run.console.WriteLine(support::FormatText(u"Die Outdatei \"%s\" wurde erfolgreich gespeichert!",
                                             {run.output_name}));
+  run.console.WriteLine(CountsLine(counts));
   return true;
 }
 

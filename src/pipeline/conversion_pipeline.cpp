@@ -35,13 +35,14 @@ std::size_t ThreadCount() {
   return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxThreads);
 }
 
-void ConvertGames(base::ByteSource& source, const reader::AnsiDecoding& ansi, base::ByteSink& out,
-                  std::uint32_t code_page, std::size_t threads,
-                  const writer::OutputSettings& output, std::size_t batch_units) {
+GameCounts ConvertGames(base::ByteSource& source, const reader::AnsiDecoding& ansi,
+                        base::ByteSink& out, std::uint32_t code_page, std::size_t threads,
+                        const writer::OutputSettings& output, std::size_t batch_units) {
   const writer::OutputForm form = output.form;
   // With one thread everything runs on the calling thread, batch after batch.
   const std::size_t workers = threads > 1 ? threads : 0;
   writer::OutputAssembler writer(out, output, code_page);
+  GameCounts counts;  // summed by the writing thread, in input order
   RunOrdered<GameBatch>(
       workers, std::min(kMaxBatches, kBatchesPerWorker * workers + 2),
       [&](UnitFeed<GameBatch>& feed) {
@@ -50,10 +51,13 @@ void ConvertGames(base::ByteSource& source, const reader::AnsiDecoding& ansi, ba
         batcher.Finish();
       },
       [form, code_page](GameBatch& batch) { batch.Convert(form, code_page); },
-      [&writer](GameBatch& batch) {
+      [&writer, &counts](GameBatch& batch) {
         writer.Write(batch.encoder->Bytes(), batch.encoder->HasGames());
+        counts.converted += batch.stored;
+        counts.skipped += batch.skipped;
       });
   writer.Flush();
+  return counts;
 }
 
 }  // namespace pgn2dots::pipeline

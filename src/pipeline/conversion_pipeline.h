@@ -18,6 +18,12 @@ inline constexpr std::size_t kBatchUnits = 1 << 15;
 /// whole number from 1 on, otherwise the machine's hardware threads; at most 64.
 std::size_t ThreadCount();
 
+/// What the output pass did with the entries of the text.
+struct GameCounts {
+  std::uint64_t converted = 0;  // games written
+  std::uint64_t skipped = 0;    // entries with tags left out: no move and no position
+};
+
 /// The output pass: reads every game of the source (decoding, clean-up, segmentation), converts
 /// its moves, formats it and encodes it in the output form (ASCII Braille in the code page,
 /// Unicode Braille or BRF of the given size), and writes the output text to `out` in input order.
@@ -25,9 +31,10 @@ std::size_t ThreadCount();
 /// games and hands them on in batches of whole games (about `batch_units` units of text each),
 /// `threads` converting threads convert and encode the batches, and one writing thread writes
 /// them in input order. The bytes are the same whatever the number of threads and the size of the
-/// batches.
-void ConvertGames(base::ByteSource& source, const reader::AnsiDecoding& ansi, base::ByteSink& out,
-                  std::uint32_t code_page, std::size_t threads,
-                  const writer::OutputSettings& output = {}, std::size_t batch_units = kBatchUnits);
+/// batches. Returns how many games were written and how many left out.
+GameCounts ConvertGames(base::ByteSource& source, const reader::AnsiDecoding& ansi,
+                        base::ByteSink& out, std::uint32_t code_page, std::size_t threads,
+                        const writer::OutputSettings& output = {},
+                        std::size_t batch_units = kBatchUnits);
 
 }  // namespace pgn2dots::pipeline

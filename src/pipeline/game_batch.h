@@ -23,16 +23,27 @@ struct GameBatch {
   std::size_t units = 0;
   game::MoveList moves;
   std::optional<writer::GameEncoder> encoder;
+  /// Of the games: how many were stored, and how many were left out (no move, no position).
+  std::uint64_t stored = 0;
+  std::uint64_t skipped = 0;
 
   /// Converts the games, and encodes those that are stored.
   void Convert(writer::OutputForm form, std::uint32_t code_page) {
     if (!encoder) encoder.emplace(form, code_page);
-    for (game::GameText& game : games.Games()) braille::ConvertGame(game, moves, *encoder);
+    for (game::GameText& game : games.Games()) {
+      if (braille::ConvertGame(game, moves, *encoder)) {
+        ++stored;
+      } else {
+        ++skipped;
+      }
+    }
   }
   /// Empties the batch for the next games, keeping the memory.
   void Clear() {
     games.Clear();
     units = 0;
+    stored = 0;
+    skipped = 0;
     if (encoder) encoder->Clear();
   }
 };

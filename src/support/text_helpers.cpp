@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 namespace pgn2dots::support {
 
@@ -65,6 +66,16 @@ std::u16string FormatText(std::u16string_view format,
     }
   }
   return result;
+}
+
+std::u16string GermanCount(std::uint64_t count) {
+  const std::string digits = std::to_string(count);
+  std::u16string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) text.push_back(u'.');
+    text.push_back(static_cast<char16_t>(digits[i]));
+  }
+  return text;
 }
 
 }  // namespace pgn2dots::support

@@ -33,12 +33,15 @@ constexpr bool IsBlank(char16_t c) { return c <= u' '; }
 /// True for the blanks that separate words besides those of IsBlank: the no-break space and the
 /// other Unicode spaces (U+2000 to U+200A, U+202F, U+205F, U+3000).
 constexpr bool IsWideSpace(char16_t c) {
-  return c == u'\u00A0' || (c >= u'\u2000' && c <= u'\u200A') || c == u'\u202F' ||
-         c == u'\u205F' || c == u'\u3000';
+  return c == u'\u00A0' || (c >= u'\u2000' && c <= u'\u200A') || c == u'\u202F' || c == u'\u205F' ||
+         c == u'\u3000';
 }
 
 /// The text without leading and trailing characters of code U+0020 or below.
 std::u16string_view TrimBlanks(std::u16string_view text);
+
+/// A count as German writes it, with a full stop between thousands: 1234567 -> "1.234.567".
+std::u16string GermanCount(std::uint64_t count);
 
 /// Plain "%s" substitution: each "%s" of the format takes the next argument, unchanged.
 std::u16string FormatText(std::u16string_view format,
