@@ -297,13 +297,22 @@ BANNER = re.compile(
 PGN = '[Event "Test"]\n\n1-0\n'
 
 
-def converted(indatei: str, outdatei: str) -> str:
+def counted(games: int, skipped: int = 0) -> str:
+    """The line that closes a conversion: how many games were written and left out."""
+    text = f"{games:,}".replace(",", ".") + (" Partie" if games == 1 else " Partien") + " umgewandelt"
+    if skipped:
+        text += ", " + f"{skipped:,}".replace(",", ".") + " ohne Züge übersprungen"
+    return text + "."
+
+
+def converted(indatei: str, outdatei: str, games: int = 1, skipped: int = 0) -> str:
     """The whole output of a run that converts at least one game."""
     return show_dateien(indatei, outdatei) + lines(
         f'Lade "{indatei}"...OK.',
         "Daten bearbeiten...OK.",
         f'Speichere "{outdatei}"...OK.',
-        f'Die Outdatei "{outdatei}" wurde erfolgreich gespeichert!')
+        f'Die Outdatei "{outdatei}" wurde erfolgreich gespeichert!',
+        counted(games, skipped))
 
 
 def batch(*blocks: str, converted: int, files: int) -> str:
@@ -512,10 +521,10 @@ CASES: List[Case] = [
     Case("standard output", ["v.pgn", "-"], converted("v.pgn", "-"),
          files={"v.pgn": Data("vereinsturnier.pgn")}, stdout_bytes=Golden("vereinsturnier"),
          only_listed_files=True),
-    Case("standard input to standard output", ["-", "-"], converted("-", "-"),
+    Case("standard input to standard output", ["-", "-"], converted("-", "-", games=2),
          stdin=Data("zwei_partien.pgn"), stdout_bytes=Golden("zwei_partien"),
          only_listed_files=True),
-    Case("one name -: from standard input to standard output", ["-"], converted("-", "-"),
+    Case("one name -: from standard input to standard output", ["-"], converted("-", "-", games=2),
          stdin=Data("zwei_partien.pgn"), stdout_bytes=Golden("zwei_partien")),
     Case("standard input empty", ["-", "aus.txt"], empty("-"), stdin=b"", exit_code=1,
          expect_files={"aus.txt": ABSENT}),
@@ -764,20 +773,20 @@ CASES: List[Case] = [
     # full paths: both are converted, neither is changed.
     Case("batch: two .pgn files dropped", ["{cwd}{sep}a.pgn", "{cwd}{sep}b.pgn"],
          batch(converted("{cwd}{sep}a.pgn", "{cwd}{sep}a.txt"),
-               converted("{cwd}{sep}b.pgn", "{cwd}{sep}b.txt"), converted=2, files=2),
+               converted("{cwd}{sep}b.pgn", "{cwd}{sep}b.txt", games=2), converted=2, files=2),
          files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": Data("zwei_partien.pgn")},
          expect_files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": Data("zwei_partien.pgn"),
                        "a.txt": Golden("vereinsturnier"), "b.txt": Golden("zwei_partien")},
          only_listed_files=True),
     Case("batch: two .pgn names in other case", ["a.PGN", "b.Pgn"],
-         batch(converted("a.PGN", "a.txt"), converted("b.Pgn", "b.txt"), converted=2, files=2),
+         batch(converted("a.PGN", "a.txt"), converted("b.Pgn", "b.txt", games=2), converted=2, files=2),
          files={"a.PGN": Data("vereinsturnier.pgn"), "b.Pgn": Data("zwei_partien.pgn")},
          expect_files={"a.PGN": Data("vereinsturnier.pgn"), "b.Pgn": Data("zwei_partien.pgn"),
                        "a.txt": Golden("vereinsturnier"), "b.txt": Golden("zwei_partien")},
          only_listed_files=True),
     # Names are completed as with one name: "b" is b.pgn, "c.alt" keeps its extension.
     Case("batch: three names", ["a.pgn", "b", "c.alt"],
-         batch(converted("a.pgn", "a.txt"), converted("b.pgn", "b.txt"),
+         batch(converted("a.pgn", "a.txt"), converted("b.pgn", "b.txt", games=2),
                converted("c.alt", "c.txt"), converted=3, files=3),
          files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": Data("zwei_partien.pgn"),
                 "c.alt": Data("vereinsturnier.pgn")},
@@ -787,7 +796,7 @@ CASES: List[Case] = [
     # name order; another file and a subfolder with its own .pgn file stay as they are.
     Case("batch: a folder", ["daten"],
          batch(converted("daten{sep}A.PGN", "daten{sep}A.txt"),
-               converted("daten{sep}b.pgn", "daten{sep}b.txt"), converted=2, files=2),
+               converted("daten{sep}b.pgn", "daten{sep}b.txt", games=2), converted=2, files=2),
          files={"daten": DIRECTORY, "daten/b.pgn": Data("zwei_partien.pgn"),
                 "daten/A.PGN": Data("vereinsturnier.pgn"), "daten/c.dat": Data("zwei_partien.pgn"),
                 "daten/d": DIRECTORY, "daten/d/e.pgn": PGN},
@@ -798,7 +807,7 @@ CASES: List[Case] = [
          only_listed_files=True),
     Case("batch: a folder given with its separator, with the BRF switch",
          Differs(posix=["-b", "daten/"], windows=["/B", "daten\\"]),
-         batch(converted("daten{sep}p.pgn", "daten{sep}p.brf"), converted=1, files=1),
+         batch(converted("daten{sep}p.pgn", "daten{sep}p.brf", games=3), converted=1, files=1),
          files={"daten": DIRECTORY, "daten/p.pgn": Data("../../examples/partien.pgn")},
          expect_files={"daten/p.brf": Golden("partien_brf")}, only_listed_files=True),
     Case("batch: a folder without a .pgn file", ["leer"],
@@ -814,7 +823,7 @@ CASES: List[Case] = [
     # A missing name or a file that fails is reported, and the others are converted all the
     # same; the exit status says that not every file was.
     Case("batch: a missing file among three", ["a.pgn", "fehlt.pgn", "b.pgn"],
-         batch(converted("a.pgn", "a.txt"), missing("fehlt.pgn"), converted("b.pgn", "b.txt"),
+         batch(converted("a.pgn", "a.txt"), missing("fehlt.pgn"), converted("b.pgn", "b.txt", games=2),
                converted=2, files=3),
          files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": Data("zwei_partien.pgn")},
          expect_files={"a.txt": Golden("vereinsturnier"), "b.txt": Golden("zwei_partien"),
@@ -832,7 +841,7 @@ CASES: List[Case] = [
          expect_files={"a.txt": Golden("vereinsturnier"), "neu.PGN": ABSENT}, exit_code=1,
          only_listed_files=True),
     Case("batch: a name without extension and a .pgn name", ["a", "b.pgn"],
-         batch(converted("a.pgn", "a.txt"), converted("b.pgn", "b.txt"), converted=2, files=2),
+         batch(converted("a.pgn", "a.txt"), converted("b.pgn", "b.txt", games=2), converted=2, files=2),
          files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": Data("zwei_partien.pgn")},
          expect_files={"a.txt": Golden("vereinsturnier"), "b.txt": Golden("zwei_partien"),
                        "b.pgn": Data("zwei_partien.pgn")}, only_listed_files=True),
@@ -842,14 +851,14 @@ CASES: List[Case] = [
          expect_files={"b.txt": Golden("vereinsturnier")}, only_listed_files=True),
     Case("batch: the BRF switch", Differs(posix=["-b", "p.pgn", "q.pgn"],
                                           windows=["/B", "p.pgn", "q.pgn"]),
-         batch(converted("p.pgn", "p.brf"), converted("q.pgn", "q.brf"), converted=2, files=2),
+         batch(converted("p.pgn", "p.brf", games=3), converted("q.pgn", "q.brf", games=3), converted=2, files=2),
          files={"p.pgn": Data("../../examples/partien.pgn"),
                 "q.pgn": Data("../../examples/partien.pgn")},
          expect_files={"p.brf": Golden("partien_brf"), "q.brf": Golden("partien_brf")},
          only_listed_files=True),
     Case("batch: the Unicode switch", Differs(posix=["--unicode", "p.pgn", "q.pgn"],
                                               windows=["/U", "p.pgn", "q.pgn"]),
-         batch(converted("p.pgn", "p.txt"), converted("q.pgn", "q.txt"), converted=2, files=2),
+         batch(converted("p.pgn", "p.txt", games=3), converted("q.pgn", "q.txt", games=3), converted=2, files=2),
          files={"p.pgn": Data("../../examples/partien.pgn"),
                 "q.pgn": Data("../../examples/partien.pgn")},
          expect_files={"p.txt": Golden("partien_unicode"), "q.txt": Golden("partien_unicode")},
@@ -875,7 +884,7 @@ CASES: List[Case] = [
          batch(show_dateien("a.pgn", "a.txt")
                + BEEP + lines('Die Outdatei "a.txt" ist eine der Indateien!'),
                show_dateien("a.txt", "a.txt") + SAME_NAME,
-               converted("b.pgn", "b.txt"), converted=1, files=3),
+               converted("b.pgn", "b.txt", games=2), converted=1, files=3),
          files={"a.pgn": Data("vereinsturnier.pgn"), "a.txt": Data("zwei_partien.pgn"),
                 "b.pgn": Data("zwei_partien.pgn")},
          expect_files={"a.txt": Data("zwei_partien.pgn"), "b.txt": Golden("zwei_partien")},
@@ -885,7 +894,7 @@ CASES: List[Case] = [
                show_dateien("a.alt", "a.txt")
                + BEEP + lines('Die Outdatei "a.txt" wurde schon aus einer anderen Indatei '
                               "geschrieben!"),
-               converted("b.pgn", "b.txt"), converted=2, files=3),
+               converted("b.pgn", "b.txt", games=2), converted=2, files=3),
          files={"a.pgn": Data("vereinsturnier.pgn"), "a.alt": Data("zwei_partien.pgn"),
                 "b.pgn": Data("zwei_partien.pgn")},
          expect_files={"a.txt": Golden("vereinsturnier"), "b.txt": Golden("zwei_partien")},
@@ -896,7 +905,7 @@ CASES: List[Case] = [
     # order; on POSIX the shell has expanded them, and a name is taken as it is.
     Case("batch: *.pgn", ["*.pgn"],
          Differs(posix=missing("*.pgn"),
-                 windows=batch(converted("a.pgn", "a.txt"), converted("B.PGN", "B.txt"),
+                 windows=batch(converted("a.pgn", "a.txt"), converted("B.PGN", "B.txt", games=2),
                                converted=2, files=2)),
          files={"a.pgn": Data("vereinsturnier.pgn"), "B.PGN": Data("zwei_partien.pgn"),
                 "c.pgnx": PGN, "d.txt": "Notiz", "e": DIRECTORY, "e/f.pgn": PGN},
@@ -905,7 +914,7 @@ CASES: List[Case] = [
                        "d.txt": "Notiz", "e/f.pgn": PGN},
          only_listed_files=True),
     Case("batch: ?.pgn", ["?.pgn"],
-         batch(converted("a.pgn", "a.txt"), converted("b.pgn", "b.txt"), converted=2, files=2),
+         batch(converted("a.pgn", "a.txt"), converted("b.pgn", "b.txt", games=2), converted=2, files=2),
          files={"b.pgn": Data("zwei_partien.pgn"), "a.pgn": Data("vereinsturnier.pgn"),
                 "ab.pgn": PGN},
          expect_files={"a.txt": Golden("vereinsturnier"), "b.txt": Golden("zwei_partien")},
@@ -937,7 +946,7 @@ CASES: List[Case] = [
          platforms="windows"),
     # In a console window of its own (started from Explorer) the program waits once, at the end.
     Case("console: batch waits once at the end", ["a.pgn", "b.pgn"],
-         batch(converted("a.pgn", "a.txt"), converted("b.pgn", "b.txt"), converted=2, files=2),
+         batch(converted("a.pgn", "a.txt"), converted("b.pgn", "b.txt", games=2), converted=2, files=2),
          files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": Data("zwei_partien.pgn")},
          console_rows=25, locale="C.UTF-8"),
     # No output ending with ".pgn" is written in the forms with one or two names either.
@@ -972,16 +981,16 @@ CASES: List[Case] = [
          files={"vereinsturnier.pgn": Data("vereinsturnier.pgn")},
          expect_files={"aus.txt": Golden("vereinsturnier"), "vereinsturnier.pgn":
                        Data("vereinsturnier.pgn")}),
-    Case("worked example: two games", ["zwei", "zwei"], converted("zwei.pgn", "zwei.txt"),
+    Case("worked example: two games", ["zwei", "zwei"], converted("zwei.pgn", "zwei.txt", games=2),
          files={"zwei.pgn": Data("zwei_partien.pgn")},
          expect_files={"zwei.txt": Golden("zwei_partien")}),
     Case("shipped example", ["partien.pgn", "partien.txt"],
-         converted("partien.pgn", "partien.txt"),
+         converted("partien.pgn", "partien.txt", games=3),
          files={"partien.pgn": Data("../../examples/partien.pgn")},
          expect_files={"partien.txt": Golden("../../examples/partien")}),
     # A download that broke off inside the last character is still read as UTF-8.
     Case("UTF-8 without a mark, cut off inside its last character", ["u.pgn", "u.txt"],
-         converted("u.pgn", "u.txt"),
+         converted("u.pgn", "u.txt", games=1, skipped=1),
          files={"u.pgn": (UMLAUT_PGN + '[Event "M').encode("utf-8") + "ü".encode("utf-8")[:1]},
          expect_files={"u.txt": UMLAUT_TXT_1252}),
     Case("input with a UTF-8 mark", ["u.pgn", "u.txt"], converted("u.pgn", "u.txt"),
@@ -1022,7 +1031,7 @@ CASES: List[Case] = [
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
          attributes={"aus.txt": "+R +H +S"}, expect_files={"aus.txt": Golden("vereinsturnier")},
          expect_attributes={"aus.txt": ""}, platforms="windows"),
-    Case("a file ending inside a tag value", ["t.pgn", "t.txt"], converted("t.pgn", "t.txt"),
+    Case("a file ending inside a tag value", ["t.pgn", "t.txt"], converted("t.pgn", "t.txt", games=1, skipped=1),
          files={"t.pgn": TAGS + "1. e4\n[Event \"unfertig"},
          expect_files={"t.txt": b"W (0) - B (0)\r\nE\r\n{$, e/_} \r\n"}),
 
@@ -1030,58 +1039,58 @@ CASES: List[Case] = [
     # A downloaded collection: Windows-1252, CR LF, move numbers glued to the moves, NAGs, a game
     # that begins with black's move, "4. ...Be7", a promotion without "=".
     Case("collection: Windows-1252, glued move numbers, NAGs", ["s.pgn", "s.txt"],
-         converted("s.pgn", "s.txt"), files={"s.pgn": Data("spielersammlung.pgn")},
+         converted("s.pgn", "s.txt", games=3), files={"s.pgn": Data("spielersammlung.pgn")},
          expect_files={"s.txt": Golden("spielersammlung")}),
     Case("UTF-8 locale: a Windows-1252 collection", ["s.pgn", "s.txt"],
-         converted("s.pgn", "s.txt"), files={"s.pgn": Data("spielersammlung.pgn")},
+         converted("s.pgn", "s.txt", games=3), files={"s.pgn": Data("spielersammlung.pgn")},
          expect_files={"s.txt": Golden("spielersammlung_utf8")}, locale="C.UTF-8",
          platforms="posix"),
     # Study and puzzle exports: no player tags, a position to start from, black's move first
     # ("20... Rc1+", "24...Bxg3"), comments with arrows at the start of the moves.
     Case("studies and puzzles: no players, black moves first", ["st.pgn", "st.txt"],
-         converted("st.pgn", "st.txt"), files={"st.pgn": Data("studien_export.pgn")},
+         converted("st.pgn", "st.txt", games=4), files={"st.pgn": Data("studien_export.pgn")},
          expect_files={"st.txt": Golden("studien_export")}),
     # A tournament archive with tag values cut off inside brackets, around annotated games.
     Case("tournament archive: brackets in tag values", ["ta.pgn", "ta.txt"],
-         converted("ta.pgn", "ta.txt"), files={"ta.pgn": Data("turnierarchiv.pgn")},
+         converted("ta.pgn", "ta.txt", games=4), files={"ta.pgn": Data("turnierarchiv.pgn")},
          expect_files={"ta.txt": Golden("turnierarchiv")}),
     # A 19th-century collection: "1/2" for a draw, "++" for a double check, no Result tags.
-    Case("old collection: 1/2 and ++", ["as.pgn", "as.txt"], converted("as.pgn", "as.txt"),
+    Case("old collection: 1/2 and ++", ["as.pgn", "as.txt"], converted("as.pgn", "as.txt", games=3),
          files={"as.pgn": Data("alte_sammlung.pgn")},
          expect_files={"as.txt": Golden("alte_sammlung")}),
     # An opening book: ECO and Opening tags only.
-    Case("opening book: ECO tags only", ["eb.pgn", "eb.txt"], converted("eb.pgn", "eb.txt"),
+    Case("opening book: ECO tags only", ["eb.pgn", "eb.txt"], converted("eb.pgn", "eb.txt", games=3),
          files={"eb.pgn": Data("eroeffnungen.pgn")},
          expect_files={"eb.txt": Golden("eroeffnungen")}),
     # An online server's export: UTF-8 without a mark, LF, clock comments, "?!" and "$2"; names
     # with letters outside Windows-1252 (ł, Cyrillic).
-    Case("online export: UTF-8 without a mark", ["o.pgn", "o.txt"], converted("o.pgn", "o.txt"),
+    Case("online export: UTF-8 without a mark", ["o.pgn", "o.txt"], converted("o.pgn", "o.txt", games=2),
          files={"o.pgn": Data("online_export.pgn")},
          expect_files={"o.txt": Golden("online_export")}),
-    Case("UTF-8 locale: an online export", ["o.pgn", "o.txt"], converted("o.pgn", "o.txt"),
+    Case("UTF-8 locale: an online export", ["o.pgn", "o.txt"], converted("o.pgn", "o.txt", games=2),
          files={"o.pgn": Data("online_export.pgn")},
          expect_files={"o.txt": Golden("online_export_utf8")}, locale="C.UTF-8",
          platforms="posix"),
     # Typed by hand: castling with zeros, signs behind checks and a promotion, a movetext that
     # ends in a castling move and no result.
     Case("hand-typed: castling with zeros, signs behind moves", ["h.pgn", "h.txt"],
-         converted("h.pgn", "h.txt"), files={"h.pgn": Data("handschrift.pgn")},
+         converted("h.pgn", "h.txt", games=4), files={"h.pgn": Data("handschrift.pgn")},
          expect_files={"h.txt": Golden("handschrift")}),
     # Two files joined into one, the second beginning with a UTF-8 mark: all four games.
     Case("joined files: UTF-8 without a mark, then one with", ["j.pgn", "j.txt"],
-         converted("j.pgn", "j.txt"), files={"j.pgn": Data("verbunden_ohne_marke.pgn")},
+         converted("j.pgn", "j.txt", games=4), files={"j.pgn": Data("verbunden_ohne_marke.pgn")},
          expect_files={"j.txt": Golden("verbunden")}),
-    Case("joined files: both with a mark", ["j.pgn", "j.txt"], converted("j.pgn", "j.txt"),
+    Case("joined files: both with a mark", ["j.pgn", "j.txt"], converted("j.pgn", "j.txt", games=4),
          files={"j.pgn": Data("verbunden_mit_marken.pgn")},
          expect_files={"j.txt": Golden("verbunden")}),
     Case("joined files: Windows-1252, then UTF-8 with a mark", ["j.pgn", "j.txt"],
-         converted("j.pgn", "j.txt"), files={"j.pgn": Data("verbunden_1252.pgn")},
+         converted("j.pgn", "j.txt", games=4), files={"j.pgn": Data("verbunden_1252.pgn")},
          expect_files={"j.txt": Golden("verbunden")}),
     Case("UTF-8 locale: joined files, Windows-1252, then UTF-8 with a mark", ["j.pgn", "j.txt"],
-         converted("j.pgn", "j.txt"), files={"j.pgn": Data("verbunden_1252.pgn")},
+         converted("j.pgn", "j.txt", games=4), files={"j.pgn": Data("verbunden_1252.pgn")},
          expect_files={"j.txt": Golden("verbunden_utf8")}, locale="C.UTF-8", platforms="posix"),
     Case("shipped example: collection", ["sammlung.pgn", "sammlung.txt"],
-         converted("sammlung.pgn", "sammlung.txt"),
+         converted("sammlung.pgn", "sammlung.txt", games=2),
          files={"sammlung.pgn": Data("../../examples/sammlung.pgn")},
          expect_files={"sammlung.txt": Golden("../../examples/sammlung")}),
     # A Japanese or Chinese Windows reads a file without a mark in its double-byte code page, a
@@ -1207,29 +1216,29 @@ CASES: List[Case] = [
 
     # --- Braille as dots: Unicode Braille and BRF ----------------------------------------------
     Case("Unicode Braille", Differs(posix=["-u", "p.pgn", "aus.txt"], windows=["/U", "p.pgn", "aus.txt"]),
-         converted("p.pgn", "aus.txt"), files={"p.pgn": Data("../../examples/partien.pgn")},
+         converted("p.pgn", "aus.txt", games=3), files={"p.pgn": Data("../../examples/partien.pgn")},
          expect_files={"aus.txt": Golden("partien_unicode")}),
     # UTF-8 with a byte-order mark whatever the code page.
     Case("Unicode Braille under a UTF-8 locale", ["--unicode", "p.pgn", "aus.txt"],
-         converted("p.pgn", "aus.txt"), files={"p.pgn": Data("../../examples/partien.pgn")},
+         converted("p.pgn", "aus.txt", games=3), files={"p.pgn": Data("../../examples/partien.pgn")},
          expect_files={"aus.txt": Golden("partien_unicode")}, locale="C.UTF-8", platforms="posix"),
     Case("BRF beside the input", Differs(posix=["-b", "p.pgn"], windows=["/B", "p.pgn"]),
-         converted("p.pgn", "p.brf"), files={"p.pgn": Data("../../examples/partien.pgn")},
+         converted("p.pgn", "p.brf", games=3), files={"p.pgn": Data("../../examples/partien.pgn")},
          expect_files={"p.brf": Golden("partien_brf")}, only_listed_files=True),
     Case("BRF pages of 25 lines", Differs(posix=["--brf", "s.pgn", "s"], windows=["/B", "s.pgn", "s"]),
-         converted("s.pgn", "s.brf"), files={"s.pgn": Data("spielersammlung.pgn")},
+         converted("s.pgn", "s.brf", games=3), files={"s.pgn": Data("spielersammlung.pgn")},
          expect_files={"s.brf": Golden("spielersammlung_brf")}),
     Case("BRF to standard output", Differs(posix=["-b", "p.pgn", "-"], windows=["/B", "p.pgn", "-"]),
-         converted("p.pgn", "-"), files={"p.pgn": Data("../../examples/partien.pgn")},
+         converted("p.pgn", "-", games=3), files={"p.pgn": Data("../../examples/partien.pgn")},
          stdout_bytes=Golden("partien_brf")),
     Case("BRF of 32 cells and 27 lines",
          Differs(posix=["-b", "-w", "32", "--lines", "27", "s.pgn", "s"],
                  windows=["/B", "/W:32", "/L:27", "s.pgn", "s"]),
-         converted("s.pgn", "s.brf"), files={"s.pgn": Data("spielersammlung.pgn")},
+         converted("s.pgn", "s.brf", games=3), files={"s.pgn": Data("spielersammlung.pgn")},
          expect_files={"s.brf": Golden("spielersammlung_brf_32x27")}),
     Case("BRF without pages", Differs(posix=["--brf", "s.pgn", "s", "-l", "0"],
                                       windows=["/B", "s.pgn", "s", "/L:0"]),
-         converted("s.pgn", "s.brf"), files={"s.pgn": Data("spielersammlung.pgn")},
+         converted("s.pgn", "s.brf", games=3), files={"s.pgn": Data("spielersammlung.pgn")},
          expect_files={"s.brf": Golden("spielersammlung_brf_ohne_seiten")}),
     *[Case(f"BRF size refused: {name}", arguments, refused(message),
            files={"p.pgn": Data("../../examples/partien.pgn")}, only_listed_files=True)
@@ -1274,23 +1283,23 @@ CASES: List[Case] = [
     Case("UTF-16 without a mark", ["u.pgn", "u.txt"], no_data("u.pgn", "u.txt"),
          files={"u.pgn": UMLAUT_PGN.encode("utf-16-le")}, expect_files={"u.txt": ABSENT}),
     Case("a million nested (", ["p.pgn", "p.txt"], converted("p.pgn", "p.txt"),
-         files={"p.pgn": lambda: (TAGS + "1. e4 ").encode() + b"(" * 1_000_000},
-         expect_files={"p.txt": lambda: one_game_output("(" * 1_000_000)}),
+         files={"p.pgn": lambda: (TAGS + "1. e4 ").encode() + b"(" * 1_000_000 + b"e5"},
+         expect_files={"p.txt": lambda: one_game_output("(" * 1_000_000 + "e?")}),
     Case("a million { without }", ["b.pgn", "b.txt"], converted("b.pgn", "b.txt"),
-         files={"b.pgn": lambda: (TAGS + "1. e4 ").encode() + b"{" * 1_000_000},
-         expect_files={"b.txt": lambda: one_game_output("{" * 1_000_000)}),
+         files={"b.pgn": lambda: (TAGS + "1. e4 ").encode() + b"{" * 1_000_000 + b"e5"},
+         expect_files={"b.txt": lambda: one_game_output("{" * 1_000_000 + "e?")}),
     Case("ten million }", ["c.pgn", "c.txt"], converted("c.pgn", "c.txt"),
-         files={"c.pgn": lambda: (TAGS + "1. e4 ").encode() + b"}" * 10_000_000},
-         expect_files={"c.txt": lambda: one_game_output("}" * 10_000_000)}),
+         files={"c.pgn": lambda: (TAGS + "1. e4 ").encode() + b"}" * 10_000_000 + b"e5"},
+         expect_files={"c.txt": lambda: one_game_output("}" * 10_000_000 + "e?")}),
     Case("a movetext word of 10 MB", ["w.pgn", "w.txt"], converted("w.pgn", "w.txt"),
-         files={"w.pgn": lambda: (TAGS + "1. e4 ").encode() + b"a" * 10_000_000 + b" 1-0\n"},
-         expect_files={"w.txt": lambda: one_game_output("a" * 10_000_000)}),
+         files={"w.pgn": lambda: (TAGS + "1. e4 ").encode() + b"a" * 10_000_000 + b"1 1-0\n"},
+         expect_files={"w.txt": lambda: one_game_output("a" * 10_000_000 + ",", "1-0")}),
     Case("a tag line of 10 MB", ["t.pgn", "t.txt"], converted("t.pgn", "t.txt"),
          files={"t.pgn": lambda: b'[Event "' + b"x" * 10_000_000 + b'"]\n' + TAGS[12:].encode()
                 + b"1. e4\n"},
          expect_files={"t.txt": lambda: b"W (0) - B (0)\r\n" + b"x" * 10_000_000
                        + b"\r\n{$, e/_} \r\n"}),
-    Case("a million games of one move each", ["m.pgn", "m.txt"], converted("m.pgn", "m.txt"),
+    Case("a million games of one move each", ["m.pgn", "m.txt"], converted("m.pgn", "m.txt", games=1000000),
          files={"m.pgn": million_games}, expect_files={"m.txt": million_games_output}),
 ]
 
