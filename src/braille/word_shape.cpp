@@ -71,9 +71,11 @@ WordClass ClassifyWord(std::u16string_view word) {
   }
   result.signs = signs;
   const std::u16string_view core = body.substr(0, body.size() - signs);
-  if (IsResultForm(core)) {
+  // No result, castling or null move is longer than a head, however many signs follow it.
+  const bool short_word = word.size() <= WordShape::kHead;
+  if (short_word && IsResultForm(core)) {
     result.kind = WordKind::kResult;
-  } else if (HoldsSquare(core) || IsCastling(core) || IsNullMove(core)) {
+  } else if (HoldsSquare(core) || (short_word && (IsCastling(core) || IsNullMove(core)))) {
     result.kind = WordKind::kMove;
   }
   return result;

@@ -44,7 +44,7 @@ struct WordClass {
 /// "?". Otherwise, with its trailing "!" and "?" set aside, it is a result when it is one of the
 /// result forms, and a move when it holds a square (a file letter followed by a rank), is castling
 /// ("O-O", "0-0-0", a check or mate sign behind it) or is a null move ("--", "Z0"); anything else
-/// takes no place.
+/// takes no place. A word longer than WordShape::kHead is a move only when it holds a square.
 WordClass ClassifyWord(std::u16string_view word);
 
 /// Reads a word of movetext one piece at a time, in no memory whatever its length, and tells

@@ -1050,6 +1050,28 @@ CASES: List[Case] = [
     Case("studies and puzzles: no players, black moves first", ["st.pgn", "st.txt"],
          converted("st.pgn", "st.txt", games=4), files={"st.pgn": Data("studien_export.pgn")},
          expect_files={"st.txt": Golden("studien_export")}),
+    # A mate-in-N collection: positions with white or black to move, "#" on the last move, a
+    # "#" and a "*" in tag values.
+    Case("mate-in-N collection: positions and mates", ["m.pgn", "m.txt"],
+         converted("m.pgn", "m.txt", games=3), files={"m.pgn": Data("matt_in_n.pgn")},
+         expect_files={"m.txt": Golden("matt_in_n")}),
+    # A study export: a chapter that is a position only, a chapter from black's 42nd move without
+    # a move number, a Chess960 game; every header its own.
+    Case("study chapters: positions without moves", ["k.pgn", "k.txt"],
+         converted("k.pgn", "k.txt", games=4), files={"k.pgn": Data("studie_kapitel.pgn")},
+         expect_files={"k.txt": Golden("studie_kapitel")}),
+    # A book: prose between games, evaluation words, a ";" comment, a tab after a tag name.
+    Case("book file: prose and evaluations take no move's place", ["b.pgn", "b.txt"],
+         converted("b.pgn", "b.txt", games=3), files={"b.pgn": Data("buch_mit_prosa.pgn")},
+         expect_files={"b.txt": Golden("buch_mit_prosa")}),
+    # German piece letters, "0-0", "e.p.", figurines and a null move.
+    Case("German notation and figurines", ["d.pgn", "d.txt"],
+         converted("d.pgn", "d.txt", games=2), files={"d.pgn": Data("deutsch.pgn")},
+         expect_files={"d.txt": Golden("deutsch")}),
+    # A database export with each game on one line, tags and moves; no Result tag in one.
+    Case("one-line export: tags and moves on one line", ["e.pgn", "e.txt"],
+         converted("e.pgn", "e.txt", games=3), files={"e.pgn": Data("einzeilig.pgn")},
+         expect_files={"e.txt": Golden("einzeilig")}),
     # A tournament archive with tag values cut off inside brackets, around annotated games.
     Case("tournament archive: brackets in tag values", ["ta.pgn", "ta.txt"],
          converted("ta.pgn", "ta.txt", games=4), files={"ta.pgn": Data("turnierarchiv.pgn")},

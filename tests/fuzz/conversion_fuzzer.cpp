@@ -121,57 +121,45 @@ game::MoveList Moves(std::u16string_view lines, std::size_t piece, bool keep_hal
 }
 
 /// How many half-moves a movetext gives, worked out word by word on plain strings: a plain
-/// account of the word rules, to catch a word lost or doubled by the builder's shortcuts.
+/// account of the word rules, to catch a word lost or doubled by the builder's shortcuts. Only a
+/// word that names a square, castles or is a null move takes a place.
 std::size_t ExpectedHalfMoves(std::u16string_view lines) {
   const auto is_digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
   const auto is_sign = [](char16_t c) { return c == u'!' || c == u'?'; };
+  const auto is_rank = [](char16_t c) { return c >= u'1' && c <= u'8'; };
   std::size_t half_moves = 0;
-  bool last_was_move = false;
-  bool last_is_result = false;
   bool black_moves_first = false;  // said by the dots of a move number before the first move
-  bool no_white_half_move = false;
   std::size_t at = 0;
   while (at < lines.size()) {
     const std::size_t end = std::min(lines.find_first_of(u" \n", at), lines.size());
     std::u16string word(lines.substr(at, end - at));
     at = end + 1;
     if (word.empty()) continue;
+    const bool short_word = word.size() <= 32;  // castling and null moves are never longer
     std::size_t digits = 0;
     while (digits < word.size() && is_digit(word[digits])) ++digits;
     std::size_t dots = digits;
     while (dots < word.size() && word[dots] == u'.') ++dots;
     if (half_moves == 0 && dots > digits) black_moves_first = dots - digits >= 2;
-    if (word.back() == u'.') {
-      last_was_move = false;
-      continue;
-    }
-    const bool draw = word == u"1/2" || word == u"\u00BD";
+    const bool en_passant_end = word.size() >= 5 && word.ends_with(u"e.p.") &&
+                                is_rank(word[word.size() - 5]);
+    if (word.back() == u'.' && !en_passant_end) continue;
     if (dots > digits) word.erase(0, dots);
     const bool nag =
         word.size() > 1 && word[0] == u'$' && std::all_of(word.begin() + 1, word.end(), is_digit);
     if (nag || std::all_of(word.begin(), word.end(), is_sign)) continue;
-    if (half_moves == 0 && black_moves_first) {
-      ++half_moves;  // "..." for white's half-move
-      no_white_half_move = true;
-    }
-    ++half_moves;
     while (is_sign(word.back())) word.pop_back();
-    while (word.size() >= 2 && word.ends_with(u"++")) word.pop_back();
-    const bool has_dash = word.find(u'-') != std::u16string::npos;
-    for (const char16_t gone : {u'x', u'+'}) {
-      const std::size_t where = word.find(gone);
-      if (where != std::u16string::npos) word.erase(where, 1);
+    bool square = false;
+    for (std::size_t i = 1; i < word.size(); ++i) {
+      square = square || (word[i - 1] >= u'a' && word[i - 1] <= u'h' && is_rank(word[i]));
     }
-    const std::size_t equals = word.find(u'=');
-    if (equals != std::u16string::npos) word.erase(equals, 2);
-    const bool castles = word == u"O-O" || word == u"O-O-O" || word == u"0-0" || word == u"0-0-0";
-    last_was_move = true;
-    last_is_result = (has_dash && !castles) || draw;
-  }
-  if (last_was_move && last_is_result) {
-    --half_moves;
-    // The result was the only move: "..." goes with it.
-    if (no_white_half_move && half_moves == 1) --half_moves;
+    std::u16string core = word;
+    while (!core.empty() && (core.back() == u'+' || core.back() == u'#')) core.pop_back();
+    const bool castles = core == u"O-O" || core == u"O-O-O" || core == u"0-0" || core == u"0-0-0";
+    const bool null_move = word == u"--" || word == u"Z0";
+    if (!square && !(short_word && (castles || null_move))) continue;  // results, prose
+    if (half_moves == 0 && black_moves_first) ++half_moves;  // "..." for white's half-move
+    ++half_moves;
   }
   return half_moves;
 }
