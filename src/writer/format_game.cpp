@@ -22,9 +22,8 @@ char16_t* CopyHalfMove(std::u16string_view text, char16_t* out) {
   return out + text.size();
 }
 
-/// Appends "{$, e/ e? ; sf: sc+_} " for the pairs of a game: each pair's number in Braille
-/// digit signs, its half-moves, and single spaces between; handed on in pieces as FormatGame
-/// says.
+}  // namespace
+
 void AppendMoveLine(const game::MoveList& moves, std::u16string& out, std::size_t piece,
                     const std::function<void(std::u16string_view)>& hand_on) {
   // `out` is written in place up to `used`; its size is the room, with game::kSpareRoom
@@ -88,21 +87,25 @@ void AppendMoveLine(const game::MoveList& moves, std::u16string& out, std::size_
   out.resize(used);
 }
 
-}  // namespace
-
-void FormatGame(const game::GameRecord& game, std::u16string& out, std::size_t piece,
-                const std::function<void(std::u16string_view)>& hand_on) {
+void AppendPlayersLine(const game::GameRecord& game, std::u16string& out) {
   out.append(game.white_name).append(u" (").append(game.white_elo).append(u") - ");
   out.append(game.black_name).append(u" (").append(game.black_elo).append(u")");
   if (!game.eco.empty()) out.append(u" [").append(game.eco).append(u"]");
-  out.append(kLineEnd);
+}
 
+void AppendEventLine(const game::GameRecord& game, std::u16string& out) {
   out.append(game.event);
   if (!game.site.empty()) out.append(u", ").append(game.site);
   if (!game.round.empty()) out.append(u" (").append(game.round).append(u")");
   if (!game.date.empty()) out.append(u", ").append(game.date);
-  out.append(kLineEnd);
+}
 
+void FormatGame(const game::GameRecord& game, std::u16string& out, std::size_t piece,
+                const std::function<void(std::u16string_view)>& hand_on) {
+  AppendPlayersLine(game, out);
+  out.append(kLineEnd);
+  AppendEventLine(game, out);
+  out.append(kLineEnd);
   AppendMoveLine(game.moves, out, piece, hand_on);
   out.append(game.result).append(kLineEnd);
 }

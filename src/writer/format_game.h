@@ -9,6 +9,19 @@
 
 namespace pgn2dots::writer {
 
+/// Appends the players line of a game, without a line end:
+/// "Spieler A (2100) - Spieler B (1950) [C44]".
+void AppendPlayersLine(const game::GameRecord& game, std::u16string& out);
+
+/// Appends the event line of a game, without a line end: "Vereinsturnier, Musterstadt (3), 2019".
+void AppendEventLine(const game::GameRecord& game, std::u16string& out);
+
+/// Appends the move line of a game without its result: "{$, e/ e? ; sf: sc+_} ", each pair's
+/// number in Braille digit signs, its half-moves, and single spaces between; handed on in pieces
+/// as FormatGame says.
+void AppendMoveLine(const game::MoveList& moves, std::u16string& out, std::size_t piece,
+                    const std::function<void(std::u16string_view)>& hand_on);
+
 /// Appends the three lines of a game, each followed by CR LF: players, event, moves.
 /// "Spieler A (2100) - Spieler B (1950) [C44]", "Vereinsturnier, Musterstadt (3), 2019",
 /// "{$, e/ e? ; sf: sc+_} 1-0".

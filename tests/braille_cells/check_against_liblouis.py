@@ -142,11 +142,70 @@ def read_helper(helper):
     return cells, brf, paper
 
 
+HEADER_BRF = "en-us-brf.dis,de-g0.utb"
+TAG = re.compile(r'^\[(\w+)\s+"(.*)"\]\s*$')
+
+
+def header_texts(fixture, pgn_files):
+    """The header texts of the fixture, and the tag values of the PGN files with a players line
+    and an event line made of them."""
+    texts = []
+    with open(fixture, encoding="utf-8") as file:
+        texts += [line.rstrip("\n") for line in file if not line.startswith("#") and line.strip()]
+    for name in pgn_files:
+        with open(name, "rb") as file:
+            data = file.read()
+        try:
+            text = data.decode("utf-8-sig")
+        except UnicodeDecodeError:
+            text = data.decode("cp1252", "replace")
+        tags = {}
+        for line in text.splitlines():
+            match = TAG.match(line.strip())
+            if match:
+                tags[match.group(1)] = match.group(2)
+                texts.append(match.group(2))
+            elif tags:
+                texts.append(f"{tags.get('White', 'Kein')} ({tags.get('WhiteElo', '')}) - "
+                             f"{tags.get('Black', 'Kein')} ({tags.get('BlackElo', '')})")
+                texts.append(f"{tags.get('Event', 'Kein')}, {tags.get('Site', '')} "
+                             f"({tags.get('Round', '')}), {tags.get('Date', '')}")
+                tags = {}
+    return [t for t in dict.fromkeys(texts) if t and "\\" not in t]
+
+
+def check_header_texts(louis, helper, texts):
+    """Differences between the program's Basisschrift and lou_translate's for each whole text.
+    A text with a character liblouis does not know is left out: liblouis writes its escape, which
+    BRF cannot show (the program writes the cell of "?")."""
+    try:
+        expected = louis.run("--forward", HEADER_BRF, texts)
+    except RuntimeError:
+        expected = []
+        for text in texts:
+            try:
+                expected += louis.run("--forward", HEADER_BRF, [text])
+            except RuntimeError:
+                expected.append(None)
+    hex_lines = "".join(" ".join(f"{ord(c):X}" for c in text) + "\n" for text in texts)
+    result = subprocess.run([helper, "--header"], input=hex_lines, capture_output=True, text=True,
+                            check=True)
+    got = result.stdout.split("\n")
+    problems, checked = [], 0
+    for text, want, have in zip(texts, expected, got):
+        if want is None:
+            continue
+        checked += 1
+        if have != want:
+            problems.append(f"{text!r}: the program writes {have!r}, liblouis {want!r}")
+    return problems, checked
+
+
 def check_generated(generator, louis_tables):
     """Differences between the committed table source and a fresh run of the generator."""
     sources = os.path.join(os.path.dirname(os.path.abspath(generator)), "..", "..", "src",
                            "writer")
-    names = ["braille_tables.cpp", "composition_tables.cpp"]
+    names = ["braille_tables.cpp", "composition_tables.cpp", "basisschrift_tables.cpp"]
     committed = {}
     for name in names:
         with open(os.path.join(sources, name), encoding="utf-8") as file:
@@ -158,7 +217,8 @@ def check_generated(generator, louis_tables):
     with tempfile.TemporaryDirectory() as directory:
         arguments = [sys.executable, generator, "--version", version.group(1),
                      "--output", os.path.join(directory, names[0]),
-                     "--composition-output", os.path.join(directory, names[1])]
+                     "--composition-output", os.path.join(directory, names[1]),
+                     "--basisschrift-output", os.path.join(directory, names[2])]
         if louis_tables:
             arguments += ["--tables", louis_tables]
         result = subprocess.run(arguments, capture_output=True, text=True, check=False)
@@ -178,6 +238,9 @@ def main():
     parser.add_argument("--generator", help="tools/braille_tables/generate.py")
     parser.add_argument("--tables", help="the liblouis table directory, for the generator")
     parser.add_argument("--lou-translate", default=shutil.which("lou_translate"))
+    parser.add_argument("--header-texts", help="a file of header texts, one a line")
+    parser.add_argument("--pgn", nargs="*", default=[], help="PGN files whose tag values are "
+                        "header texts too")
     args = parser.parse_args()
     if not args.lou_translate:
         print("lou_translate is missing (Debian: liblouis-bin); skipped")
@@ -212,6 +275,12 @@ def main():
             problems.append(f"BRF of dots {dots(cell)}: BrfChar gives {got!r}, en-us-brf.dis "
                             f"{want!r}")
 
+    header_checked = 0
+    if args.header_texts:
+        header_problems, header_checked = check_header_texts(
+            louis, args.helper, header_texts(args.header_texts, args.pgn))
+        problems += header_problems
+
     if args.generator:
         problems += check_generated(args.generator, args.tables)
 
@@ -223,7 +292,8 @@ def main():
     rules = [rule for _, rule in expected.values()]
     print(f"{len(expected)} characters match liblouis ({rules.count('de-eurobrl6.dis')} 6-dot, "
           f"{rules.count('de-de-comp8.ctb')} 8-dot, {rules.count('unknown')} unknown); "
-          f"the BRF characters of all 256 cells match en-us-brf.dis")
+          f"the BRF characters of all 256 cells match en-us-brf.dis; {header_checked} header "
+          f"texts match {HEADER_BRF}")
     return 0
 
 
