@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Compares the program's Braille cells and BRF characters with liblouis.
 
-    check_against_liblouis.py --helper PATH/TO/braille_cells_dump [--generator PATH]
+    check_against_liblouis.py --helper PATH/TO/braille_cells_dump [--header-texts FILE]
+                              [--pgn FILE ...]
+    check_against_liblouis.py --generator tools/braille_tables/generate.py [--tables DIR]
+                              [--unicode DIR]
 
 The helper (cell_dump.cpp) prints what CellOf and BrfChar give. For every character the output
 can hold (the printable Windows-1252 characters and the letters of Latin Extended-A, Greek and
@@ -14,12 +17,13 @@ Cyrillic, which occur in names) liblouis tells the expected cell:
 The BRF character of each cell's dots 1-6 comes from en-us-brf.dis. The BRF cells of each character
 (for paper): its 6-dot cell as above, else what the forward translation with de-g0.utb (German
 Basisschrift) gives for it on its own, else (the translation is liblouis's escape '\\xhhhh') the
-cell of "?". With --generator,
-the committed table sources must also be what the generator writes from the installed tables and
+cell of "?". Each header text (of the file and the tag values of the PGN files) is written as
+lou_translate --forward en-us-brf.dis,de-g0.utb writes it. With --generator, the check is another:
+the committed table sources must be what the generator writes from the installed tables and
 Unicode data.
 
-Exit status: 0 when everything matches, 1 with a list of differences, 77 (skip) without
-lou_translate.
+Exit status: 0 when everything matches, 1 with a list of differences, 77 (skip) when an input is
+missing (lou_translate, a liblouis table, for the generator the Unicode data), naming each.
 """
 
 import argparse
@@ -201,7 +205,7 @@ def check_header_texts(louis, helper, texts):
     return problems, checked
 
 
-def check_generated(generator, louis_tables):
+def check_generated(generator, louis_tables, unicode_dir):
     """Differences between the committed table source and a fresh run of the generator."""
     sources = os.path.join(os.path.dirname(os.path.abspath(generator)), "..", "..", "src",
                            "writer")
@@ -218,7 +222,8 @@ def check_generated(generator, louis_tables):
         arguments = [sys.executable, generator, "--version", version.group(1),
                      "--output", os.path.join(directory, names[0]),
                      "--composition-output", os.path.join(directory, names[1]),
-                     "--basisschrift-output", os.path.join(directory, names[2])]
+                     "--basisschrift-output", os.path.join(directory, names[2]),
+                     "--unicode", unicode_dir]
         if louis_tables:
             arguments += ["--tables", louis_tables]
         result = subprocess.run(arguments, capture_output=True, text=True, check=False)
@@ -232,19 +237,56 @@ def check_generated(generator, louis_tables):
     return problems
 
 
+def missing_inputs(args):
+    """What the check needs and does not find, each with the Debian package that brings it."""
+    if not args.lou_translate:
+        return ["lou_translate (Debian: liblouis-bin)"]
+    missing = []
+    if args.generator:
+        tables = args.tables or "/usr/share/liblouis/tables"
+        for name in ("de-eurobrl6.dis", "de-de-comp8.ctb", "en-us-brf.dis", "de-g0.utb",
+                     "unicode.dis"):
+            if not os.path.isfile(os.path.join(tables, name)):
+                missing.append(f"{os.path.join(tables, name)} (Debian: liblouis-data)")
+        for name in ("UnicodeData.txt", "DerivedNormalizationProps.txt"):
+            if not os.path.isfile(os.path.join(args.unicode, name)):
+                missing.append(f"{os.path.join(args.unicode, name)} (Debian: unicode-data)")
+        return missing
+    for tables in (EUROBRAILLE_6, COMPUTER_8, BRF, BASISSCHRIFT, HEADER_BRF):
+        result = subprocess.run([args.lou_translate, "--forward", tables], input=b"a\n",
+                                capture_output=True, check=False)
+        if result.returncode != 0:
+            missing.append(f"the liblouis tables {tables} (Debian: liblouis-data)")
+    return missing
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--helper", required=True, help="the built cell_dump.cpp")
-    parser.add_argument("--generator", help="tools/braille_tables/generate.py")
+    parser.add_argument("--helper", help="the built cell_dump.cpp")
+    parser.add_argument("--generator", help="tools/braille_tables/generate.py: compare the "
+                        "committed table sources with what it writes, and nothing else")
     parser.add_argument("--tables", help="the liblouis table directory, for the generator")
+    parser.add_argument("--unicode", default="/usr/share/unicode",
+                        help="the folder of the Unicode data, for the generator")
     parser.add_argument("--lou-translate", default=shutil.which("lou_translate"))
     parser.add_argument("--header-texts", help="a file of header texts, one a line")
     parser.add_argument("--pgn", nargs="*", default=[], help="PGN files whose tag values are "
                         "header texts too")
     args = parser.parse_args()
-    if not args.lou_translate:
-        print("lou_translate is missing (Debian: liblouis-bin); skipped")
+    missing = missing_inputs(args)
+    if missing:
+        print("skipped; missing: " + "; ".join(missing))
         return SKIP
+
+    if args.generator:
+        problems = check_generated(args.generator, args.tables, args.unicode)
+        for problem in problems:
+            print(problem)
+        if not problems:
+            print("the committed table sources are what generate.py writes")
+        return 1 if problems else 0
+    if not args.helper:
+        parser.error("--helper is needed")
 
     louis = Louis(args.lou_translate)
     chars = characters_to_check()
@@ -280,9 +322,6 @@ def main():
         header_problems, header_checked = check_header_texts(
             louis, args.helper, header_texts(args.header_texts, args.pgn))
         problems += header_problems
-
-    if args.generator:
-        problems += check_generated(args.generator, args.tables)
 
     if problems:
         print(f"{len(problems)} differences from liblouis:")
