@@ -255,7 +255,8 @@ def missing_inputs(args):
     for tables in (EUROBRAILLE_6, COMPUTER_8, BRF, BASISSCHRIFT, HEADER_BRF):
         result = subprocess.run([args.lou_translate, "--forward", tables], input=b"a\n",
                                 capture_output=True, check=False)
-        if result.returncode != 0:
+        # lou_translate ends with 0 also where it cannot find a table: it then writes nothing.
+        if result.returncode != 0 or not result.stdout.strip():
             missing.append(f"the liblouis tables {tables} (Debian: liblouis-data)")
     return missing
 
