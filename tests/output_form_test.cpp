@@ -126,6 +126,35 @@ TEST(BrfLayoutTest, LinesBrokenAtSpaces) {
   }
 }
 
+// A header word longer than a line (a web address) at the widths of small embossers: every line
+// but its last ends with the hyphen cell, none is longer than the width or begins with a comma or
+// full stop, and the lines joined again are the word.
+TEST(BrfLayoutTest, ALongWordBreaksWithAHyphenCell) {
+  const std::u16string event =
+      u"Rated Blitz game, https://lichess.org/study/Xy12AbCd/Ef34GhIj, 2023";
+  const std::vector<std::string> whole = Lines(event + u"\r\n", 200);
+  ASSERT_EQ(whole.size(), 1u);
+  for (const std::size_t width : {20, 32}) {
+    SCOPED_TRACE(width);
+    const std::vector<std::string> lines = Lines(event + u"\r\n", width);
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::string& line = lines[i];
+      EXPECT_LE(line.size(), width);
+      ASSERT_FALSE(line.empty());
+      EXPECT_NE(line.front(), '1');   // a comma
+      EXPECT_NE(line.front(), '\'');  // a full stop
+      if (!joined.empty() && joined.back() == '-') {
+        joined.pop_back();  // the hyphen cell of a broken word: the text holds no hyphen
+      } else if (!joined.empty()) {
+        joined += ' ';
+      }
+      joined += line;
+    }
+    EXPECT_EQ(joined, whole.front());
+  }
+}
+
 // A move number keeps the half-move behind it on its line, and the opening sign of the move line
 // its first number and move. Lines of 20 cells; "{$" is "(." in BRF, "," ";" ":" "/" the digits
 // 1 to 4; the result is German Basisschrift, its digits the number sign and a letter's cell.
