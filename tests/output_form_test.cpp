@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "move_lists.h"
+#include "platform/platform.h"
+#include "writer/game_encoder.h"
+
 namespace pgn2dots::writer {
 namespace {
 
@@ -49,16 +53,33 @@ Pages PagesOf(const std::string& brf) {
   return pages;
 }
 
+/// Encodes one game's text of lines ended by CR LF as GameEncoder does: lines of header text,
+/// and a move line "{$..._} " whose result behind it is header text again.
+void EncodeGame(BrfEncoder& encoder, std::u16string_view text, std::string& out) {
+  encoder.StartGame(out);
+  while (!text.empty()) {
+    const std::size_t end = text.find(u"\r\n");
+    const std::u16string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(text.size(), end + 2));
+    if (line.starts_with(u"{$")) {
+      const std::size_t result = line.rfind(u"_} ");
+      const std::size_t moves_end = result == std::u16string_view::npos ? line.size() : result + 3;
+      encoder.AddNotation(line.substr(0, moves_end), out);
+      encoder.AddHeaderText(line.substr(moves_end), out);
+    } else {
+      encoder.AddHeaderText(line, out);
+    }
+    encoder.EndLine(out);
+  }
+}
+
 /// The BRF that games (each one text of lines ended by CR LF) give in this size, the encoded
 /// text laid out in pieces of `piece` bytes.
 std::string Brf(const std::vector<std::u16string>& games, BrfSize size,
                 std::size_t piece = std::string::npos) {
   BrfEncoder encoder;
   std::string encoded;
-  for (const std::u16string& game : games) {
-    encoder.StartGame(encoded);
-    encoder.Add(game, encoded);
-  }
+  for (const std::u16string& game : games) EncodeGame(encoder, game, encoded);
   BrfLayout layout(size);
   std::string out;
   for (std::size_t at = 0; at < encoded.size(); at += piece) {
@@ -80,10 +101,15 @@ TEST(BrfLayoutTest, LinesBrokenAtSpaces) {
     std::u16string text;
     std::vector<std::string> lines;
   } cases[] = {
-      // A word of exactly a line, and one longer: cut into lines.
+      // A word of exactly a line, and one longer: broken with a hyphen cell at the line's end.
       {forty + u"\r\n", {FORTY}},
-      {forty + u"bcdef\r\n", {FORTY, "BCDEF"}},
-      {u"ab " + forty + u"bc de\r\n", {"AB", FORTY, "BC DE"}},
+      {forty + u"bcdef\r\n", {std::string(39, 'A') + "-", "ABCDEF"}},
+      {u"ab " + forty + u"bc de\r\n", {"AB", std::string(39, 'A') + "-", "ABC DE"}},
+      {std::u16string(100, u'k') + u"\r\n",
+       {std::string(39, 'K') + "-", std::string(39, 'K') + "-", std::string(22, 'K')}},
+      // No line begins with a comma or a full stop: the break comes before the letter ahead.
+      {std::u16string(38, u'k') + u"l,m\r\n", {std::string(38, 'K') + "-", "L1M"}},
+      {std::u16string(38, u'k') + u"l.\u00A0\r\n", {std::string(38, 'K') + "-", "L' "}},
       // A word at the break goes to the next line whole; the space gives way.
       {std::u16string(38, u'a') + u" bc\r\n", {std::string(38, 'A'), "BC"}},
       {std::u16string(37, u'a') + u" bc\r\n", {std::string(37, 'A') + " BC"}},
@@ -100,16 +126,45 @@ TEST(BrfLayoutTest, LinesBrokenAtSpaces) {
   }
 }
 
+// A header word longer than a line (a web address) at the widths of small embossers: every line
+// but its last ends with the hyphen cell, none is longer than the width or begins with a comma or
+// full stop, and the lines joined again are the word.
+TEST(BrfLayoutTest, ALongWordBreaksWithAHyphenCell) {
+  const std::u16string event =
+      u"Rated Blitz game, https://lichess.org/study/Xy12AbCd/Ef34GhIj, 2023";
+  const std::vector<std::string> whole = Lines(event + u"\r\n", 200);
+  ASSERT_EQ(whole.size(), 1u);
+  for (const std::size_t width : {20, 32}) {
+    SCOPED_TRACE(width);
+    const std::vector<std::string> lines = Lines(event + u"\r\n", width);
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::string& line = lines[i];
+      EXPECT_LE(line.size(), width);
+      ASSERT_FALSE(line.empty());
+      EXPECT_NE(line.front(), '1');   // a comma
+      EXPECT_NE(line.front(), '\'');  // a full stop
+      if (!joined.empty() && joined.back() == '-') {
+        joined.pop_back();  // the hyphen cell of a broken word: the text holds no hyphen
+      } else if (!joined.empty()) {
+        joined += ' ';
+      }
+      joined += line;
+    }
+    EXPECT_EQ(joined, whole.front());
+  }
+}
+
 // A move number keeps the half-move behind it on its line, and the opening sign of the move line
 // its first number and move. Lines of 20 cells; "{$" is "(." in BRF, "," ";" ":" "/" the digits
-// 1 to 4; the digits of the result are the letters' cells with dot 6 ("1" is "*").
+// 1 to 4; the result is German Basisschrift, its digits the number sign and a letter's cell.
 TEST(BrfLayoutTest, AMoveNumberStaysWithItsHalfMove) {
   const struct {
     std::u16string moves;
     std::vector<std::string> lines;
   } cases[] = {
       // The number 2 would fit at the end of the first line; it goes with its move.
-      {u"{$, eeeeeee/ eee? ; sf: sc+_} 1-0", {"(.1 EEEEEEE4 EEE5", "2 SF3 SC6_) *-+"}},
+      {u"{$, eeeeeee/ eee? ; sf: sc+_} 1-0", {"(.1 EEEEEEE4 EEE5", "2 SF3 SC6_) #A-#J"}},
       // Black's move at the edge goes alone, as any word.
       {u"{$, e/ e? ; sfffff: scccc+_}", {"(.1 E4 E5 2 SFFFFF3", "SCCCC6_)"}},
       // The opening sign apart from its first number (pair numbers from 10 on) stays with it.
@@ -117,8 +172,8 @@ TEST(BrfLayoutTest, AMoveNumberStaysWithItsHalfMove) {
       // "..." for white's move in a game that began with black's.
       {u"{$, eeeeeee/ e? ; ... sc+", {"(.1 EEEEEEE4 E5", "2 ''' SC6"}},
       {u"{$,/ ... scccccccccccccccc", {"(.14 '''", "SCCCCCCCCCCCCCCCC"}},
-      // A number and a move that are longer than a line together are cut as one word.
-      {u"{$, " + std::u16string(20, u'a'), {"(.1 AAAAAAAAAAAAAAAA", "AAAA"}},
+      // A number and a move that are longer than a line together are broken as one word.
+      {u"{$, " + std::u16string(20, u'a'), {"(.1 AAAAAAAAAAAAAAA-", "AAAAA"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.moves.begin(), c.moves.end()));
@@ -157,7 +212,7 @@ TEST(BrfEncoderTest, HeaderCharactersTakeTheirCellsOnPaper) {
 
 /// A game of a players line, an event line and a move line of `pairs` pairs "e/ e?".
 std::u16string Game(char16_t letter, int pairs = 1) {
-  std::u16string text = std::u16string(1, letter) + u" (0) - b (0)\r\nturnier\r\n{$";
+  std::u16string text = std::u16string(1, letter) + u" - b\r\nturnier\r\n{$";
   for (int pair = 0; pair < pairs; ++pair) text += pair == 0 ? u", e/ e?" : u" , e/ e?";
   return text + u"_} 1-0\r\n";
 }
@@ -179,7 +234,7 @@ TEST(BrfLayoutTest, EveryPageBeginsWithItsNumber) {
   } cases[] = {{1, "#A"}, {9, "#I"}, {10, "#AJ"}, {25, "#BE"}, {100, "#AJJ"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
-    EXPECT_EQ(pages[c.page - 1].front(), FirstLine("W 8+0 - B 8+0", c.number, 20));
+    EXPECT_EQ(pages[c.page - 1].front(), FirstLine("W ,- B", c.number, 20));
   }
   for (const std::vector<std::string>& page : pages) {
     EXPECT_LE(page.size(), 10u);
@@ -189,8 +244,8 @@ TEST(BrfLayoutTest, EveryPageBeginsWithItsNumber) {
 }
 
 TEST(BrfLayoutTest, AGameBeginsOnTheNextPageWhereItsStartDoesNotFit) {
-  const std::string first_page_start = FirstLine("A 8+0 - B 8+0", "#A", 40);
-  const std::vector<std::string> game = {"TURNIER", "(.1 E4 E5_) *-+"};
+  const std::string first_page_start = FirstLine("A ,- B", "#A", 40);
+  const std::vector<std::string> game = {"TURNIER", "(.1 E4 E5_) #A-#J"};
   struct Case {
     std::size_t page_lines;
     Pages pages;
@@ -199,19 +254,18 @@ TEST(BrfLayoutTest, AGameBeginsOnTheNextPageWhereItsStartDoesNotFit) {
       // Eleven lines: the third game ends the first page; the empty line that would begin the
       // second is dropped.
       {11,
-       {{first_page_start, game[0], game[1], "", "B 8+0 - B 8+0", game[0], game[1], "",
-         "C 8+0 - B 8+0", game[0], game[1]},
-        {FirstLine("D 8+0 - B 8+0", "#B", 40), game[0], game[1]}}},
+       {{first_page_start, game[0], game[1], "", "B ,- B", game[0], game[1], "", "C ,- B", game[0],
+         game[1]},
+        {FirstLine("D ,- B", "#B", 40), game[0], game[1]}}},
       // Ten lines: the third game's header would stand at the bottom and its moves on the next
       // page; it begins the next page, without the empty line before it.
       {10,
-       {{first_page_start, game[0], game[1], "", "B 8+0 - B 8+0", game[0], game[1]},
-        {FirstLine("C 8+0 - B 8+0", "#B", 40), game[0], game[1], "", "D 8+0 - B 8+0", game[0],
-         game[1]}}},
+       {{first_page_start, game[0], game[1], "", "B ,- B", game[0], game[1]},
+        {FirstLine("C ,- B", "#B", 40), game[0], game[1], "", "D ,- B", game[0], game[1]}}},
       // No pages: no numbers, no form feeds, every empty line between games.
       {0,
-       {{"A 8+0 - B 8+0", game[0], game[1], "", "B 8+0 - B 8+0", game[0], game[1], "",
-         "C 8+0 - B 8+0", game[0], game[1], "", "D 8+0 - B 8+0", game[0], game[1]}}},
+       {{"A ,- B", game[0], game[1], "", "B ,- B", game[0], game[1], "", "C ,- B", game[0], game[1],
+         "", "D ,- B", game[0], game[1]}}},
   };
   const std::vector<std::u16string> games = {Game(u'a'), Game(u'b'), Game(u'c'), Game(u'd')};
   for (const Case& c : cases) {
@@ -243,6 +297,49 @@ TEST(BrfLayoutTest, PiecesOfAnySizeGiveTheSamePages) {
       EXPECT_EQ(Brf(games, size, piece), whole);
     }
   }
+}
+
+game::GameRecord GameOf(std::u16string white, std::u16string black) {
+  game::GameRecord game;
+  game.white_name = std::move(white);
+  game.black_name = std::move(black);
+  game.white_elo = u"2107";
+  game.black_elo = u"0";
+  game.eco = u"C50";
+  game.event = u"Open";
+  game.site = u"K\u00F6ln";
+  game.round = u"5.1";
+  game.date = u"1989";
+  game.result = u"1-0";
+  game.moves = testing::Moves({{u"e/", u"e?"}});
+  return game;
+}
+
+// The default form writes letters with combining marks as the composed letter, as the Braille
+// forms read them: "u" U+0308 is "ü" in the code page, also where a piece ends behind the "u".
+TEST(GameEncoderTest, TheDefaultFormComposesLettersWithMarks) {
+  for (const std::uint32_t code_page : {platform::kCodePage1252, platform::kCodePageUtf8}) {
+    SCOPED_TRACE(code_page);
+    GameEncoder composed(OutputForm::kAsciiBraille, code_page);
+    composed.Add(GameOf(u"M\u00FCller", u"\u00D6zt\u00FCrk"));
+    GameEncoder decomposed(OutputForm::kAsciiBraille, code_page);
+    decomposed.Add(GameOf(u"Mu\u0308ller", u"O\u0308ztu\u0308rk"));
+    EXPECT_EQ(decomposed.Bytes(), composed.Bytes());
+  }
+}
+
+// In BRF the header lines and the result are German Basisschrift, the moves the notation's cells.
+TEST(GameEncoderTest, BrfWritesTheHeaderInBasisschriftAndTheMovesInNotation) {
+  GameEncoder encoder(OutputForm::kBrf, platform::kCodePageUtf8);
+  encoder.Add(GameOf(u"J\u00F6rg", u"\"\u00C9va\""));
+  BrfLayout layout({80, 0});
+  std::string out;
+  layout.Add(encoder.Bytes(), out);
+  layout.Finish(out);
+  EXPECT_EQ(out,
+            "J[RG 7#BAJG,7 ,- 8@EVA0 7#J,7 ,7C#EJ,,7\r\n"
+            "OPEN1 K[LN 7#E'A,71 #AIHI\r\n"
+            "(.1 E4 E5_) #A-#J\r\n");
 }
 
 }  // namespace

@@ -22,6 +22,12 @@ char32_t ComposedOf(char32_t first, char32_t second);
 /// then, and a line end passes everything held.
 class ComposedCharacters {
  public:
+  /// Calls `emit(c)` for what is held back: the text so far ends here.
+  template <typename Emit>
+  void Flush(Emit emit) {
+    Release(emit);
+  }
+
   /// Calls `emit(c)` for each composed character of `text` that is settled, CR and LF included.
   template <typename Emit>
   void Add(std::u16string_view text, Emit emit) {

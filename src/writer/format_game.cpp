@@ -12,7 +12,8 @@ namespace {
 constexpr std::u16string_view kLineEnd = u"\r\n";
 constexpr std::u16string_view kWhite = u"Wei\u00DF";
 constexpr std::u16string_view kBlack = u"Schwarz";
-constexpr std::u16string_view kToMove = u" am Zug";
+constexpr std::u16string_view kWhiteToMove = u"Wei\u00DF am Zug";
+constexpr std::u16string_view kBlackToMove = u"Schwarz am Zug";
 
 /// Copies a short text with one fixed-size move where both sides have game::kSpareRoom characters
 /// to spare behind it (a half-move of a move list, into the room of the move line).
@@ -25,9 +26,8 @@ char16_t* CopyHalfMove(std::u16string_view text, char16_t* out) {
   return out + text.size();
 }
 
-/// Appends "{$, e/ e? ; sf: sc+_} " for the pairs of a game: each pair's number in Braille
-/// digit signs, its half-moves, and single spaces between; handed on in pieces as FormatGame
-/// says.
+}  // namespace
+
 void AppendMoveLine(const game::MoveList& moves, std::u16string& out, std::size_t piece,
                     const std::function<void(std::u16string_view)>& hand_on) {
   // `out` is written in place up to `used`; its size is the room, with game::kSpareRoom
@@ -91,32 +91,43 @@ void AppendMoveLine(const game::MoveList& moves, std::u16string& out, std::size_
   out.resize(used);
 }
 
-}  // namespace
-
-void FormatGame(const game::GameRecord& game, std::u16string& out, std::size_t piece,
-                const std::function<void(std::u16string_view)>& hand_on) {
+void AppendPlayersLine(const game::GameRecord& game, std::u16string& out) {
   out.append(game.white_name).append(u" (").append(game.white_elo).append(u") - ");
   out.append(game.black_name).append(u" (").append(game.black_elo).append(u")");
   if (!game.eco.empty()) out.append(u" [").append(game.eco).append(u"]");
-  out.append(kLineEnd);
+}
 
+void AppendEventLine(const game::GameRecord& game, std::u16string& out) {
   out.append(game.event);
   if (!game.site.empty()) out.append(u", ").append(game.site);
   if (!game.round.empty()) out.append(u" (").append(game.round).append(u")");
   if (!game.date.empty()) out.append(u", ").append(game.date);
-  out.append(kLineEnd);
+}
 
-  const game::StartingPosition& position = game.position;
-  if (position.shown) {
-    // "Weiß kb+ th, Schwarz ka( Weiß am Zug": the words, and each side's pieces behind its name.
-    out.append(kWhite);
-    if (!position.white.empty()) out.append(u" ").append(position.white);
-    out.append(u" ").append(kBlack);
-    if (!position.black.empty()) out.append(u" ").append(position.black);
-    out.append(u" ").append(position.black_to_move ? kBlack : kWhite).append(kToMove);
+std::array<PositionPart, 5> PositionLineParts(const game::StartingPosition& position) {
+  return {{{kWhite, true},
+           {position.white, false},
+           {kBlack, true},
+           {position.black, false},
+           {position.black_to_move ? kBlackToMove : kWhiteToMove, true}}};
+}
+
+void FormatGame(const game::GameRecord& game, std::u16string& out, std::size_t piece,
+                const std::function<void(std::u16string_view)>& hand_on) {
+  AppendPlayersLine(game, out);
+  out.append(kLineEnd);
+  AppendEventLine(game, out);
+  out.append(kLineEnd);
+  if (game.position.shown) {
+    bool first = true;
+    for (const PositionPart& part : PositionLineParts(game.position)) {
+      if (part.text.empty()) continue;
+      if (!first) out.push_back(u' ');
+      out.append(part.text);
+      first = false;
+    }
     out.append(kLineEnd);
   }
-
   // A position with no move is a task of its own: it has no move line.
   if (game.moves.empty()) return;
   AppendMoveLine(game.moves, out, piece, hand_on);

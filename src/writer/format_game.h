@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -9,8 +10,33 @@
 
 namespace pgn2dots::writer {
 
+/// Appends the players line of a game, without a line end:
+/// "Spieler A (2100) - Spieler B (1950) [C44]".
+void AppendPlayersLine(const game::GameRecord& game, std::u16string& out);
+
+/// Appends the event line of a game, without a line end: "Vereinsturnier, Musterstadt (3), 2019".
+void AppendEventLine(const game::GameRecord& game, std::u16string& out);
+
+/// Appends the move line of a game without its result: "{$, e/ e? ; sf: sc+_} ", each pair's
+/// number in Braille digit signs, its half-moves, and single spaces between; handed on in pieces
+/// as FormatGame says.
+void AppendMoveLine(const game::MoveList& moves, std::u16string& out, std::size_t piece,
+                    const std::function<void(std::u16string_view)>& hand_on);
+
+/// A part of the position line: a word of header text ("Weiß", "Schwarz", "Weiß am Zug") or a
+/// side's pieces in the notation ("kb+ th,"; empty when the side has none).
+struct PositionPart {
+  std::u16string_view text;
+  bool is_header;
+};
+
+/// The parts of a game's position line in order, a blank to go between each two that are not
+/// empty: "Weiß", the white pieces, "Schwarz", the black pieces, "Weiß am Zug" or
+/// "Schwarz am Zug".
+std::array<PositionPart, 5> PositionLineParts(const game::StartingPosition& position);
+
 /// Appends the lines of a game, each followed by CR LF: players, event, the position it starts
-/// from when it shows one, and moves when it has any.
+/// from when it shows one, and moves (with the result) when it has any.
 /// "Spieler A (2100) - Spieler B (1950) [C44]", "Vereinsturnier, Musterstadt (3), 2019",
 /// "Weiß kg, td, f; g; h; Schwarz kg( f= g= h= Schwarz am Zug", "{$, e/ e? ; sf: sc+_} 1-0".
 ///

@@ -16,13 +16,45 @@ constexpr std::size_t kKeptTextUnits = 1 << 16;
 
 void GameEncoder::Add(const game::GameRecord& game) {
   text_.clear();
+  const auto hand_on = [this](std::u16string_view piece) { Encode(piece); };
   if (form_ == OutputForm::kBrf) {
+    // The header texts in Basisschrift, the moves in the notation's cells.
     brf_.StartGame(bytes_);
-  } else if (has_games_) {
-    text_.append(u"\r\n");
+    AppendPlayersLine(game, text_);
+    brf_.AddHeaderText(text_, bytes_);
+    brf_.EndLine(bytes_);
+    text_.clear();
+    AppendEventLine(game, text_);
+    brf_.AddHeaderText(text_, bytes_);
+    brf_.EndLine(bytes_);
+    text_.clear();
+    if (game.position.shown) {
+      // The words in Basisschrift, the pieces in the notation's cells: the line breaks between
+      // pieces, never inside one.
+      bool first = true;
+      for (const PositionPart& part : PositionLineParts(game.position)) {
+        if (part.text.empty()) continue;
+        if (!first) brf_.AddNotation(u" ", bytes_);
+        if (part.is_header) {
+          brf_.AddHeaderText(part.text, bytes_);
+        } else {
+          brf_.AddNotation(part.text, bytes_);
+        }
+        first = false;
+      }
+      brf_.EndLine(bytes_);
+    }
+    has_games_ = true;
+    if (game.moves.empty()) return;
+    AppendMoveLine(game.moves, text_, kEncodePiece, hand_on);
+    Encode(text_);
+    brf_.AddHeaderText(game.result, bytes_);
+    brf_.EndLine(bytes_);
+    return;
   }
+  if (has_games_) text_.append(u"\r\n");
   has_games_ = true;
-  FormatGame(game, text_, kEncodePiece, [this](std::u16string_view piece) { Encode(piece); });
+  FormatGame(game, text_, kEncodePiece, hand_on);
   Encode(text_);
 }
 
@@ -31,6 +63,7 @@ void GameEncoder::Clear() {
   bytes_.clear();
   // What a giant game took is not kept for the next run.
   if (text_.capacity() > kKeptTextUnits) std::u16string().swap(text_);
+  if (composed_.capacity() > kKeptTextUnits) std::u16string().swap(composed_);
   if (bytes_.capacity() > kEncodePiece) std::string().swap(bytes_);
 }
 
@@ -40,13 +73,23 @@ void GameEncoder::Encode(std::u16string_view text) {
     if (piece < text.size() && text[piece - 1] >= 0xD800 && text[piece - 1] <= 0xDBFF) --piece;
     switch (form_) {
       case OutputForm::kAsciiBraille:
-        platform::AppendEncodedText(code_page_, text.substr(0, piece), bytes_);
+        // Letters with combining marks composed, as the Braille forms read them.
+        composed_.clear();
+        ascii_characters_.Add(text.substr(0, piece), [this](char32_t c) {
+          if (c > 0xFFFF) {
+            composed_.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            composed_.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+          } else {
+            composed_.push_back(static_cast<char16_t>(c));
+          }
+        });
+        platform::AppendEncodedText(code_page_, composed_, bytes_);
         break;
       case OutputForm::kUnicodeBraille:
         unicode_braille_.Add(text.substr(0, piece), bytes_);
         break;
       case OutputForm::kBrf:
-        brf_.Add(text.substr(0, piece), bytes_);
+        brf_.AddNotation(text.substr(0, piece), bytes_);
         break;
     }
     text.remove_prefix(piece);

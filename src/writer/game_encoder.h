@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/game_record.h"
+#include "writer/composed_characters.h"
 #include "writer/output_form.h"
 
 namespace pgn2dots::writer {
@@ -33,6 +34,8 @@ class GameEncoder final : public game::GameSink {
 
   const OutputForm form_;
   const std::uint32_t code_page_;
+  ComposedCharacters ascii_characters_;
+  std::u16string composed_;  // a piece of ASCII Braille text, composed
   UnicodeBrailleEncoder unicode_braille_;
   BrfEncoder brf_;
   bool has_games_ = false;

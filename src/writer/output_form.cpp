@@ -1,6 +1,7 @@
 #include "writer/output_form.h"
 
 #include "support/braille_digits.h"
+#include "writer/basisschrift.h"
 #include "writer/braille_cells.h"
 
 namespace pgn2dots::writer {
@@ -9,6 +10,16 @@ namespace {
 
 /// Blank cells at least between the text of a page's first line and the page number.
 constexpr std::size_t kPageNumberGap = 3;
+
+/// The cell that ends a line inside a word broken over two lines: dots 3-6 in BRF.
+constexpr char kHyphen = '-';
+
+/// The BRF characters of the cells that close a word in German Basisschrift: comma, full stop,
+/// semicolon, colon, question and exclamation mark. No line begins with one.
+bool ClosesWord(char c) {
+  constexpr std::string_view kClosing = "1'2356";
+  return kClosing.find(c) != std::string_view::npos;
+}
 
 /// A page number as a Braille number in BRF: the number sign and the digits as the letters a to
 /// j ("#A" for 1, "#AJ" for 10).
@@ -40,8 +51,30 @@ void UnicodeBrailleEncoder::Add(std::u16string_view text, std::string& out) {
   });
 }
 
-void BrfEncoder::Add(std::u16string_view text, std::string& out) {
+void BrfEncoder::AddNotation(std::u16string_view text, std::string& out) {
   characters_.Add(text, [this, &out](char32_t c) { AddCharacter(c, out); });
+}
+
+void BrfEncoder::AddHeaderText(std::u16string_view text, std::string& out) {
+  // The notation before it is complete.
+  characters_.Flush([this, &out](char32_t c) { AddCharacter(c, out); });
+  header_.clear();
+  characters_.Add(text, [this](char32_t c) { header_.push_back(c); });
+  characters_.Flush([this](char32_t c) { header_.push_back(c); });
+  cells_.clear();
+  AppendBasisschrift(header_, cells_);
+  for (const BrailleCell cell : cells_) {
+    if (cell == kBreakingBlank) {
+      out.push_back(' ');
+    } else {
+      const char brf = BrfChar(cell);
+      // A blank cell that is no space (a no-break space) never breaks a line.
+      out.push_back(brf == ' ' ? brf_marks::kFixedBlank : brf);
+    }
+  }
+  line_characters_ += header_.size();
+  word_characters_ = 0;
+  word_is_number_ = false;
 }
 
 void BrfEncoder::AddCharacter(char32_t c, std::string& out) {
@@ -176,8 +209,15 @@ void BrfLayout::BreakBeforeWord() {
   if (!line_.empty()) EndLine();
   spaces_ = 0;
   while (word_.size() > LineCells()) {
-    line_.assign(word_, 0, LineCells());
-    word_.erase(0, line_.size());
+    std::size_t cut = LineCells();
+    if (cut > 2) {
+      // The hyphen takes the last cell; what follows the cut begins with no closing mark.
+      cut -= 1;
+      while (cut > 1 && ClosesWord(word_[cut])) --cut;
+    }
+    line_.assign(word_, 0, cut);
+    if (cut < LineCells()) line_.push_back(kHyphen);
+    word_.erase(0, cut);
     EndLine();
   }
 }

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "writer/braille_cells.h"
 #include "writer/composed_characters.h"
 
 namespace pgn2dots::writer {
@@ -63,21 +65,32 @@ inline constexpr char kMoveLine = '\x1F';
 inline constexpr char kFixedBlank = '\x1A';
 }  // namespace brf_marks
 
-/// Encodes the text of games (lines ended by CR LF) as BRF characters, line by line, unbroken:
-/// each character as its BRF cells (BrfCellsOf), letters with combining marks composed first.
-/// Marks where a game begins, which line holds its moves, and the blanks that must not break a
-/// line: behind a move number (Braille digit signs only) and behind the opening sign "{$" when a
-/// number follows apart. Text may come in pieces.
+/// Encodes the text of games as BRF characters, line by line, unbroken: notation as the cells of
+/// each character (BrfCellsOf), header text as German Basisschrift writes it whole
+/// (AppendBasisschrift); letters with combining marks composed first. A line may mix both: the
+/// words of a header text and notation words, each added in its turn. Marks where a game begins,
+/// which line holds its moves, and the blanks that must not break a line: behind a move number
+/// (Braille digit signs only) and behind the opening sign "{$" when a number follows apart.
 class BrfEncoder {
  public:
   /// Marks the start of a game.
   void StartGame(std::string& out) const { out.push_back(brf_marks::kGameStart); }
-  void Add(std::u16string_view text, std::string& out);
+  /// Adds notation (the move line: "{$, e/ e? ; sf: sc+_} "): each character as its cells. It may
+  /// come in pieces, and hold line ends (CR LF).
+  void AddNotation(std::u16string_view text, std::string& out);
+  /// Adds a header text, translated as a whole by German Basisschrift; a blank in it is a place
+  /// to break the line. The text holds no line end, and a mark of the table that stands at its
+  /// edge is translated as if a blank stood beside it.
+  void AddHeaderText(std::u16string_view text, std::string& out);
+  /// Ends the line.
+  void EndLine(std::string& out) { AddNotation(u"\r\n", out); }
 
  private:
   void AddCharacter(char32_t c, std::string& out);
 
   ComposedCharacters characters_;
+  std::u32string header_;            // the header text being translated, composed
+  std::vector<BrailleCell> cells_;   // its cells
   std::size_t line_characters_ = 0;  // characters of the line so far
   bool move_line_ = false;           // the line began with "{$"
   bool opening_sign_ = false;        // the line began with "{"
@@ -86,7 +99,9 @@ class BrfEncoder {
 };
 
 /// Lays out what BrfEncoder made in lines and pages of the given size, in the order of the
-/// output: lines broken at blanks, never at a fixed one, a word longer than a line cut; a form
+/// output: lines broken at blanks, never at a fixed one; a word longer than a line broken with a
+/// hyphen cell (dots 3-6) at the line's end, never before a comma, full stop or other closing
+/// punctuation, so that no line begins with one; a form
 /// feed between pages; the first line of each page ends with its number ("#A", "#AJ" for 10),
 /// right-aligned behind at least three blank cells. The empty line between two games is dropped
 /// where it would begin a page, and a game whose header lines and first line of moves do not fit
@@ -108,10 +123,10 @@ class BrfLayout {
   bool LineBeginsPage() const;
   /// The word read so far goes on the line, or starts the next one.
   void PlaceWord();
-  /// Cuts a word longer than a line into lines of its own, once it is known to be one.
+  /// Breaks a word longer than a line into lines of its own, once it is known to be one.
   void CutLongWord();
   /// Ends the line before the word, drops the spaces before it, and fills whole lines with the
-  /// word while it is longer than a line.
+  /// word, each ended by a hyphen cell, while it is longer than a line.
   void BreakBeforeWord();
   void EndLine();
   void StartGame();

@@ -2,12 +2,48 @@
 // character of every cell ("brf CC XX", the character's code in hex) and the BRF cells of every
 // BMP character ("paper XXXX CC CC ...", none for a character without cells), for
 // check_against_liblouis.py.
+//
+// With --header: reads header texts from standard input, one a line as the hex code points of
+// its characters, and prints each as BRF in German Basisschrift (AppendBasisschrift).
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
+#include "writer/basisschrift.h"
 #include "writer/braille_cells.h"
 
-int main() {
+namespace {
+
+int PrintHeaderTexts() {
+  using pgn2dots::writer::BrailleCell;
+  char line[1 << 16];
+  while (std::fgets(line, sizeof line, stdin) != nullptr) {
+    std::u32string text;
+    for (char* at = line; *at != '\0' && *at != '\n';) {
+      char* end = nullptr;
+      text.push_back(static_cast<char32_t>(std::strtoul(at, &end, 16)));
+      if (end == at) return 1;
+      at = end;
+      while (*at == ' ') ++at;
+    }
+    std::vector<BrailleCell> cells;
+    pgn2dots::writer::AppendBasisschrift(text, cells);
+    for (const BrailleCell cell : cells) {
+      std::putchar(cell == pgn2dots::writer::kBreakingBlank ? ' '
+                                                            : pgn2dots::writer::BrfChar(cell));
+    }
+    std::putchar('\n');
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--header") == 0) return PrintHeaderTexts();
   using pgn2dots::writer::BrailleCell;
   using pgn2dots::writer::BrfCellsOf;
   using pgn2dots::writer::BrfChar;

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Compares the program's Braille cells and BRF characters with liblouis.
 
-    check_against_liblouis.py --helper PATH/TO/braille_cells_dump [--generator PATH]
+    check_against_liblouis.py --helper PATH/TO/braille_cells_dump [--header-texts FILE]
+                              [--pgn FILE ...]
+    check_against_liblouis.py --generator tools/braille_tables/generate.py [--tables DIR]
+                              [--unicode DIR]
 
 The helper (cell_dump.cpp) prints what CellOf and BrfChar give. For every character the output
 can hold (the printable Windows-1252 characters and the letters of Latin Extended-A, Greek and
@@ -14,12 +17,13 @@ Cyrillic, which occur in names) liblouis tells the expected cell:
 The BRF character of each cell's dots 1-6 comes from en-us-brf.dis. The BRF cells of each character
 (for paper): its 6-dot cell as above, else what the forward translation with de-g0.utb (German
 Basisschrift) gives for it on its own, else (the translation is liblouis's escape '\\xhhhh') the
-cell of "?". With --generator,
-the committed table sources must also be what the generator writes from the installed tables and
+cell of "?". Each header text (of the file and the tag values of the PGN files) is written as
+lou_translate --forward en-us-brf.dis,de-g0.utb writes it. With --generator, the check is another:
+the committed table sources must be what the generator writes from the installed tables and
 Unicode data.
 
-Exit status: 0 when everything matches, 1 with a list of differences, 77 (skip) without
-lou_translate.
+Exit status: 0 when everything matches, 1 with a list of differences, 77 (skip) when an input is
+missing (lou_translate, a liblouis table, for the generator the Unicode data), naming each.
 """
 
 import argparse
@@ -142,11 +146,70 @@ def read_helper(helper):
     return cells, brf, paper
 
 
-def check_generated(generator, louis_tables):
+HEADER_BRF = "en-us-brf.dis,de-g0.utb"
+TAG = re.compile(r'^\[(\w+)\s+"(.*)"\]\s*$')
+
+
+def header_texts(fixture, pgn_files):
+    """The header texts of the fixture, and the tag values of the PGN files with a players line
+    and an event line made of them."""
+    texts = []
+    with open(fixture, encoding="utf-8") as file:
+        texts += [line.rstrip("\n") for line in file if not line.startswith("#") and line.strip()]
+    for name in pgn_files:
+        with open(name, "rb") as file:
+            data = file.read()
+        try:
+            text = data.decode("utf-8-sig")
+        except UnicodeDecodeError:
+            text = data.decode("cp1252", "replace")
+        tags = {}
+        for line in text.splitlines():
+            match = TAG.match(line.strip())
+            if match:
+                tags[match.group(1)] = match.group(2)
+                texts.append(match.group(2))
+            elif tags:
+                texts.append(f"{tags.get('White', 'Kein')} ({tags.get('WhiteElo', '')}) - "
+                             f"{tags.get('Black', 'Kein')} ({tags.get('BlackElo', '')})")
+                texts.append(f"{tags.get('Event', 'Kein')}, {tags.get('Site', '')} "
+                             f"({tags.get('Round', '')}), {tags.get('Date', '')}")
+                tags = {}
+    return [t for t in dict.fromkeys(texts) if t and "\\" not in t]
+
+
+def check_header_texts(louis, helper, texts):
+    """Differences between the program's Basisschrift and lou_translate's for each whole text.
+    A text with a character liblouis does not know is left out: liblouis writes its escape, which
+    BRF cannot show (the program writes the cell of "?")."""
+    try:
+        expected = louis.run("--forward", HEADER_BRF, texts)
+    except RuntimeError:
+        expected = []
+        for text in texts:
+            try:
+                expected += louis.run("--forward", HEADER_BRF, [text])
+            except RuntimeError:
+                expected.append(None)
+    hex_lines = "".join(" ".join(f"{ord(c):X}" for c in text) + "\n" for text in texts)
+    result = subprocess.run([helper, "--header"], input=hex_lines, capture_output=True, text=True,
+                            check=True)
+    got = result.stdout.split("\n")
+    problems, checked = [], 0
+    for text, want, have in zip(texts, expected, got):
+        if want is None:
+            continue
+        checked += 1
+        if have != want:
+            problems.append(f"{text!r}: the program writes {have!r}, liblouis {want!r}")
+    return problems, checked
+
+
+def check_generated(generator, louis_tables, unicode_dir):
     """Differences between the committed table source and a fresh run of the generator."""
     sources = os.path.join(os.path.dirname(os.path.abspath(generator)), "..", "..", "src",
                            "writer")
-    names = ["braille_tables.cpp", "composition_tables.cpp"]
+    names = ["braille_tables.cpp", "composition_tables.cpp", "basisschrift_tables.cpp"]
     committed = {}
     for name in names:
         with open(os.path.join(sources, name), encoding="utf-8") as file:
@@ -158,7 +221,9 @@ def check_generated(generator, louis_tables):
     with tempfile.TemporaryDirectory() as directory:
         arguments = [sys.executable, generator, "--version", version.group(1),
                      "--output", os.path.join(directory, names[0]),
-                     "--composition-output", os.path.join(directory, names[1])]
+                     "--composition-output", os.path.join(directory, names[1]),
+                     "--basisschrift-output", os.path.join(directory, names[2]),
+                     "--unicode", unicode_dir]
         if louis_tables:
             arguments += ["--tables", louis_tables]
         result = subprocess.run(arguments, capture_output=True, text=True, check=False)
@@ -172,16 +237,57 @@ def check_generated(generator, louis_tables):
     return problems
 
 
+def missing_inputs(args):
+    """What the check needs and does not find, each with the Debian package that brings it."""
+    if not args.lou_translate:
+        return ["lou_translate (Debian: liblouis-bin)"]
+    missing = []
+    if args.generator:
+        tables = args.tables or "/usr/share/liblouis/tables"
+        for name in ("de-eurobrl6.dis", "de-de-comp8.ctb", "en-us-brf.dis", "de-g0.utb",
+                     "unicode.dis"):
+            if not os.path.isfile(os.path.join(tables, name)):
+                missing.append(f"{os.path.join(tables, name)} (Debian: liblouis-data)")
+        for name in ("UnicodeData.txt", "DerivedNormalizationProps.txt"):
+            if not os.path.isfile(os.path.join(args.unicode, name)):
+                missing.append(f"{os.path.join(args.unicode, name)} (Debian: unicode-data)")
+        return missing
+    for tables in (EUROBRAILLE_6, COMPUTER_8, BRF, BASISSCHRIFT, HEADER_BRF):
+        result = subprocess.run([args.lou_translate, "--forward", tables], input=b"a\n",
+                                capture_output=True, check=False)
+        # lou_translate ends with 0 also where it cannot find a table: it then writes nothing.
+        if result.returncode != 0 or not result.stdout.strip():
+            missing.append(f"the liblouis tables {tables} (Debian: liblouis-data)")
+    return missing
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--helper", required=True, help="the built cell_dump.cpp")
-    parser.add_argument("--generator", help="tools/braille_tables/generate.py")
+    parser.add_argument("--helper", help="the built cell_dump.cpp")
+    parser.add_argument("--generator", help="tools/braille_tables/generate.py: compare the "
+                        "committed table sources with what it writes, and nothing else")
     parser.add_argument("--tables", help="the liblouis table directory, for the generator")
+    parser.add_argument("--unicode", default="/usr/share/unicode",
+                        help="the folder of the Unicode data, for the generator")
     parser.add_argument("--lou-translate", default=shutil.which("lou_translate"))
+    parser.add_argument("--header-texts", help="a file of header texts, one a line")
+    parser.add_argument("--pgn", nargs="*", default=[], help="PGN files whose tag values are "
+                        "header texts too")
     args = parser.parse_args()
-    if not args.lou_translate:
-        print("lou_translate is missing (Debian: liblouis-bin); skipped")
+    missing = missing_inputs(args)
+    if missing:
+        print("skipped; missing: " + "; ".join(missing))
         return SKIP
+
+    if args.generator:
+        problems = check_generated(args.generator, args.tables, args.unicode)
+        for problem in problems:
+            print(problem)
+        if not problems:
+            print("the committed table sources are what generate.py writes")
+        return 1 if problems else 0
+    if not args.helper:
+        parser.error("--helper is needed")
 
     louis = Louis(args.lou_translate)
     chars = characters_to_check()
@@ -212,8 +318,11 @@ def main():
             problems.append(f"BRF of dots {dots(cell)}: BrfChar gives {got!r}, en-us-brf.dis "
                             f"{want!r}")
 
-    if args.generator:
-        problems += check_generated(args.generator, args.tables)
+    header_checked = 0
+    if args.header_texts:
+        header_problems, header_checked = check_header_texts(
+            louis, args.helper, header_texts(args.header_texts, args.pgn))
+        problems += header_problems
 
     if problems:
         print(f"{len(problems)} differences from liblouis:")
@@ -223,7 +332,8 @@ def main():
     rules = [rule for _, rule in expected.values()]
     print(f"{len(expected)} characters match liblouis ({rules.count('de-eurobrl6.dis')} 6-dot, "
           f"{rules.count('de-de-comp8.ctb')} 8-dot, {rules.count('unknown')} unknown); "
-          f"the BRF characters of all 256 cells match en-us-brf.dis")
+          f"the BRF characters of all 256 cells match en-us-brf.dis; {header_checked} header "
+          f"texts match {HEADER_BRF}")
     return 0
 
 

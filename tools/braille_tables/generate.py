@@ -2,10 +2,12 @@
 """Writes src/writer/braille_tables.cpp: the Braille cell of each character, the BRF cells of each
 character and the BRF character of each cell, read from the liblouis tables; and
 src/writer/composition_tables.cpp: the pairs that compose into one character, from the Unicode
-data.
+data; and src/writer/basisschrift_tables.cpp: German Basisschrift for the header lines of BRF
+(basisschrift.py).
 
     tools/braille_tables/generate.py [--tables DIR] [--version VERSION] [--output FILE]
                                      [--unicode DIR] [--composition-output FILE]
+                                     [--basisschrift-output FILE]
 
 The cell of a character:
   1. a character of the German Eurobraille 6-dot display table (de-eurobrl6.dis) gets that cell;
@@ -37,6 +39,8 @@ import os
 import re
 import subprocess
 import sys
+
+import basisschrift
 
 EUROBRAILLE_6 = "de-eurobrl6.dis"
 COMPUTER_8 = "de-de-comp8.ctb"
@@ -182,14 +186,19 @@ def ask_basisschrift(tables, characters):
     return translated
 
 
+def bmp_characters():
+    """The characters of the BMP that text can hold: no controls, surrogates or non-characters."""
+    return [chr(code) for code in range(0x20, 0x10000)
+            if not 0x7F <= code <= 0x9F and not 0xD800 <= code <= 0xDFFF
+            and code not in (0xFFFE, 0xFFFF)]
+
+
 def brf_runs(tables, six_dots):
     """(Latin-1 runs, sorted (code point, run) pairs above U+00FF, cell pool): the BRF cells of
     each character as a run offset << 4 | count in the pool."""
     if any(cell > 0x3F for cell in six_dots.values()):
         raise TableError(f"{EUROBRAILLE_6} holds a cell with dots 7 or 8")
-    candidates = [chr(code) for code in range(0x20, 0x10000)
-                  if not 0x7F <= code <= 0x9F and not 0xD800 <= code <= 0xDFFF
-                  and code not in (0xFFFE, 0xFFFF) and chr(code) not in six_dots]
+    candidates = [c for c in bmp_characters() if c not in six_dots]
     cells = {c: [cell] for c, cell in six_dots.items() if ord(c) <= 0xFFFF}
     cells.update((c, found) for c, found in ask_basisschrift(tables, candidates).items()
                  if found is not None)
@@ -405,15 +414,20 @@ def main():
     parser.add_argument("--composition-output",
                         default=os.path.join(here, "..", "..", "src", "writer",
                                              "composition_tables.cpp"))
+    parser.add_argument("--basisschrift-output",
+                        default=os.path.join(here, "..", "..", "src", "writer",
+                                             "basisschrift_tables.cpp"))
     args = parser.parse_args()
     try:
         version = args.version or liblouis_version(args.tables)
         text = render(*build(args.tables), version)
         composition = render_composition(*read_composition(args.unicode))
-    except (OSError, TableError) as error:
+        header = basisschrift.render(basisschrift.build(args.tables, bmp_characters()), version)
+    except (OSError, TableError, basisschrift.TableError) as error:
         print(f"generate.py: {error}", file=sys.stderr)
         return 1
-    for name, content in ((args.output, text), (args.composition_output, composition)):
+    for name, content in ((args.output, text), (args.composition_output, composition),
+                          (args.basisschrift_output, header)):
         with open(name, "w", encoding="utf-8", newline="\n") as file:
             file.write(content)
     return 0
