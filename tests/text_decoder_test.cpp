@@ -620,17 +620,18 @@ TEST(ShortReadTest, BlocksOfTheDecoderMayEndAnywhere) {
 TEST(ShortReadTest, SplitsAtTheLinePieceAndTheWritePieceChangeNothing) {
   // One game whose movetext is one line longer than the piece the clean-up hands on (64 Ki
   // units), with a word longer than that in it, and another with a half-move longer than the
-  // piece the writer encodes at a time (1 Mi units).
+  // piece the writer encodes at a time (1 Mi units). Each giant word ends in a square, so that it
+  // takes a move's place.
   constexpr std::size_t kLinePiece = 1 << 16, kWritePiece = 1 << 20;
   const std::string tags = "[Event \"E\"]\r\n[White \"W\"]\r\n[Black \"B\"]\r\n\r\n";
   std::string line_game = tags;
   const std::size_t line_start = line_game.size();
   while (line_game.size() < line_start + kLinePiece + 100) line_game += "e4 e5 Nf3 Nc6 ";
-  line_game.append(kLinePiece + 10, 'a');
+  line_game.append(kLinePiece + 9, 'a').push_back('1');
   line_game += " Bb5 1-0\r\n\r\n";
   const std::string moves = "d4 d5 c4 e6 ";
   const std::string write_game =
-      tags + moves + std::string(kWritePiece + 10, 'b') + " " + moves + "0-1\r\n";
+      tags + moves + std::string(kWritePiece + 9, 'b') + "4 " + moves + "0-1\r\n";
   const std::string bytes = line_game + write_game;
   const std::size_t giant_start = line_game.size() + tags.size() + moves.size();
   base::MemorySource plain(bytes);
