@@ -192,7 +192,8 @@ constexpr const char* kGame = "[Event \"E\"]\n[White \"W\"]\n[Black \"B\"]\n\n1.
 std::string Converted(const std::string& in, const std::string& out) {
   return "Indatei: \"" + in + "\"\r\nOutdatei: \"" + out + "\"\r\n\r\nLade \"" + in +
          "\"...OK.\r\nDaten bearbeiten...OK.\r\nSpeichere \"" + out +
-         "\"...OK.\r\nDie Outdatei \"" + out + "\" wurde erfolgreich gespeichert!\r\n";
+         "\"...OK.\r\nDie Outdatei \"" + out + "\" wurde erfolgreich gespeichert!\r\n" +
+         "1 Partie umgewandelt.\r\n";
 }
 
 TEST_F(BatchTest, ConvertsEachFileBesideItselfAndCounts) {
