@@ -265,6 +265,15 @@ std::optional<FileId> IdentityOfFile(std::u16string_view name) {
                 static_cast<std::uint64_t>(status->st_ino)};
 }
 
+NameKind KindOfName(std::u16string_view name) {
+  const std::optional<std::string> native = posix::NativeName(name);
+  struct stat status {};
+  if (!native || native->empty() || lstat(native->c_str(), &status) != 0) return NameKind::kNone;
+  if (S_ISLNK(status.st_mode)) return NameKind::kLink;
+  if (S_ISDIR(status.st_mode)) return NameKind::kFolder;
+  return S_ISREG(status.st_mode) ? NameKind::kFile : NameKind::kOther;
+}
+
 std::u16string OutputTargetName(std::u16string_view name) {
   const std::optional<std::string> native = posix::NativeName(name);
   if (!native || native->empty()) return std::u16string(name);
@@ -337,13 +346,19 @@ struct OutputFile::Names {
   bool unnamed = false;   // the new file has no name until the commit
 };
 
-OutputFile::OutputFile(std::u16string_view name) : names_(std::make_unique<Names>()) {
+OutputFile::OutputFile(std::u16string_view name, Naming naming)
+    : names_(std::make_unique<Names>()) {
   const std::optional<std::string> native = posix::NativeName(name);
   if (!native || native->empty()) throw WriteError(ENOENT);
-  names_->target = FollowLinks(*native);
+  // A name the program made is never followed: the commit renames over the name itself, so that
+  // a link planted there is replaced rather than written through.
+  const bool derived = naming == Naming::kDerived;
+  names_->target = derived ? *native : FollowLinks(*native);
   struct stat existing {};
-  const bool exists = stat(names_->target.c_str(), &existing) == 0;
+  const bool exists = (derived ? lstat(names_->target.c_str(), &existing)
+                               : stat(names_->target.c_str(), &existing)) == 0;
   if (exists && S_ISDIR(existing.st_mode)) throw WriteError(EISDIR);
+  if (exists && derived && !S_ISREG(existing.st_mode)) throw base::InOutError(kOutputNotRegular);
   if (exists && !S_ISREG(existing.st_mode)) {
     // A device or a pipe cannot be replaced, and need not be: it is written as it is.
     names_->device = true;

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,6 +61,16 @@ void StandardOutput::Write(std::string_view bytes) {
     if (error == EPIPE) throw base::OutputClosedError(failure.what(), failure.Reason());
     throw failure;
   }
+}
+
+std::optional<FileId> IdentityOfStandardHandle(StandardHandle handle) {
+  const int fd = handle == StandardHandle::kInput    ? STDIN_FILENO
+                 : handle == StandardHandle::kOutput ? STDOUT_FILENO
+                                                     : STDERR_FILENO;
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return FileId{static_cast<std::uint64_t>(status.st_dev),
+                static_cast<std::uint64_t>(status.st_ino)};
 }
 
 SpooledInput::SpooledInput(std::u16string_view source) {

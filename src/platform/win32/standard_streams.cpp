@@ -45,6 +45,22 @@ void StandardOutput::Write(std::string_view bytes) {
   }
 }
 
+std::optional<FileId> IdentityOfStandardHandle(StandardHandle handle) {
+  const HANDLE open = GetStdHandle(handle == StandardHandle::kInput    ? STD_INPUT_HANDLE
+                                   : handle == StandardHandle::kOutput ? STD_OUTPUT_HANDLE
+                                                                       : STD_ERROR_HANDLE);
+  if (open == nullptr || open == INVALID_HANDLE_VALUE || GetFileType(open) != FILE_TYPE_DISK) {
+    return std::nullopt;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(open, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return std::nullopt;
+  }
+  return FileId{info.dwVolumeSerialNumber,
+                (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
 SpooledInput::SpooledInput(std::u16string_view source) {
   wchar_t folder[MAX_PATH + 1];
   wchar_t name[MAX_PATH];
