@@ -138,9 +138,11 @@ class StandardOutput final : public base::ByteSink {
 
 /// Standard input, or a device or pipe given by name, read to its end into a new file in the
 /// system's temporary folder, so that it can be read again and again like any input file. The
-/// file is removed when the object goes, and also when the process is ended from outside: on
-/// POSIX by SIGINT, SIGTERM, SIGHUP or SIGQUIT, on Windows by Ctrl+C, Ctrl+Break, the closing of
-/// its console window, logoff or shutdown.
+/// file goes however the process ends, SIGKILL and the task manager included: on Linux it has no
+/// name (O_TMPFILE) and is opened again through /proc/self/fd; on Windows it is opened with
+/// FILE_FLAG_DELETE_ON_CLOSE, so that the system removes it with the last handle. Where neither
+/// works (a POSIX system without O_TMPFILE or /proc) it is a named file that the ending signals
+/// remove.
 class SpooledInput {
  public:
   /// Creates the file and copies standard input (`source` empty) or the named device or pipe into
@@ -149,12 +151,16 @@ class SpooledInput {
   ~SpooledInput();
   SpooledInput(const SpooledInput&) = delete;
   SpooledInput& operator=(const SpooledInput&) = delete;
-  /// The temporary file's name.
+  /// The name under which the copy is opened for reading.
   const std::u16string& Name() const { return name_; }
 
  private:
+  /// Closes the copy and, where it has a name, removes it.
+  void Release();
+
   std::u16string name_;
-  [[maybe_unused]] void* keeper_ = nullptr;  // Windows: the handle a console event removes it by
+  std::intptr_t handle_ = -1;  // the copy, held open while the run reads it: it keeps it alive
+  bool named_ = false;         // POSIX: a named file, removed by name at the end
 };
 
 /// Writes a last-resort report to standard error (the unhandled-error path of the entry point).

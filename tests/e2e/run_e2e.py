@@ -182,6 +182,9 @@ class Case:
                   (TMPDIR), which must be empty again afterwards.
     stdout_bytes: standard output is the converted text ("-" as the output): the bytes it must
                   carry (text, bytes or Golden(...)); `stdout` is then what standard error shows.
+    stdout_file:  standard output is this file of the case, opened as `stdout_mode` says:
+                  "append" as ">> name" opens it, "readwrite" as "1<> name" (at its start);
+                  `stdout` is then what standard error shows.
     interrupt:    (POSIX) a signal (signal.SIGINT, ...) sent at `interrupt_at`: "spool" once the
                   program has started to read standard input, which is left open; "save" once it
                   has the new output file open. The program must end by the signal and leave no
@@ -218,6 +221,8 @@ class Case:
     stdout_bytes: Any = None
     interrupt: int = 0
     interrupt_at: str = "spool"
+    stdout_file: str = ""
+    stdout_mode: str = "append"
 
 
 # ---------------------------------------------------------------------------------------------
@@ -552,6 +557,17 @@ CASES: List[Case] = [
     Case("SIGTERM while standard input's output is saved", ["-", "aus.txt"], "",
          stdin=long_games, interrupt=signal.SIGTERM, interrupt_at="save", exit_code=-15,
          expect_files={"aus.txt": ABSENT}, only_listed_files=True, platforms="posix"),
+    # Standard input's copy has no name: not even SIGKILL, which no program can see, leaves it.
+    Case("SIGKILL while standard input is read", ["-", "aus.txt"], "", stdin=PGN,
+         interrupt=signal.SIGKILL, exit_code=-9, expect_files={"aus.txt": ABSENT},
+         only_listed_files=True, platforms="posix"),
+    # Every signal whose default ends the process leaves nothing behind, not only the usual four.
+    *[Case(f"{signal.Signals(number).name} while {moment}", ["-", "aus.txt"], "",
+           stdin=long_games if at == "save" else PGN, interrupt=number, interrupt_at=at,
+           exit_code=-number, expect_files={"aus.txt": ABSENT}, only_listed_files=True,
+           platforms="posix")
+      for number in (signal.SIGUSR1, signal.SIGALRM, signal.SIGXCPU, signal.SIGPROF)
+      for at, moment in (("spool", "standard input is read"), ("save", "the output is saved"))],
     # Names of the system for standard input and output, devices and pipes are taken as they
     # are: no extension is added, and a pipe is read like standard input.
     Case("/dev/stdin as the input is standard input", ["/dev/stdin", "aus.txt"],
@@ -965,6 +981,104 @@ CASES: List[Case] = [
          files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": "alt",
                 "aus.txt": Link("b.pgn", symbolic=True)},
          expect_files={"b.pgn": "alt"}, only_listed_files=True, platforms="posix", exit_code=1),
+
+    # --- Output hazards: nothing is written that the user did not name -------------------------
+    # Standard output that is the input (or any input of a batch) takes nothing, neither the text
+    # nor a message: the run is refused on standard error, told by the identity of the open file.
+    Case("standard output appends to the input", ["app.pgn", "-"], SAME_NAME,
+         files={"app.pgn": Data("vereinsturnier.pgn")}, stdout_file="app.pgn",
+         expect_files={"app.pgn": Data("vereinsturnier.pgn")}, only_listed_files=True,
+         exit_code=1),
+    Case("standard output opened read-write on the input", ["rw.pgn", "-"], SAME_NAME,
+         files={"rw.pgn": Data("vereinsturnier.pgn")}, stdout_file="rw.pgn",
+         stdout_mode="readwrite", expect_files={"rw.pgn": Data("vereinsturnier.pgn")},
+         only_listed_files=True, exit_code=1),
+    Case("the messages would append to the input", ["v.pgn", "aus.txt"], SAME_NAME,
+         files={"v.pgn": Data("vereinsturnier.pgn")}, stdout_file="v.pgn",
+         expect_files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": ABSENT},
+         only_listed_files=True, exit_code=1),
+    Case("standard output appends to an input of a batch", ["a.pgn", "b.pgn"], SAME_NAME,
+         files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": Data("zwei_partien.pgn")},
+         stdout_file="b.pgn", expect_files={"b.pgn": Data("zwei_partien.pgn")},
+         only_listed_files=True, exit_code=1),
+    Case("standard output appends to a file that is no input", ["v.pgn", "-"],
+         converted("v.pgn", "-"), files={"v.pgn": Data("vereinsturnier.pgn"), "log.txt": ""},
+         stdout_file="log.txt", expect_files={"log.txt": Golden("vereinsturnier")},
+         only_listed_files=True),
+    # An output the program names itself (one name, the batch form) is written only as a file of
+    # its own: a link planted at that name, a device or a pipe is refused, and nothing waits.
+    Case("a link at the name beside the input", ["d/a.pgn"],
+         BEEP
+         + lines('Die Outdatei "d/a.txt" ist ein symbolischer Link: sie wird nicht geschrieben!'),
+         files={"d": DIRECTORY, "d/a.pgn": Data("vereinsturnier.pgn"), "victim.conf": "geheim",
+                "d/a.txt": Link("../victim.conf", symbolic=True)},
+         expect_files={"victim.conf": "geheim"}, only_listed_files=True, exit_code=1,
+         platforms="posix"),
+    Case("a link at a name the batch derives", ["d"],
+         batch(show_dateien("d/a.pgn", "d/a.txt") + BEEP
+               + lines('Die Outdatei "d/a.txt" ist ein symbolischer Link: sie wird nicht '
+                       "geschrieben!"),
+               converted("d/b.pgn", "d/b.txt"), converted=1, files=2),
+         files={"d": DIRECTORY, "d/a.pgn": Data("vereinsturnier.pgn"),
+                "d/b.pgn": Data("vereinsturnier.pgn"), "victim.conf": "geheim",
+                "d/a.txt": Link("../victim.conf", symbolic=True)},
+         expect_files={"victim.conf": "geheim", "d/b.txt": Golden("vereinsturnier")},
+         only_listed_files=True, exit_code=1, platforms="posix"),
+    Case("a named pipe at the name beside the input", ["d/a.pgn"],
+         BEEP
+         + lines('Die Outdatei "d/a.txt" ist ein Gerät oder eine Pipe: sie wird nicht '
+                 "geschrieben!"),
+         files={"d": DIRECTORY, "d/a.pgn": Data("vereinsturnier.pgn"), "d/a.txt": Fifo(b"")},
+         only_listed_files=True, exit_code=1, platforms="posix"),
+    Case("a named pipe at a name the batch derives", ["d/a.pgn", "d/b.pgn"],
+         batch(show_dateien("d/a.pgn", "d/a.txt") + BEEP
+               + lines('Die Outdatei "d/a.txt" ist ein Gerät oder eine Pipe: sie wird nicht '
+                       "geschrieben!"),
+               converted("d/b.pgn", "d/b.txt"), converted=1, files=2),
+         files={"d": DIRECTORY, "d/a.pgn": Data("vereinsturnier.pgn"), "d/a.txt": Fifo(b""),
+                "d/b.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"d/b.txt": Golden("vereinsturnier")}, only_listed_files=True,
+         exit_code=1, platforms="posix"),
+    Case("a link the user names is followed", ["v.pgn", "l.txt"], converted("v.pgn", "l.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "ziel.txt": "alt",
+                "l.txt": Link("ziel.txt", symbolic=True)},
+         expect_files={"ziel.txt": Golden("vereinsturnier")}, only_listed_files=True,
+         platforms="posix"),
+    # Duplicates of a batch are told by the file's identity alone: "x/../a.pgn" through a linked
+    # folder is another file than "./a.pgn", though its text reads the same.
+    Case("a batch takes a .. step through a linked folder as it leads", ["a.pgn", "x/../a.pgn"],
+         batch(converted("a.pgn", "a.txt"), converted("x/../a.pgn", "x/../a.txt"),
+               converted=2, files=2),
+         files={"a.pgn": Data("vereinsturnier.pgn"), "sub": DIRECTORY, "sub/tief": DIRECTORY,
+                "sub/a.pgn": Data("zwei_partien.pgn"), "x": Link("sub/tief", symbolic=True)},
+         expect_files={"a.txt": Golden("vereinsturnier"), "sub/a.txt": Golden("zwei_partien")},
+         only_listed_files=True, platforms="posix"),
+    Case("a folder that cannot be read says why", ["zu"],
+         BEEP + lines('Der Ordner "zu" konnte nicht gelesen werden!', "Grund: Permission denied",
+                      "", "0 von 0 Dateien umgewandelt."),
+         files={"zu": DIRECTORY}, modes={"zu": 0}, unprivileged=True, exit_code=1,
+         platforms="posix"),
+    # Dropped onto the program in Explorer (a console window of its own), every name is an input:
+    # the other file is read, never replaced.
+    Case("a drop of a PGN file with another file", ["{cwd}\\p.pgn", "{cwd}\\Brief.docx"],
+         batch(converted("{cwd}\\p.pgn", "{cwd}\\p.txt"),
+               no_data("{cwd}\\Brief.docx", "{cwd}\\Brief.txt"), converted=1, files=2),
+         files={"p.pgn": Data("vereinsturnier.pgn"), "Brief.docx": b"PK\x03\x04 Brief"},
+         expect_files={"p.txt": Golden("vereinsturnier"), "Brief.docx": b"PK\x03\x04 Brief",
+                       "Brief.txt": ABSENT},
+         console_rows=200, locale="C.UTF-8", exit_code=1, platforms="windows"),
+    Case("a drop of a PGN file with a folder", ["{cwd}\\p.pgn", "{cwd}\\ordner"],
+         batch(converted("{cwd}\\p.pgn", "{cwd}\\p.txt"),
+               converted("{cwd}\\ordner\\q.pgn", "{cwd}\\ordner\\q.txt"),
+               converted=2, files=2),
+         files={"p.pgn": Data("vereinsturnier.pgn"), "ordner": DIRECTORY,
+                "ordner/q.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"p.txt": Golden("vereinsturnier"),
+                       "ordner/q.txt": Golden("vereinsturnier")},
+         console_rows=200, locale="C.UTF-8", platforms="windows"),
+    Case("two names from a console stay input and output", ["p.pgn", "aus.dat"],
+         converted("p.pgn", "aus.dat"), files={"p.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"aus.dat": Golden("vereinsturnier")}, only_listed_files=True),
 
     # --- Conversion -------------------------------------------------------------------------
     Case("worked example: comment, variation, two lines of movetext",
@@ -1490,10 +1604,9 @@ class Runner:
 
     def on_interrupt_moment(self, case: Case, process: subprocess.Popen, folder: str,
                             temporary: str) -> bool:
-        """Whether the program has come to the moment to be interrupted: to the temporary folder
-        ("spool"), or to an open file in its folder other than the case's own ("save")."""
-        if case.interrupt_at == "spool":
-            return bool(os.listdir(temporary))
+        """Whether the program has come to the moment to be interrupted: to an open file in the
+        temporary folder, which may have no name ("spool"), or to an open file in its folder other
+        than the case's own ("save")."""
         own = {os.path.join(folder, name) for name in case.files}
         try:
             descriptors = os.listdir(f"/proc/{process.pid}/fd")
@@ -1504,8 +1617,11 @@ class Runner:
                 target = os.readlink(f"/proc/{process.pid}/fd/{descriptor}")
             except OSError:
                 continue
-            if (target.startswith(folder + os.sep) and not target.startswith(temporary + os.sep)
-                    and target not in own):
+            if case.interrupt_at == "spool":
+                if target.startswith(temporary + os.sep):
+                    return True
+            elif (target.startswith(folder + os.sep)
+                  and not target.startswith(temporary + os.sep) and target not in own):
                 return True
         return False
 
@@ -1668,6 +1784,9 @@ class Runner:
             if case.stdout_closed:
                 read_end, stdout_target = os.pipe()
                 os.close(read_end)
+            elif case.stdout_file:
+                flags = os.O_WRONLY | os.O_APPEND if case.stdout_mode == "append" else os.O_RDWR
+                stdout_target = os.open(os.path.join(folder, case.stdout_file), flags)
             holders = self.start_holders(case, folder)
             holder_problems: List[str] = []
             fifo_writers = self.start_fifo_writers(case, folder, fifos, encoding)
@@ -1696,7 +1815,7 @@ class Runner:
             except subprocess.TimeoutExpired as expired:
                 return [f"no end within {expired.timeout:g} s: stopped"]
             finally:
-                if case.stdout_closed:
+                if case.stdout_closed or case.stdout_file:
                     os.close(stdout_target)
                 holder_problems = self.stop_holders(holders)
                 self.stop_fifo_writers(fifos, fifo_writers)
@@ -1704,7 +1823,7 @@ class Runner:
             exit_code = pick(case.exit_code, self.platform)
             if result.returncode != exit_code:
                 problems.append(f"exit code {result.returncode}, expected {exit_code}")
-            if (case.stdout_closed or case.stdout_head) and case.stdout:
+            if (case.stdout_closed or case.stdout_head or case.stdout_file) and case.stdout:
                 # What standard error shows must be exactly the messages, and nothing more.
                 problems += self.check_stdout(case, decode(result.stderr, encoding), folder)
             elif case.stdout_closed:
@@ -1732,7 +1851,7 @@ class Runner:
             problems += self.check_files(case, folder, encoding)
             problems += self.check_attributes(case, folder)
             if (problems and result.stderr and not case.stdout_closed and not case.stdout_head
-                    and case.stdout_bytes is None):
+                    and not case.stdout_file and case.stdout_bytes is None):
                 problems.append("stderr: " + decode(result.stderr, encoding).rstrip())
             return problems
 

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/posix/ending_signals.h"
 #include "platform/posix/posix_text.h"
+#include "platform/posix/unnamed_file.h"
 
 namespace pgn2dots::platform {
 
@@ -151,29 +152,6 @@ int CreateTemporary(const std::string& target, std::string& temporary) {
   });
   posix::RemoveOnEndingSignal(posix::RemovalSlot::kOutput, temporary);
   return fd;
-}
-
-/// The name under which a file descriptor of this process can be opened or linked.
-std::string ProcName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
-/// A new file without a name in the folder of `target` (O_TMPFILE), which the system removes
-/// however the process ends; -1 where the system or its file system has none, or where its name
-/// in /proc, through which it is linked at the commit, cannot be used.
-int CreateUnnamed(const std::string& target) {
-#ifdef O_TMPFILE
-  const std::string folder = FolderOf(target);
-  const int fd = OpenRetrying(folder.empty() ? "." : folder, O_TMPFILE | O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat status {};
-  if (stat(ProcName(fd).c_str(), &status) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-#else
-  static_cast<void>(target);
-  return -1;
-#endif
 }
 
 void SyncOrThrow(int fd) {
@@ -374,7 +352,7 @@ OutputFile::OutputFile(std::u16string_view name, Naming naming)
   }
   const std::string base = names_->target.substr(FolderOf(names_->target).size());
   if (base.empty() || base == "." || base == "..") throw WriteError(EISDIR);
-  handle_ = CreateUnnamed(names_->target);
+  handle_ = posix::CreateUnnamed(FolderOf(names_->target), O_WRONLY, 0666);
   names_->unnamed = handle_ >= 0;
   if (!names_->unnamed) handle_ = CreateTemporary(names_->target, names_->temporary);
   if (exists) {
@@ -423,7 +401,7 @@ void OutputFile::Commit(const base::ByteSource& input) {
       // the output is replaced in one step; an ending signal in between removes that name.
       const posix::EndingSignalsHeld held;
       if (names_->unnamed) {
-        const std::string proc = ProcName(fd);
+        const std::string proc = posix::ProcName(fd);
         names_->temporary = CreateUnderNewName(names_->target, [&proc](const std::string& name) {
           return linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
         });
