@@ -1,8 +1,10 @@
 #include "platform/platform.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -434,6 +437,112 @@ TEST_F(PosixPlatformTest, ADeviceIsWrittenDirectly) {
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "null.txt"));
   EXPECT_EQ(Entries(dir_), std::vector<std::string>{"null.txt"});
+}
+
+// What a name itself is: a link is not followed.
+TEST_F(PosixPlatformTest, KindOfNameDoesNotFollowLinks) {
+  WriteFile(dir_ / "a.txt", "x");
+  fs::create_directory(dir_ / "d");
+  fs::create_symlink("a.txt", dir_ / "link.txt");
+  fs::create_symlink("fehlt.txt", dir_ / "dangling.txt");
+  ASSERT_EQ(mkfifo((dir_ / "pipe.txt").c_str(), 0600), 0);
+  EXPECT_EQ(KindOfName(Name("a.txt")), NameKind::kFile);
+  EXPECT_EQ(KindOfName(Name("d")), NameKind::kFolder);
+  EXPECT_EQ(KindOfName(Name("link.txt")), NameKind::kLink);
+  EXPECT_EQ(KindOfName(Name("dangling.txt")), NameKind::kLink);
+  EXPECT_EQ(KindOfName(Name("pipe.txt")), NameKind::kOther);
+  EXPECT_EQ(KindOfName(Name("fehlt.txt")), NameKind::kNone);
+}
+
+// A name the program made is written only as a file of its own: a link, a pipe or a device there
+// is refused at once (nothing waits for a reader of the pipe), and a link planted after the open
+// is replaced by the commit, never written through.
+TEST_F(PosixPlatformTest, ADerivedOutputIsOnlyEverARegularFile) {
+  WriteFile(dir_ / "victim.conf", "geheim");
+  fs::create_symlink("victim.conf", dir_ / "link.txt");
+  ASSERT_EQ(mkfifo((dir_ / "pipe.txt").c_str(), 0600), 0);
+  for (const char* name : {"link.txt", "pipe.txt"}) {
+    SCOPED_TRACE(name);
+    try {
+      OutputFile out(Name(name), OutputFile::Naming::kDerived);
+      ADD_FAILURE() << "not refused";
+    } catch (const base::InOutError& error) {
+      EXPECT_STREQ(error.Reason(), kOutputNotRegular);
+    }
+  }
+  if (fs::is_character_file("/dev/null")) {
+    EXPECT_THROW(OutputFile(u"/dev/null", OutputFile::Naming::kDerived), base::InOutError);
+  }
+  {
+    OutputFile out(Name("later.txt"), OutputFile::Naming::kDerived);
+    fs::create_symlink("victim.conf", dir_ / "later.txt");
+    out.Write("neu");
+    out.Commit(kNoInput);
+  }
+  EXPECT_EQ(ReadFile(dir_ / "victim.conf"), "geheim");
+  EXPECT_FALSE(fs::is_symlink(dir_ / "later.txt"));
+  EXPECT_EQ(ReadFile(dir_ / "later.txt"), "neu");
+}
+
+// Standard output redirected onto a file (">> a.pgn") is known by the file's identity.
+TEST_F(PosixPlatformTest, IdentityOfStandardOutputIsTheFileItIsOpenOn) {
+  WriteFile(dir_ / "a.pgn", "x");
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  ASSERT_GE(saved, 0);
+  const int file = open((dir_ / "a.pgn").c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(file, 0);
+  dup2(file, STDOUT_FILENO);
+  const std::optional<FileId> on_file = IdentityOfStandardHandle(StandardHandle::kOutput);
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  dup2(pipe_ends[1], STDOUT_FILENO);
+  const std::optional<FileId> on_pipe = IdentityOfStandardHandle(StandardHandle::kOutput);
+  dup2(saved, STDOUT_FILENO);
+  for (const int fd : {saved, file, pipe_ends[0], pipe_ends[1]}) close(fd);
+  EXPECT_EQ(on_file, IdentityOfFile(Name("a.pgn")));
+  EXPECT_TRUE(on_file.has_value());
+  EXPECT_FALSE(on_pipe.has_value());
+}
+
+// A folder that is there but cannot be read says why; one that is not there holds nothing.
+TEST_F(PosixPlatformTest, AnUnreadableFolderSaysWhy) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+  fs::create_directory(dir_ / "zu");
+  fs::permissions(dir_ / "zu", fs::perms::none);
+  try {
+    ListFolder(Name("zu"));
+    ADD_FAILURE() << "no error";
+  } catch (const base::InOutError& error) {
+    EXPECT_STREQ(error.Reason(), "Permission denied");
+  }
+  EXPECT_TRUE(ListFolder(Name("fehlt")).empty());
+}
+
+// Standard input's copy has no name in the temporary folder, so that even SIGKILL leaves nothing;
+// it is read under its name in /proc like any input, and goes with the object.
+TEST_F(PosixPlatformTest, StandardInputsCopyHasNoName) {
+  WriteFile(dir_ / "quelle", "1. e4 e5");
+  fs::create_directory(dir_ / "tmp");
+  const char* const before = std::getenv("TMPDIR");
+  const std::string saved = before != nullptr ? before : "";
+  setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+  std::u16string name;
+  {
+    const SpooledInput spooled(Name("quelle"));
+    name = spooled.Name();
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+    InputFile copy(name);
+    EXPECT_EQ(ReadAll(copy), "1. e4 e5");
+  }
+  if (before != nullptr) {
+    setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  EXPECT_TRUE(name.starts_with(u"/proc/self/fd/")) << Utf8(name);
+  EXPECT_FALSE(IsExistingFile(name));
+  EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
 }
 
 // The output's final name is compared with the input once more right before the rename: by name,

@@ -7,30 +7,14 @@
 
 #include "app/check_command_line.h"
 #include "app/driver.h"
+#include "base/code_page.h"
+#include "base/errors.h"
 #include "platform/platform.h"
 #include "support/text_helpers.h"
 
 namespace pgn2dots::app {
 
 namespace {
-
-/// Where the last part of a name begins: behind its last path separator.
-std::size_t LastPartStart(std::u16string_view name) {
-  const std::size_t last = name.find_last_of(platform::PathSeparators());
-  return last == std::u16string_view::npos ? 0 : last + 1;
-}
-
-/// The name of an entry of the folder, as the folder was written: "daten" and "x.pgn" give
-/// "daten/x.pgn" ("daten\x.pgn" on Windows), "daten/" gives "daten/x.pgn", "C:" gives "C:x.pgn".
-std::u16string InFolder(std::u16string_view folder, std::u16string_view name) {
-  std::u16string joined(folder);
-  const std::u16string_view separators = platform::PathSeparators();
-  if (!joined.empty() && separators.find(joined.back()) == std::u16string_view::npos) {
-    joined.push_back(separators.front());
-  }
-  joined.append(name);
-  return joined;
-}
 
 bool SameLetter(char16_t a, char16_t b) {
   return a == b || platform::UpperCaseChar(a) == platform::UpperCaseChar(b);
@@ -59,33 +43,27 @@ bool MatchesPlainly(std::u16string_view name, std::u16string_view pattern) {
   return p == pattern.size();
 }
 
-/// Names and files that were seen: a file under any of its names, through any link.
+/// Files that were seen, each by its identity, so that a file named twice (under another
+/// spelling, through a link, a hard link or a ".." step through a linked folder) is known as one.
+/// A name that leads to no file is known by its exact text.
 class FileSet {
  public:
   /// Adds the name; true when it (or its file) was there already.
   bool Add(std::u16string_view name) {
-    const std::u16string path = PathKey(name);
-    const std::optional<platform::FileId> id = platform::IdentityOfFile(name);
-    const bool seen = paths_.count(path) != 0 || (id && ids_.count(*id) != 0);
-    paths_.insert(path);
-    if (id) ids_.insert(*id);
-    return seen;
+    if (const std::optional<platform::FileId> id = platform::IdentityOfFile(name)) {
+      return !ids_.insert(*id).second;
+    }
+    return !missing_.insert(std::u16string(name)).second;
   }
-  /// True when the name, or the file it leads to, is in the set.
+  /// True when the file the name leads to is in the set.
   bool Contains(std::u16string_view name) const {
-    if (paths_.count(PathKey(name)) != 0) return true;
     const std::optional<platform::FileId> id = platform::IdentityOfFile(name);
     return id && ids_.count(*id) != 0;
   }
 
  private:
-  static std::u16string PathKey(std::u16string_view name) {
-    std::u16string path = ComparableFullPath(name);
-    return path.empty() ? std::u16string(name) : path;
-  }
-
-  std::set<std::u16string> paths_;
   std::set<platform::FileId> ids_;
+  std::set<std::u16string> missing_;
 };
 
 /// Collects what the names stand for, each file once.
@@ -117,10 +95,22 @@ class Expansion {
 
   void AddFile(std::u16string name) { Add(BatchInput::Kind::kFile, std::move(name)); }
 
+  /// The entries of a folder; a folder that cannot be read is reported with the system's reason.
+  std::optional<std::vector<platform::FolderEntry>> Entries(const std::u16string& folder) {
+    try {
+      return platform::ListFolder(folder);
+    } catch (const base::InOutError& error) {
+      inputs_.push_back({BatchInput::Kind::kUnreadableFolder, folder, error.Reason()});
+      return std::nullopt;
+    }
+  }
+
   // The files directly in it whose names end with ".pgn"; its subfolders and other files stay.
   void AddFolder(const std::u16string& folder) {
+    const std::optional<std::vector<platform::FolderEntry>> entries = Entries(folder);
+    if (!entries) return;
     bool found = false;
-    for (const platform::FolderEntry& entry : platform::ListFolder(folder)) {
+    for (const platform::FolderEntry& entry : *entries) {
       if (entry.kind != platform::EntryKind::kFile || !IsChessFileName(entry.name)) continue;
       found = true;
       AddFile(InFolder(folder, entry.name));
@@ -134,8 +124,12 @@ class Expansion {
     const std::size_t start = LastPartStart(pattern);
     const std::u16string_view folder = std::u16string_view(pattern).substr(0, start);
     const std::u16string_view last = std::u16string_view(pattern).substr(start);
+    // "x/*.pgn" looks into x; "*.pgn" into the current folder ("").
+    const std::optional<std::vector<platform::FolderEntry>> entries =
+        Entries(std::u16string(folder));
+    if (!entries) return;
     bool matched = false;
-    for (const platform::FolderEntry& entry : platform::ListFolder(folder)) {
+    for (const platform::FolderEntry& entry : *entries) {
       if (entry.kind == platform::EntryKind::kOther || !MatchesWildcards(entry.name, last)) {
         continue;
       }
@@ -163,6 +157,7 @@ bool ConvertBatchFile(RunContext& run, const std::u16string& input, const FileSe
   support::Console& console = run.console;
   run.input_name = input;
   run.output_name = WithExtension(input, OutputExtension(run.form));
+  run.output_derived = true;
   ShowFileNames(run);
   if (!CheckFiles(run)) return false;
   // Another input of the run ("a.pgn" and "a.txt" named both): it is read, never written.
@@ -205,9 +200,9 @@ bool MatchesWildcards(std::u16string_view name, std::u16string_view pattern) {
   return false;
 }
 
-bool IsBatchForm(const support::CommandLine& params) {
+bool IsBatchForm(const support::CommandLine& params, bool own_window) {
   const std::int32_t count = params.NameCount();
-  if (count >= 3) return true;
+  if (count >= 3 || (own_window && count == 2)) return true;
   if (platform::kProgramExpandsWildcards) {
     for (std::int32_t i = 1; i <= count; ++i) {
       if (HasWildcards(params.NameAt(i))) return true;
@@ -261,6 +256,13 @@ bool RunBatch(RunContext& run) {
         console.Beep();
         console.WriteLine(support::FormatText(
             u"Der Ordner \"%s\" enthält keine Schachdatei (.pgn)!", {input.name}));
+        break;
+      case BatchInput::Kind::kUnreadableFolder:
+        every_folder_had_files = false;
+        console.Beep();
+        console.WriteLine(
+            support::FormatText(u"Der Ordner \"%s\" konnte nicht gelesen werden!", {input.name}));
+        console.WriteLine(u"Grund: " + base::DecodeUtf8(input.reason));
         break;
       case BatchInput::Kind::kFile: {
         ++files;

@@ -143,6 +143,15 @@ std::size_t ExtensionStart(std::u16string_view name) {
   return last != std::u16string_view::npos && name[last] == u'.' ? last : std::u16string_view::npos;
 }
 
+/// A name of the command line as the run takes it: "-" for standard input or output as it is, and
+/// a device or a pipe as what it is (/dev/null, /dev/stdin, a FIFO) never get an extension; any
+/// other name gets `extension` where it has none.
+std::u16string CompletedName(std::u16string_view name, std::u16string_view extension) {
+  const bool as_it_is = name == kStandardStream || platform::NamesStandardInput(name) ||
+                        platform::NamesStandardOutput(name) || platform::IsSpecialFile(name);
+  return WithDefaultExtension(name, as_it_is ? std::u16string_view() : extension);
+}
+
 /// Reads standard input, or the named device or pipe, into a temporary file for the run; on
 /// failure says that the input could not be loaded, and why.
 bool SpoolStandardInput(RunContext& run, std::u16string_view source = {}) {
@@ -159,6 +168,32 @@ bool SpoolStandardInput(RunContext& run, std::u16string_view source = {}) {
 }
 
 }  // namespace
+
+std::size_t LastPartStart(std::u16string_view name) {
+  const std::size_t last = name.find_last_of(platform::PathSeparators());
+  return last == std::u16string_view::npos ? 0 : last + 1;
+}
+
+std::u16string InFolder(std::u16string_view folder, std::u16string_view name) {
+  std::u16string joined(folder);
+  const std::u16string_view separators = platform::PathSeparators();
+  if (!joined.empty() && separators.find(joined.back()) == std::u16string_view::npos) {
+    joined.push_back(separators.front());
+  }
+  joined.append(name);
+  return joined;
+}
+
+bool NamesFolder(std::u16string_view name) {
+  return (!name.empty() &&
+          platform::PathSeparators().find(name.back()) != std::u16string_view::npos) ||
+         platform::IsFolder(name);
+}
+
+void ReportSameFile(support::Console& console) {
+  console.Beep();
+  console.WriteLine(u"In- und Outdatei dürfen nicht denselben Namen haben!");
+}
 
 std::u16string ComparableFullPath(std::u16string_view name) {
   std::u16string path = platform::FullPathName(name).value_or(u"");
@@ -213,23 +248,39 @@ support::CommandLine ReadCommandLine() {
                               rules.whole_arguments, value_switches);
 }
 
-bool WritesToStandardOutput(const support::CommandLine& params) {
-  if (IsBatchForm(params)) return false;  // "-" is refused there
+bool WritesToStandardOutput(const support::CommandLine& params, bool own_window) {
+  if (IsBatchForm(params, own_window)) return false;  // "-" is refused there
   return (params.NameCount() == 2 && (params.NameAt(2) == kStandardStream ||
                                       platform::NamesStandardOutput(params.NameAt(2)))) ||
          (params.NameCount() == 1 &&
           (params.NameAt(1) == kStandardStream || platform::NamesStandardInput(params.NameAt(1))));
 }
 
-bool UsesStandardStreams(const support::CommandLine& params) {
-  for (std::int32_t i = 1; i <= params.NameCount(); ++i) {
-    const std::u16string name = params.NameAt(i);
-    if (name == kStandardStream || platform::NamesStandardInput(name) ||
-        platform::NamesStandardOutput(name)) {
-      return true;
+std::optional<std::u16string> InputOnStandardHandle(const support::CommandLine& params,
+                                                    bool own_window,
+                                                    platform::StandardHandle handle) {
+  const std::optional<platform::FileId> open = platform::IdentityOfStandardHandle(handle);
+  if (!open) return std::nullopt;  // a terminal, a console, a pipe: never an input file
+  std::vector<std::u16string> inputs;
+  if (IsBatchForm(params, own_window)) {
+    for (BatchInput& input : ExpandBatchNames(params.Names(), platform::kProgramExpandsWildcards)) {
+      if (input.kind == BatchInput::Kind::kFile) inputs.push_back(std::move(input.name));
+    }
+  } else if (params.NameCount() >= 1) {
+    const std::u16string input = CompletedName(params.NameAt(1), kInputExtension);
+    if (input == kStandardStream || platform::NamesStandardInput(input)) {
+      // "pgn2dots - - < a.pgn >> a.pgn": standard input is the file.
+      if (platform::IdentityOfStandardHandle(platform::StandardHandle::kInput) == open) {
+        return input;
+      }
+    } else {
+      inputs.push_back(input);
     }
   }
-  return false;
+  for (std::u16string& input : inputs) {
+    if (platform::IdentityOfFile(input) == open) return std::move(input);
+  }
+  return std::nullopt;
 }
 
 bool CheckCommandLine(RunContext& run, const support::CommandLine& params) {
@@ -248,6 +299,7 @@ bool CheckCommandLine(RunContext& run, const support::CommandLine& params) {
     const std::u16string entry = params.SwitchAt(i);
     if (IsOneOf(rules.help, entry)) {
       ShowHelp(console, false);
+      run.help_asked = true;
       return false;
     }
     const bool unicode = IsOneOf(rules.unicode, entry);
@@ -305,25 +357,25 @@ bool CheckCommandLine(RunContext& run, const support::CommandLine& params) {
     return false;
   }
   // Many files at once: each is checked when its turn comes.
-  if (IsBatchForm(params)) {
+  if (IsBatchForm(params, console.HasOwnConsoleWindow())) {
     run.batch_names = params.Names();
     return true;
   }
-  // "-" stands for standard input or output as it is, and a device or a pipe is what it is
-  // (/dev/null, /dev/stdin, a FIFO): they never get an extension.
-  const auto completed = [](std::u16string_view name, std::u16string_view extension) {
-    const bool as_it_is = name == kStandardStream || platform::NamesStandardInput(name) ||
-                          platform::NamesStandardOutput(name) || platform::IsSpecialFile(name);
-    return WithDefaultExtension(name, as_it_is ? std::u16string_view() : extension);
-  };
-  run.input_name = completed(params.NameAt(1), kInputExtension);
-  if (params.NameCount() == 2) {
-    run.output_name = completed(params.NameAt(2), OutputExtension(run.form));
+  run.input_name = CompletedName(params.NameAt(1), kInputExtension);
+  if (params.NameCount() == 2 && NamesFolder(params.NameAt(2))) {
+    // A folder as the output: the input's name with the output's extension, inside it.
+    const std::u16string_view input = run.input_name;
+    run.output_name = InFolder(params.NameAt(2), WithExtension(input.substr(LastPartStart(input)),
+                                                               OutputExtension(run.form)));
+    run.output_derived = true;
+  } else if (params.NameCount() == 2) {
+    run.output_name = CompletedName(params.NameAt(2), OutputExtension(run.form));
   } else if (run.input_name == kStandardStream || platform::NamesStandardInput(run.input_name)) {
     run.output_name = std::u16string(kStandardStream);  // from standard input to standard output
   } else {
     // One name, as when a file is dropped on the program: the output goes beside the input.
     run.output_name = WithExtension(run.input_name, OutputExtension(run.form));
+    run.output_derived = true;
   }
   if (run.input_name == kStandardStream || platform::NamesStandardInput(run.input_name)) {
     if (!SpoolStandardInput(run)) return false;
@@ -339,11 +391,11 @@ bool CheckCommandLine(RunContext& run, const support::CommandLine& params) {
 
 bool CheckFiles(RunContext& run) {
   support::Console& console = run.console;
-  // Standard input and output are never the same file as a named one.
+  // Standard output that is the input never comes this far (InputOnStandardHandle); standard
+  // input is read from its copy.
   if (!run.spooled_input && run.output_name != kStandardStream &&
       IsSameFile(run.input_name, run.output_name)) {
-    console.Beep();
-    console.WriteLine(u"In- und Outdatei dürfen nicht denselben Namen haben!");
+    ReportSameFile(console);
     return false;
   }
   // A chess file is never an output: not by its name, nor where its name leads.
@@ -355,6 +407,20 @@ bool CheckFiles(RunContext& run) {
         u"Die Outdatei \"%s\" wäre eine Schachdatei (.pgn): sie wird nicht geschrieben!",
         {run.output_name}));
     return false;
+  }
+  // A name the program made is only ever written as a file of its own: a link planted there
+  // would lead the text elsewhere, a device or a pipe would take it (or keep the run waiting).
+  if (run.output_derived) {
+    const platform::NameKind kind = platform::KindOfName(run.output_name);
+    if (kind == platform::NameKind::kLink || kind == platform::NameKind::kOther) {
+      console.Beep();
+      console.WriteLine(support::FormatText(
+          kind == platform::NameKind::kLink
+              ? u"Die Outdatei \"%s\" ist ein symbolischer Link: sie wird nicht geschrieben!"
+              : u"Die Outdatei \"%s\" ist ein Gerät oder eine Pipe: sie wird nicht geschrieben!",
+          {run.output_name}));
+      return false;
+    }
   }
   // Only 0 refuses; -1 (no directory entry found) lets the loader report the file.
   if (support::GetFileSize(run.InputPath()) == 0) {

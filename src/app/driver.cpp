@@ -126,10 +126,11 @@ bool DecideStage(support::Console& console, std::u16string_view input_name,
 }
 
 bool SaveStage(support::Console& console, std::u16string_view output_name,
-               const base::ByteSource& input, const std::function<void(base::ByteSink&)>& convert) {
+               const base::ByteSource& input, const std::function<void(base::ByteSink&)>& convert,
+               platform::OutputFile::Naming naming) {
   console.Write(support::FormatText(u"Speichere \"%s\"...", {output_name}));
   const writer::SaveResult saved = writer::SaveOutput([&] {
-    writer::OutputTarget output(output_name);
+    writer::OutputTarget output(output_name, naming);
     convert(output.Sink());
     output.Commit(input);
   });
@@ -183,11 +184,14 @@ bool ConvertFile(RunContext& run) {
   // and commit it.
   const std::size_t threads = pipeline::ThreadCount();
   pipeline::GameCounts counts;
-  const bool saved =
-      SaveStage(run.console, run.output_name, *input.source, [&](base::ByteSink& output) {
+  const bool saved = SaveStage(
+      run.console, run.output_name, *input.source,
+      [&](base::ByteSink& output) {
         counts = pipeline::ConvertGames(*input.source, input.ansi, output, platform::AnsiCodePage(),
                                         threads, {run.form, run.brf_size});
-      });
+      },
+      run.output_derived ? platform::OutputFile::Naming::kDerived
+                         : platform::OutputFile::Naming::kTyped);
   if (!saved) return false;
   run.console.WriteLine(support::FormatText(u"Die Outdatei \"%s\" wurde erfolgreich gespeichert!",
                                             {run.output_name}));
@@ -218,29 +222,42 @@ int RunReportingErrors(support::Console& console, const std::function<void()>& b
 
 int RunProgram() {
   const support::CommandLine params = ReadCommandLine();
-  // With the output on standard output, the console's texts go to standard error, so that
-  // standard output carries the converted text alone.
-  std::unique_ptr<platform::StdConsole> std_console = platform::OpenStdConsole(
-      WritesToStandardOutput(params) ? platform::ConsoleStream::kStandardError
-                                     : platform::ConsoleStream::kStandardOutput);
+  // Started by a drop onto it in Explorer, every name is an input (IsBatchForm).
+  const bool own_window = platform::OpenStdConsole()->HasOwnConsoleWindow();
+  // Standard output that is an input ("pgn2dots a.pgn - >> a.pgn") takes nothing: neither the
+  // text nor a message. With the output on standard output, the console's texts go to standard
+  // error, so that standard output carries the converted text alone.
+  const bool output_is_input =
+      InputOnStandardHandle(params, own_window, platform::StandardHandle::kOutput).has_value();
+  const bool to_error = output_is_input || WritesToStandardOutput(params, own_window);
+  if (to_error && InputOnStandardHandle(params, own_window, platform::StandardHandle::kError)) {
+    return 1;  // standard error is an input too: there is nowhere to say a word
+  }
+  std::unique_ptr<platform::StdConsole> std_console =
+      platform::OpenStdConsole(to_error ? platform::ConsoleStream::kStandardError
+                                        : platform::ConsoleStream::kStandardOutput);
   support::Console console(*std_console);
   ErrorModeGuard error_mode;
   bool written = false;
-  bool batch = false;
+  bool help_asked = false;
   int exit_code = RunReportingErrors(console, [&] {
     RunContext run{console, {}, {}};
     InitProgram(run);
-    if (!CheckCommandLine(run, params)) return;
-    batch = !run.batch_names.empty();
+    if (output_is_input) {
+      ReportSameFile(console);
+      return;
+    }
+    const bool checked = CheckCommandLine(run, params);
+    help_asked = run.help_asked;
+    if (!checked) return;
     // The batch form has written when every file was converted.
-    written = batch ? RunBatch(run) : RunConversion(run);
+    written = run.batch_names.empty() ? RunConversion(run) : RunBatch(run);
     // Leaving, the run removes standard input's temporary file, whatever way it ends.
   });
   WaitForKeyInOwnWindow(console);
-  // In a pipeline the caller must know whether the output came; after many files, whether
-  // each came.
-  if ((batch || UsesStandardStreams(params)) && !written) exit_code = 1;
-  return exit_code;
+  // The caller must know whether the output came (after many files, whether each came), so
+  // that "pgn2dots a.pgn a.txt && rm a.pgn" never removes the only copy.
+  return written || help_asked ? exit_code : 1;
 }
 
 void WaitForKeyInOwnWindow(support::Console& console) {

@@ -11,9 +11,10 @@ namespace pgn2dots::app {
 
 /// The whole program: console start-up, error mode, banner, command-line check, conversion (of
 /// many files in the batch form), the last-resort error report and, in a window of its own, the
-/// wait for a key. Returns the process exit code: 0, or 1 when even the error report cannot be
-/// written; when standard input or output ("-") takes part, 0 only when the output was written;
-/// in the batch form, 0 only when every file was converted.
+/// wait for a key. Returns the process exit code: 0 when the output was written (in the batch
+/// form: every file was converted) or the help screen was asked for, and the error report could
+/// be written; 1 otherwise (a refused command line, a missing or empty input, no game, a failed
+/// load or save, an interruption).
 int RunProgram();
 
 /// Runs `body` and reports an error that escapes it after a beep and an empty line, as
@@ -45,8 +46,10 @@ bool DecideStage(support::Console& console, std::u16string_view input_name,
 /// input is unchanged (SaveOutput), between "Speichere ..." and "OK.", or "Fehler!", that the
 /// output could not be saved and the reason ("Grund: ...") after a beep. When the reader of
 /// standard output has gone (a closed pipe), the progress line is only ended: no beep, no message.
+/// `naming` says who named the output (platform::OutputFile::Naming).
 bool SaveStage(support::Console& console, std::u16string_view output_name,
-               const base::ByteSource& input, const std::function<void(base::ByteSink&)>& convert);
+               const base::ByteSource& input, const std::function<void(base::ByteSink&)>& convert,
+               platform::OutputFile::Naming naming = platform::OutputFile::Naming::kTyped);
 /// Loads, decides and saves, stopping at the first stage that fails, then prints the closing line.
 /// Returns whether the output was written.
 bool ConvertFile(RunContext& run);

@@ -19,12 +19,17 @@ struct RunContext {
   support::Console& console;
   std::u16string input_name;   // as the messages name it: "-" for standard input
   std::u16string output_name;  // "-" for standard output
+  /// The program named the output (beside the input, or in a folder given as the output): it is
+  /// written only as a regular file of that name, never through a link, onto a device or a pipe.
+  bool output_derived = false;
   writer::OutputForm form = writer::OutputForm::kAsciiBraille;  // set by a switch
   writer::BrfSize brf_size = {};                                // BRF: set by switches
   /// Standard input, read into a temporary file, when the input is "-"; the file goes with it.
   std::unique_ptr<platform::SpooledInput> spooled_input = nullptr;
   /// The names of the batch form as given (all inputs); empty in the one- and two-name forms.
   std::vector<std::u16string> batch_names = {};
+  /// The help screen was asked for (and shown): the run did what it was told without a file.
+  bool help_asked = false;
 
   /// The file the stages read: the input file, or standard input's temporary file.
   std::u16string_view InputPath() const {

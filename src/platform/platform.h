@@ -138,9 +138,11 @@ class StandardOutput final : public base::ByteSink {
 
 /// Standard input, or a device or pipe given by name, read to its end into a new file in the
 /// system's temporary folder, so that it can be read again and again like any input file. The
-/// file is removed when the object goes, and also when the process is ended from outside: on
-/// POSIX by SIGINT, SIGTERM, SIGHUP or SIGQUIT, on Windows by Ctrl+C, Ctrl+Break, the closing of
-/// its console window, logoff or shutdown.
+/// file goes however the process ends, SIGKILL and the task manager included: on Linux it has no
+/// name (O_TMPFILE) and is opened again through /proc/self/fd; on Windows it is opened with
+/// FILE_FLAG_DELETE_ON_CLOSE, so that the system removes it with the last handle. Where neither
+/// works (a POSIX system without O_TMPFILE or /proc) it is a named file that the ending signals
+/// remove.
 class SpooledInput {
  public:
   /// Creates the file and copies standard input (`source` empty) or the named device or pipe into
@@ -149,12 +151,16 @@ class SpooledInput {
   ~SpooledInput();
   SpooledInput(const SpooledInput&) = delete;
   SpooledInput& operator=(const SpooledInput&) = delete;
-  /// The temporary file's name.
+  /// The name under which the copy is opened for reading.
   const std::u16string& Name() const { return name_; }
 
  private:
+  /// Closes the copy and, where it has a name, removes it.
+  void Release();
+
   std::u16string name_;
-  [[maybe_unused]] void* keeper_ = nullptr;  // Windows: the handle a console event removes it by
+  std::intptr_t handle_ = -1;  // the copy, held open while the run reads it: it keeps it alive
+  bool named_ = false;         // POSIX: a named file, removed by name at the end
 };
 
 /// Writes a last-resort report to standard error (the unhandled-error path of the entry point).
@@ -218,6 +224,27 @@ struct FileId {
 /// there is none or it cannot be read.
 std::optional<FileId> IdentityOfFile(std::u16string_view name);
 
+/// What a name itself stands for, a symbolic link not followed.
+enum class NameKind : std::uint8_t {
+  kNone,    // nothing of that name
+  kFile,    // a regular file
+  kFolder,  // a folder
+  kLink,    // a symbolic link (on Windows any reparse point: a symbolic link, a junction)
+  kOther,   // a device, a pipe (FIFO), a socket
+};
+
+/// What the name itself is (lstat; on Windows its attributes and, for a device such as "NUL.txt",
+/// GetFileType).
+NameKind KindOfName(std::u16string_view name);
+
+/// The standard handles of this process.
+enum class StandardHandle : std::uint8_t { kInput, kOutput, kError };
+
+/// The identity of the file a standard handle is open on (a redirection such as ">> a.pgn" or
+/// "1<> a.pgn"): device and inode of the open descriptor, volume serial and file index of the open
+/// handle; none for a terminal, a console, a pipe, a device or a closed handle.
+std::optional<FileId> IdentityOfStandardHandle(StandardHandle handle);
+
 /// The name under which an output of this name is written: on POSIX the name with the symbolic
 /// links it ends in followed, as OutputFile follows them; on Windows its full path, which drops
 /// the full stops and blanks that the system drops at a name's end ("x.pgn." is "x.pgn"), without
@@ -267,8 +294,9 @@ struct FolderEntry {
 
 /// The entries directly in a folder ("" is the current folder), "." and ".." left out, in name
 /// order: on Windows by FindFirstFileW and FindNextFileW, ordered as the names compare without
-/// regard to case; on POSIX by readdir, ordered by the bytes of the names. Empty when the folder
-/// cannot be read.
+/// regard to case; on POSIX by readdir, ordered by the bytes of the names. Empty when there is no
+/// such folder; throws base::InOutError ("Ordner nicht lesbar", with the system's reason) when it
+/// is there and cannot be read.
 std::vector<FolderEntry> ListFolder(std::u16string_view folder);
 
 /// An input file opened for reading. It must not change while it is read, pass after pass: on
@@ -307,6 +335,10 @@ class InputFile final : public base::ByteSource {
 /// Why an output is not replaced when its name leads to the input at the last moment.
 inline constexpr const char* kOutputLeadsToInput = "Der Name der Outdatei führt zur Indatei.";
 
+/// Why an output that the program named is not written: something else than a file has its name.
+inline constexpr const char* kOutputNotRegular =
+    "Die Outdatei ist ein symbolischer Link, ein Gerät oder eine Pipe.";
+
 /// An output file that takes its new content in one step. The bytes go to a new file in the
 /// output's folder, and Commit puts that in the output's place once all of them are written and
 /// flushed; until then an existing output stays exactly as it is, and a file that is never
@@ -318,9 +350,15 @@ inline constexpr const char* kOutputLeadsToInput = "Der Name der Outdatei führt
 /// A device or a pipe (NUL, /dev/null) is written directly.
 class OutputFile final : public base::ByteSink {
  public:
+  /// Who named the output.
+  enum class Naming : std::uint8_t {
+    kTyped,    // the user: a link is followed, a device or a pipe is written directly
+    kDerived,  // the program (beside the input): only ever a regular file of that very name
+  };
   /// Creates the temporary file; throws base::InOutError when it cannot, or when the output's
-  /// name is a directory.
-  explicit OutputFile(std::u16string_view name);
+  /// name is a directory. A derived name that is a symbolic link, a device or a pipe is refused
+  /// (kOutputNotRegular); a link put there later is replaced at the commit, never followed.
+  explicit OutputFile(std::u16string_view name, Naming naming = Naming::kTyped);
   /// Removes the temporary file unless Commit renamed it.
   ~OutputFile() override;
   OutputFile(const OutputFile&) = delete;

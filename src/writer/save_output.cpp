@@ -15,11 +15,11 @@ constexpr std::u16string_view kStandardOutputName = u"-";
 
 }  // namespace
 
-OutputTarget::OutputTarget(std::u16string_view output_name) {
+OutputTarget::OutputTarget(std::u16string_view output_name, platform::OutputFile::Naming naming) {
   if (output_name == kStandardOutputName || platform::NamesStandardOutput(output_name)) {
     standard_output_.emplace();
   } else {
-    file_.emplace(output_name);
+    file_.emplace(output_name, naming);
   }
 }
 

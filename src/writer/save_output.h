@@ -17,8 +17,10 @@ namespace pgn2dots::writer {
 /// place in one step on Commit, so that on any failure an existing output stays as it was.
 class OutputTarget {
  public:
-  /// Opens the output; throws base::InOutError when it cannot.
-  explicit OutputTarget(std::u16string_view output_name);
+  /// Opens the output; throws base::InOutError when it cannot. `naming` says who named an output
+  /// file (platform::OutputFile::Naming).
+  explicit OutputTarget(std::u16string_view output_name,
+                        platform::OutputFile::Naming naming = platform::OutputFile::Naming::kTyped);
   /// Where the output text is written.
   base::ByteSink& Sink();
   /// Completes the output once all of it is written, when the input is unchanged; throws

@@ -182,6 +182,9 @@ class Case:
                   (TMPDIR), which must be empty again afterwards.
     stdout_bytes: standard output is the converted text ("-" as the output): the bytes it must
                   carry (text, bytes or Golden(...)); `stdout` is then what standard error shows.
+    stdout_file:  standard output is this file of the case, opened as `stdout_mode` says:
+                  "append" as ">> name" opens it, "readwrite" as "1<> name" (at its start);
+                  `stdout` is then what standard error shows.
     interrupt:    (POSIX) a signal (signal.SIGINT, ...) sent at `interrupt_at`: "spool" once the
                   program has started to read standard input, which is left open; "save" once it
                   has the new output file open. The program must end by the signal and leave no
@@ -218,6 +221,8 @@ class Case:
     stdout_bytes: Any = None
     interrupt: int = 0
     interrupt_at: str = "spool"
+    stdout_file: str = ""
+    stdout_mode: str = "append"
 
 
 # ---------------------------------------------------------------------------------------------
@@ -477,27 +482,27 @@ CASES: List[Case] = [
     Case("only the first switch counts: help", Differs(posix=["-h", "-x"], windows=["/h", "/x"]),
          help_screen()),
     Case("only the first switch counts: unknown", Differs(posix=["-x", "-h"], windows=["/x", "/h"]),
-         Differs(posix=unknown_switch("-X"), windows=unknown_switch("/X"))),
+         Differs(posix=unknown_switch("-X"), windows=unknown_switch("/X")), exit_code=1),
     # 2. any other switch: the help screen with a beep, then the switch named.
-    Case("unknown switch -x", ["-x"], Differs(posix=unknown_switch("-X"), windows=missing("-x.pgn"))),
-    Case("unknown switch /x", ["/x"], Differs(posix=missing("/x.pgn"), windows=unknown_switch("/X"))),
+    Case("unknown switch -x", ["-x"], Differs(posix=unknown_switch("-X"), windows=missing("-x.pgn")), exit_code=1),
+    Case("unknown switch /x", ["/x"], Differs(posix=missing("/x.pgn"), windows=unknown_switch("/X")), exit_code=1),
     Case("unknown switch /hilfe", ["/hilfe"], unknown_switch("/Hilfe"), platforms="windows"),
-    Case("unknown switch -hilfe", ["-hilfe"], unknown_switch("-Hilfe"), platforms="posix"),
-    Case("unknown switch --foo", ["--foo"], unknown_switch("--foo"), platforms="posix"),
+    Case("unknown switch -hilfe", ["-hilfe"], unknown_switch("-Hilfe"), platforms="posix", exit_code=1),
+    Case("unknown switch --foo", ["--foo"], unknown_switch("--foo"), platforms="posix", exit_code=1),
     Case("unknown switch after two valid files", Differs(posix=["x.pgn", "y.txt", "-x"],
                                                          windows=["x.pgn", "y.txt", "/x"]),
          Differs(posix=unknown_switch("-X"), windows=unknown_switch("/X")),
-         files={"x.pgn": PGN}, expect_files={"y.txt": ABSENT}),
+         files={"x.pgn": PGN}, expect_files={"y.txt": ABSENT}, exit_code=1),
     Case("forward slashes make switches on windows", ["C:/Daten/x.pgn", "out.txt"],
          unknown_switch("/Daten"), platforms="windows"),
     Case("a switch glued to a file name on windows", ["x.pgn/x", "y.txt"], unknown_switch("/X"),
          files={"x.pgn": PGN}, platforms="windows"),
     # 3. no file name: the help screen with a beep, then the reason. (Three names and more are
     # the batch form: see "Many files at once" below.)
-    Case("no arguments", [], NO_NAME),
+    Case("no arguments", [], NO_NAME, exit_code=1),
     # On POSIX a blank argument is a name like any other (see "a blank name" below).
     Case("blank arguments do not count", Differs(posix=["x.pgn", ""], windows=["x.pgn", " ", ""]),
-         no_data("x.pgn", "x.txt"), files={"x.pgn": PGN}, expect_files={"x.txt": ABSENT}),
+         no_data("x.pgn", "x.txt"), files={"x.pgn": PGN}, expect_files={"x.txt": ABSENT}, exit_code=1),
     # One name, as when a file is dropped on the program: the output goes beside the input, with
     # ".txt" for its extension, and every check runs as with two names.
     Case("one name with its extension", ["v.pgn"], converted("v.pgn", "v.txt"),
@@ -511,7 +516,7 @@ CASES: List[Case] = [
          expect_files={"v.txt": Golden("vereinsturnier")}, only_listed_files=True),
     Case("one name ending in .txt is refused as the output's own", ["n.txt"], SAME_NAME,
          files={"n.txt": Data("vereinsturnier.pgn")},
-         expect_files={"n.txt": Data("vereinsturnier.pgn")}, only_listed_files=True),
+         expect_files={"n.txt": Data("vereinsturnier.pgn")}, only_listed_files=True, exit_code=1),
     # "-" is standard input or standard output. Standard input goes into a temporary file first,
     # which is gone afterwards however the run ends; with the output on standard output, every
     # message goes to standard error. With "-" the exit status says whether the output came.
@@ -561,6 +566,17 @@ CASES: List[Case] = [
     Case("SIGTERM while standard input's output is saved", ["-", "aus.txt"], "",
          stdin=long_games, interrupt=signal.SIGTERM, interrupt_at="save", exit_code=-15,
          expect_files={"aus.txt": ABSENT}, only_listed_files=True, platforms="posix"),
+    # Standard input's copy has no name: not even SIGKILL, which no program can see, leaves it.
+    Case("SIGKILL while standard input is read", ["-", "aus.txt"], "", stdin=PGN,
+         interrupt=signal.SIGKILL, exit_code=-9, expect_files={"aus.txt": ABSENT},
+         only_listed_files=True, platforms="posix"),
+    # Every signal whose default ends the process leaves nothing behind, not only the usual four.
+    *[Case(f"{signal.Signals(number).name} while {moment}", ["-", "aus.txt"], "",
+           stdin=long_games if at == "save" else PGN, interrupt=number, interrupt_at=at,
+           exit_code=-number, expect_files={"aus.txt": ABSENT}, only_listed_files=True,
+           platforms="posix")
+      for number in (signal.SIGUSR1, signal.SIGALRM, signal.SIGXCPU, signal.SIGPROF)
+      for at, moment in (("spool", "standard input is read"), ("save", "the output is saved"))],
     # Names of the system for standard input and output, devices and pipes are taken as they
     # are: no extension is added, and a pipe is read like standard input.
     Case("/dev/stdin as the input is standard input", ["/dev/stdin", "aus.txt"],
@@ -578,18 +594,18 @@ CASES: List[Case] = [
          platforms="posix"),
     # 4. the input file must exist (a directory does not count).
     Case("missing input", ["fehlt.pgn", "aus.txt"], missing("fehlt.pgn"),
-         expect_files={"aus.txt": ABSENT}),
-    Case("missing input gets .pgn", ["fehlt", "aus"], missing("fehlt.pgn")),
+         expect_files={"aus.txt": ABSENT}, exit_code=1),
+    Case("missing input gets .pgn", ["fehlt", "aus"], missing("fehlt.pgn"), exit_code=1),
     Case("input is a directory", ["ordner.pgn", "aus.txt"], missing("ordner.pgn"),
-         files={"ordner.pgn": DIRECTORY}),
+         files={"ordner.pgn": DIRECTORY}, exit_code=1),
     Case("input ending in a full stop keeps its name", ["partie.", "aus.txt"], missing("partie."),
-         files={"partie.pgn": PGN}),
+         files={"partie.pgn": PGN}, exit_code=1),
     # Two names that both end with ".pgn" are the batch form (see "Many files at once"), so the
     # cases of the two-name form name inputs of another extension.
-    Case("same names, input missing: existence first", ["x.txt", "x.txt"], missing("x.txt")),
+    Case("same names, input missing: existence first", ["x.txt", "x.txt"], missing("x.txt"), exit_code=1),
     # 5. input and output must not be the same file.
     Case("same name", ["x.txt", "x.txt"], SAME_NAME, files={"x.txt": PGN},
-         expect_files={"x.txt": PGN}),
+         expect_files={"x.txt": PGN}, exit_code=1),
     # Case counts in POSIX names: there x.txt and X.TXT are two files.
     Case("same name in other case", ["x.txt", "X.TXT"],
          Differs(posix=converted("x.txt", "X.TXT"), windows=SAME_NAME),
@@ -598,67 +614,67 @@ CASES: List[Case] = [
                        "X.TXT": Differs(posix=Golden("vereinsturnier"), windows=ABSENT)}),
     Case("same name through the current folder", Differs(posix=["x.txt", "./x.txt"],
                                                          windows=["x.txt", ".\\x.txt"]),
-         SAME_NAME, files={"x.txt": PGN}, expect_files={"x.txt": PGN}),
+         SAME_NAME, files={"x.txt": PGN}, expect_files={"x.txt": PGN}, exit_code=1),
     Case("same name with a .. step", Differs(posix=["x.txt", "sub/../x.txt"],
                                              windows=["x.txt", "sub\\..\\x.txt"]),
-         SAME_NAME, files={"x.txt": PGN, "sub": DIRECTORY}, expect_files={"x.txt": PGN}),
+         SAME_NAME, files={"x.txt": PGN, "sub": DIRECTORY}, expect_files={"x.txt": PGN}, exit_code=1),
     Case("same name relative and absolute", ["x.txt", "{cwd}{sep}x.txt"], SAME_NAME,
-         files={"x.txt": PGN}, expect_files={"x.txt": PGN}),
+         files={"x.txt": PGN}, expect_files={"x.txt": PGN}, exit_code=1),
     Case("same name without extensions is no clash", ["x", "x"],
-         show_dateien("x.pgn", "x.txt"), files={"x.pgn": PGN}, stdout_prefix=True),
+         show_dateien("x.pgn", "x.txt"), files={"x.pgn": PGN}, stdout_prefix=True, exit_code=1),
     Case("hard link to the input", ["x.pgn", "y.txt"], SAME_NAME,
-         files={"x.pgn": PGN, "y.txt": Link("x.pgn")}, expect_files={"x.pgn": PGN}),
+         files={"x.pgn": PGN, "y.txt": Link("x.pgn")}, expect_files={"x.pgn": PGN}, exit_code=1),
     Case("symbolic link to the input", ["x.txt", "y.txt"], SAME_NAME,
          files={"x.txt": PGN, "y.txt": Link("x.txt", symbolic=True)},
-         expect_files={"x.txt": PGN}),
+         expect_files={"x.txt": PGN}, exit_code=1),
     Case("link to the input's folder", Differs(posix=["x.txt", "l/x.txt"],
                                                windows=["x.txt", "l\\x.txt"]),
          SAME_NAME, files={"x.txt": PGN, "l": Link(".", symbolic=True)},
-         expect_files={"x.txt": PGN}),
+         expect_files={"x.txt": PGN}, exit_code=1),
     # "l/../x.txt" is "x.txt" when read lexically, but a/b/../x.txt, the input, on the disk.
     Case(".. detour through a link", ["a/x.txt", "l/../x.txt"], SAME_NAME,
          files={"a": DIRECTORY, "a/b": DIRECTORY, "a/x.txt": PGN, "l": Link("a/b", symbolic=True)},
-         expect_files={"a/x.txt": PGN, "x.txt": ABSENT}, platforms="posix"),
+         expect_files={"a/x.txt": PGN, "x.txt": ABSENT}, platforms="posix", exit_code=1),
     # 6. the input file must not be empty.
     Case("empty input", ["leer.pgn", "aus.txt"], empty("leer.pgn"), files={"leer.pgn": b""},
-         expect_files={"aus.txt": ABSENT}),
+         expect_files={"aus.txt": ABSENT}, exit_code=1),
     Case("empty input without extension", ["leer", "aus"], empty("leer.pgn"),
-         files={"leer.pgn": b""}, expect_files={"aus.txt": ABSENT}),
+         files={"leer.pgn": b""}, expect_files={"aus.txt": ABSENT}, exit_code=1),
     Case("a one-byte input passes", ["x.pgn", "aus.txt"], show_dateien("x.pgn", "aus.txt"),
-         files={"x.pgn": b"\n"}, stdout_prefix=True),
+         files={"x.pgn": b"\n"}, stdout_prefix=True, exit_code=1),
 
     # --- A passing check: the names as typed, with the default extensions ----------------------
     Case("passing check", ["partie.pgn", "liste.txt"], show_dateien("partie.pgn", "liste.txt"),
-         files={"partie.pgn": PGN}, stdout_prefix=True),
+         files={"partie.pgn": PGN}, stdout_prefix=True, exit_code=1),
     Case("extensions completed", ["partie", "liste"], show_dateien("partie.pgn", "liste.txt"),
-         files={"partie.pgn": PGN}, stdout_prefix=True),
+         files={"partie.pgn": PGN}, stdout_prefix=True, exit_code=1),
     Case("other extensions kept", ["partie.dat", "liste.brl"],
-         show_dateien("partie.dat", "liste.brl"), files={"partie.dat": PGN}, stdout_prefix=True),
+         show_dateien("partie.dat", "liste.brl"), files={"partie.dat": PGN}, stdout_prefix=True, exit_code=1),
     Case("a full stop in a folder name is no extension",
          Differs(posix=["daten.alt/partie", "daten.alt/liste"],
                  windows=["daten.alt\\partie", "daten.alt\\liste"]),
          Differs(posix=show_dateien("daten.alt/partie.pgn", "daten.alt/liste.txt"),
                  windows=show_dateien("daten.alt\\partie.pgn", "daten.alt\\liste.txt")),
-         files={"daten.alt": DIRECTORY, "daten.alt/partie.pgn": PGN}, stdout_prefix=True),
+         files={"daten.alt": DIRECTORY, "daten.alt/partie.pgn": PGN}, stdout_prefix=True, exit_code=1),
     Case("input name ending in a full stop", ["partie.", "liste"],
          show_dateien("partie.", "liste.txt"), files={"partie.": PGN}, stdout_prefix=True,
-         platforms="posix"),
+         platforms="posix", exit_code=1),
     Case("a dash inside a file name", ["my-games.pgn", "my-games"],
          show_dateien("my-games.pgn", "my-games.txt"), files={"my-games.pgn": PGN},
-         stdout_prefix=True),
+         stdout_prefix=True, exit_code=1),
     Case("absolute input name", ["{cwd}{sep}partie.pgn", "liste"],
          show_dateien("{cwd}{sep}partie.pgn", "liste.txt"), files={"partie.pgn": PGN},
-         stdout_prefix=True),
+         stdout_prefix=True, exit_code=1),
     Case("a space inside a file name", ["mein spiel.pgn", "liste"],
          show_dateien("mein spiel.pgn", "liste.txt"), files={"mein spiel.pgn": PGN},
-         stdout_prefix=True),
+         stdout_prefix=True, exit_code=1),
     Case("umlauts in a file name", ["Schäfer.pgn", "Übersicht"],
          show_dateien("Schäfer.pgn", "Übersicht.txt"), files={"Schäfer.pgn": PGN},
-         stdout_prefix=True, locale="C.UTF-8"),
+         stdout_prefix=True, locale="C.UTF-8", exit_code=1),
     # A console gets the console's code page, a redirected output the ANSI code page.
     Case("console: a message with an umlaut",
          Differs(posix=["x.txt", "./x.txt"], windows=["x.txt", "X.TXT"]), SAME_NAME,
-         files={"x.txt": PGN}, console_rows=25, locale="C.UTF-8"),
+         files={"x.txt": PGN}, console_rows=25, locale="C.UTF-8", exit_code=1),
     # How the arguments arrive: on Windows the command line is one text, split by the program.
     Case("names with spaces, converted", ["mein spiel.pgn", "meine liste.txt"],
          converted("mein spiel.pgn", "meine liste.txt"),
@@ -668,7 +684,7 @@ CASES: List[Case] = [
     Case("a | inside one argument makes two names", ["v.pgn|aus.txt"],
          Differs(posix=missing("v.pgn|aus.txt"), windows=converted("v.pgn", "aus.txt")),
          files={"v.pgn": Data("vereinsturnier.pgn")},
-         expect_files={"aus.txt": Differs(posix=ABSENT, windows=Golden("vereinsturnier"))}),
+         expect_files={"aus.txt": Differs(posix=ABSENT, windows=Golden("vereinsturnier"))}, exit_code=1),
     Case("empty arguments around the names give nothing", ["", "v.pgn", "", "aus.txt", ""],
          converted("v.pgn", "aus.txt"), files={"v.pgn": Data("vereinsturnier.pgn")},
          expect_files={"aus.txt": Golden("vereinsturnier")}),
@@ -737,10 +753,10 @@ CASES: List[Case] = [
     # One file under two names is refused whatever the names look like.
     Case("the input under a name in other case (a hard link)", ["g.txt", "G.TXT"], SAME_NAME,
          files={"g.txt": PGN, "G.TXT": Link("g.txt")}, expect_files={"g.txt": PGN},
-         locale="C.UTF-8", platforms="posix"),
+         locale="C.UTF-8", platforms="posix", exit_code=1),
     Case("the input under a name in other case (a symbolic link)", ["g.txt", "G.TXT"],
          SAME_NAME, files={"g.txt": PGN, "G.TXT": Link("g.txt", symbolic=True)},
-         expect_files={"g.txt": PGN}, locale="C.UTF-8", platforms="posix"),
+         expect_files={"g.txt": PGN}, locale="C.UTF-8", platforms="posix", exit_code=1),
     Case("output to the NUL device", ["v.pgn", "NUL"], converted("v.pgn", "NUL"),
          files={"v.pgn": Data("vereinsturnier.pgn")},
          expect_files={"NUL": ABSENT, "NUL.txt": ABSENT}, platforms="windows"),
@@ -912,7 +928,7 @@ CASES: List[Case] = [
          expect_files={"a.txt": Differs(posix=ABSENT, windows=Golden("vereinsturnier")),
                        "B.txt": Differs(posix=ABSENT, windows=Golden("zwei_partien")),
                        "d.txt": "Notiz", "e/f.pgn": PGN},
-         only_listed_files=True),
+         only_listed_files=True, exit_code=1),
     Case("batch: ?.pgn", ["?.pgn"],
          batch(converted("a.pgn", "a.txt"), converted("b.pgn", "b.txt", games=2), converted=2, files=2),
          files={"b.pgn": Data("zwei_partien.pgn"), "a.pgn": Data("vereinsturnier.pgn"),
@@ -952,7 +968,7 @@ CASES: List[Case] = [
     # No output ending with ".pgn" is written in the forms with one or two names either.
     Case("a .pgn output after another input is refused", ["a.alt", "b.pgn"],
          refused_pgn_output("b.pgn"), files={"a.alt": PGN, "b.pgn": "alt"},
-         expect_files={"b.pgn": "alt"}, only_listed_files=True),
+         expect_files={"b.pgn": "alt"}, only_listed_files=True, exit_code=1),
     Case("a .pgn output after standard input is refused", ["-", "neu.pgn"],
          refused_pgn_output("neu.pgn"), stdin=PGN, exit_code=1,
          expect_files={"neu.pgn": ABSENT}),
@@ -973,7 +989,105 @@ CASES: List[Case] = [
          refused_pgn_output("aus.txt"),
          files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": "alt",
                 "aus.txt": Link("b.pgn", symbolic=True)},
-         expect_files={"b.pgn": "alt"}, only_listed_files=True, platforms="posix"),
+         expect_files={"b.pgn": "alt"}, only_listed_files=True, platforms="posix", exit_code=1),
+
+    # --- Output hazards: nothing is written that the user did not name -------------------------
+    # Standard output that is the input (or any input of a batch) takes nothing, neither the text
+    # nor a message: the run is refused on standard error, told by the identity of the open file.
+    Case("standard output appends to the input", ["app.pgn", "-"], SAME_NAME,
+         files={"app.pgn": Data("vereinsturnier.pgn")}, stdout_file="app.pgn",
+         expect_files={"app.pgn": Data("vereinsturnier.pgn")}, only_listed_files=True,
+         exit_code=1),
+    Case("standard output opened read-write on the input", ["rw.pgn", "-"], SAME_NAME,
+         files={"rw.pgn": Data("vereinsturnier.pgn")}, stdout_file="rw.pgn",
+         stdout_mode="readwrite", expect_files={"rw.pgn": Data("vereinsturnier.pgn")},
+         only_listed_files=True, exit_code=1),
+    Case("the messages would append to the input", ["v.pgn", "aus.txt"], SAME_NAME,
+         files={"v.pgn": Data("vereinsturnier.pgn")}, stdout_file="v.pgn",
+         expect_files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": ABSENT},
+         only_listed_files=True, exit_code=1),
+    Case("standard output appends to an input of a batch", ["a.pgn", "b.pgn"], SAME_NAME,
+         files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": Data("zwei_partien.pgn")},
+         stdout_file="b.pgn", expect_files={"b.pgn": Data("zwei_partien.pgn")},
+         only_listed_files=True, exit_code=1),
+    Case("standard output appends to a file that is no input", ["v.pgn", "-"],
+         converted("v.pgn", "-"), files={"v.pgn": Data("vereinsturnier.pgn"), "log.txt": ""},
+         stdout_file="log.txt", expect_files={"log.txt": Golden("vereinsturnier")},
+         only_listed_files=True),
+    # An output the program names itself (one name, the batch form) is written only as a file of
+    # its own: a link planted at that name, a device or a pipe is refused, and nothing waits.
+    Case("a link at the name beside the input", ["d/a.pgn"],
+         BEEP
+         + lines('Die Outdatei "d/a.txt" ist ein symbolischer Link: sie wird nicht geschrieben!'),
+         files={"d": DIRECTORY, "d/a.pgn": Data("vereinsturnier.pgn"), "victim.conf": "geheim",
+                "d/a.txt": Link("../victim.conf", symbolic=True)},
+         expect_files={"victim.conf": "geheim"}, only_listed_files=True, exit_code=1,
+         platforms="posix"),
+    Case("a link at a name the batch derives", ["d"],
+         batch(show_dateien("d/a.pgn", "d/a.txt") + BEEP
+               + lines('Die Outdatei "d/a.txt" ist ein symbolischer Link: sie wird nicht '
+                       "geschrieben!"),
+               converted("d/b.pgn", "d/b.txt"), converted=1, files=2),
+         files={"d": DIRECTORY, "d/a.pgn": Data("vereinsturnier.pgn"),
+                "d/b.pgn": Data("vereinsturnier.pgn"), "victim.conf": "geheim",
+                "d/a.txt": Link("../victim.conf", symbolic=True)},
+         expect_files={"victim.conf": "geheim", "d/b.txt": Golden("vereinsturnier")},
+         only_listed_files=True, exit_code=1, platforms="posix"),
+    Case("a named pipe at the name beside the input", ["d/a.pgn"],
+         BEEP
+         + lines('Die Outdatei "d/a.txt" ist ein Gerät oder eine Pipe: sie wird nicht '
+                 "geschrieben!"),
+         files={"d": DIRECTORY, "d/a.pgn": Data("vereinsturnier.pgn"), "d/a.txt": Fifo(b"")},
+         only_listed_files=True, exit_code=1, platforms="posix"),
+    Case("a named pipe at a name the batch derives", ["d/a.pgn", "d/b.pgn"],
+         batch(show_dateien("d/a.pgn", "d/a.txt") + BEEP
+               + lines('Die Outdatei "d/a.txt" ist ein Gerät oder eine Pipe: sie wird nicht '
+                       "geschrieben!"),
+               converted("d/b.pgn", "d/b.txt"), converted=1, files=2),
+         files={"d": DIRECTORY, "d/a.pgn": Data("vereinsturnier.pgn"), "d/a.txt": Fifo(b""),
+                "d/b.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"d/b.txt": Golden("vereinsturnier")}, only_listed_files=True,
+         exit_code=1, platforms="posix"),
+    Case("a link the user names is followed", ["v.pgn", "l.txt"], converted("v.pgn", "l.txt"),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "ziel.txt": "alt",
+                "l.txt": Link("ziel.txt", symbolic=True)},
+         expect_files={"ziel.txt": Golden("vereinsturnier")}, only_listed_files=True,
+         platforms="posix"),
+    # Duplicates of a batch are told by the file's identity alone: "x/../a.pgn" through a linked
+    # folder is another file than "./a.pgn", though its text reads the same.
+    Case("a batch takes a .. step through a linked folder as it leads", ["a.pgn", "x/../a.pgn"],
+         batch(converted("a.pgn", "a.txt"), converted("x/../a.pgn", "x/../a.txt", games=2),
+               converted=2, files=2),
+         files={"a.pgn": Data("vereinsturnier.pgn"), "sub": DIRECTORY, "sub/tief": DIRECTORY,
+                "sub/a.pgn": Data("zwei_partien.pgn"), "x": Link("sub/tief", symbolic=True)},
+         expect_files={"a.txt": Golden("vereinsturnier"), "sub/a.txt": Golden("zwei_partien")},
+         only_listed_files=True, platforms="posix"),
+    Case("a folder that cannot be read says why", ["zu"],
+         BEEP + lines('Der Ordner "zu" konnte nicht gelesen werden!', "Grund: Permission denied",
+                      "", "0 von 0 Dateien umgewandelt."),
+         files={"zu": DIRECTORY}, modes={"zu": 0}, unprivileged=True, exit_code=1,
+         platforms="posix"),
+    # Dropped onto the program in Explorer (a console window of its own), every name is an input:
+    # the other file is read, never replaced.
+    Case("a drop of a PGN file with another file", ["{cwd}\\p.pgn", "{cwd}\\Brief.docx"],
+         batch(converted("{cwd}\\p.pgn", "{cwd}\\p.txt"),
+               no_data("{cwd}\\Brief.docx", "{cwd}\\Brief.txt"), converted=1, files=2),
+         files={"p.pgn": Data("vereinsturnier.pgn"), "Brief.docx": b"PK\x03\x04 Brief"},
+         expect_files={"p.txt": Golden("vereinsturnier"), "Brief.docx": b"PK\x03\x04 Brief",
+                       "Brief.txt": ABSENT},
+         console_rows=200, locale="C.UTF-8", exit_code=1, platforms="windows"),
+    Case("a drop of a PGN file with a folder", ["{cwd}\\p.pgn", "{cwd}\\ordner"],
+         batch(converted("{cwd}\\p.pgn", "{cwd}\\p.txt"),
+               converted("{cwd}\\ordner\\q.pgn", "{cwd}\\ordner\\q.txt"),
+               converted=2, files=2),
+         files={"p.pgn": Data("vereinsturnier.pgn"), "ordner": DIRECTORY,
+                "ordner/q.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"p.txt": Golden("vereinsturnier"),
+                       "ordner/q.txt": Golden("vereinsturnier")},
+         console_rows=200, locale="C.UTF-8", platforms="windows"),
+    Case("two names from a console stay input and output", ["p.pgn", "aus.dat"],
+         converted("p.pgn", "aus.dat"), files={"p.pgn": Data("vereinsturnier.pgn")},
+         expect_files={"aus.dat": Golden("vereinsturnier")}, only_listed_files=True),
 
     # --- Conversion -------------------------------------------------------------------------
     Case("worked example: comment, variation, two lines of movetext",
@@ -1131,50 +1245,50 @@ CASES: List[Case] = [
     # --- No game, and failing files: messages, and nothing written ---------------------------
     Case("no complete game: no output file", ["k.pgn", "k.txt"], no_data("k.pgn", "k.txt"),
          files={"k.pgn": '1. e4 e5\n[Event "E"]\n[White "W"]\n'},
-         expect_files={"k.txt": ABSENT}),
+         expect_files={"k.txt": ABSENT}, exit_code=1),
     Case("no complete game: an existing output file stays", ["k.pgn", "k.txt"],
          no_data("k.pgn", "k.txt"), files={"k.pgn": "1. e4 e5 2. Nf3\n", "k.txt": "alt"},
-         expect_files={"k.txt": "alt"}),
+         expect_files={"k.txt": "alt"}, exit_code=1),
     Case("only white space", ["w.pgn", "w.txt"], no_data("w.pgn", "w.txt"),
-         files={"w.pgn": " \t\r\n\n  \n"}, expect_files={"w.txt": ABSENT}),
+         files={"w.pgn": " \t\r\n\n  \n"}, expect_files={"w.txt": ABSENT}, exit_code=1),
     Case("invalid UTF-8 after a UTF-8 mark", ["b.pgn", "b.txt"], load_failed("b.pgn", "b.txt", INVALID_UTF8_AT_45),
          files={"b.pgn": b"\xef\xbb\xbf" + TAGS.encode() + b"1. e4 \xc3(\n"},
-         expect_files={"b.txt": ABSENT}),
+         expect_files={"b.txt": ABSENT}, exit_code=1),
     Case("a UTF-16 mark and one byte", ["b.pgn", "b.txt"], load_failed("b.pgn", "b.txt", ONE_BYTE_AFTER_UTF16_MARK),
-         files={"b.pgn": b"\xff\xfex"}, expect_files={"b.txt": ABSENT}),
+         files={"b.pgn": b"\xff\xfex"}, expect_files={"b.txt": ABSENT}, exit_code=1),
     Case("only a UTF-8 mark", ["b.pgn", "b.txt"], no_data("b.pgn", "b.txt"),
-         files={"b.pgn": b"\xef\xbb\xbf"}, expect_files={"b.txt": ABSENT}),
+         files={"b.pgn": b"\xef\xbb\xbf"}, expect_files={"b.txt": ABSENT}, exit_code=1),
     Case("input not readable", ["r.pgn", "r.txt"], load_failed("r.pgn", "r.txt", "Permission denied"),
          files={"r.pgn": TAGS + "1. e4\n"}, modes={"r.pgn": 0}, unprivileged=True,
-         expect_files={"r.txt": ABSENT}, platforms="posix"),
+         expect_files={"r.txt": ABSENT}, platforms="posix", exit_code=1),
     Case("output in a missing folder", Differs(posix=["v.pgn", "fehlt/aus.txt"],
                                                windows=["v.pgn", "fehlt\\aus.txt"]),
          Differs(posix=save_failed("v.pgn", "fehlt/aus.txt", "No such file or directory"),
                  windows=save_failed("v.pgn", "fehlt\\aus.txt", "Path not found.")),
-         files={"v.pgn": Data("vereinsturnier.pgn")}),
+         files={"v.pgn": Data("vereinsturnier.pgn")}, exit_code=1),
     Case("output in a folder without write permission", ["v.pgn", "zu/aus.txt"],
          save_failed("v.pgn", "zu/aus.txt", "Permission denied"),
          files={"v.pgn": Data("vereinsturnier.pgn"), "zu": DIRECTORY}, modes={"zu": 0o555},
-         expect_files={"zu/aus.txt": ABSENT}, unprivileged=True, platforms="posix"),
+         expect_files={"zu/aus.txt": ABSENT}, unprivileged=True, platforms="posix", exit_code=1),
     Case("output on a full device", ["v.pgn", "voll.txt"], save_failed("v.pgn", "voll.txt",
                                                                     reason("No space left on device",
                                                                            "Disk full.")),
          files={"v.pgn": Data("vereinsturnier.pgn"), "voll.txt": Link("/dev/full", True)},
-         only_listed_files=True),
+         only_listed_files=True, exit_code=1),
     # The output gets its new content in one step: a new file beside it, renamed over it once all
     # of it is written. A failure on the way leaves an existing output as it was, and no file.
     Case("a write that fails halfway leaves the old output", ["v.pgn", "aus.txt"],
          save_failed("v.pgn", "aus.txt", "File too large"),
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alter Inhalt"},
          file_size_limit=100, expect_files={"aus.txt": "alter Inhalt"}, only_listed_files=True,
-         platforms="posix"),
+         platforms="posix", exit_code=1),
     # The disk fills after 2.5 MB of output, many batches in, while the reader and the converting
     # threads still have more than half of the games before them: every thread stops, the old
     # output stays.
     Case("the disk fills in the middle of a long output", ["l.pgn", "aus.txt"],
          save_failed("l.pgn", "aus.txt", "File too large"),
          files={"l.pgn": long_games, "aus.txt": "alter Inhalt"}, file_size_limit=5 << 19,
-         expect_files={"aus.txt": "alter Inhalt"}, only_listed_files=True, platforms="posix"),
+         expect_files={"aus.txt": "alter Inhalt"}, only_listed_files=True, platforms="posix", exit_code=1),
     # A file-size limit is a write error like others; with "-" the exit status is 1. Unicode
     # Braille takes more bytes than the input, so that the input fits and the output does not.
     Case("a file-size limit with standard input", ["-u", "-", "aus.txt"],
@@ -1186,16 +1300,35 @@ CASES: List[Case] = [
     Case("too little memory for a giant game", ["g.pgn", "aus.txt"],
          save_failed("g.pgn", "aus.txt", "Zu wenig Arbeitsspeicher."),
          files={"g.pgn": giant_game, "aus.txt": "alt"}, memory_limit=128 << 20,
-         expect_files={"aus.txt": "alt"}, only_listed_files=True, platforms="posix"),
+         expect_files={"aus.txt": "alt"}, only_listed_files=True, platforms="posix", exit_code=1),
     # No thread can be started: the calling thread does the work, and the output is the same.
     Case("no thread can be started", ["v.pgn", "aus.txt"], converted("v.pgn", "aus.txt"),
          files={"v.pgn": Data("vereinsturnier.pgn")}, process_limit=1, unprivileged=True,
          expect_files={"aus.txt": Golden("vereinsturnier")}, only_listed_files=True,
          platforms="posix"),
-    Case("a directory named like the output stays as it was", ["v.pgn", "aus.txt"],
-         save_failed("v.pgn", "aus.txt", reason("Is a directory", "Access denied.")),
+    # A folder as the output, or a name that ends with a separator, means the input's name with
+    # the output's extension inside that folder: never a hidden "aus/.txt".
+    Case("a folder as the output takes the input's name inside it", ["v.pgn", "aus.txt"],
+         Differs(posix=converted("v.pgn", "aus.txt/v.txt"),
+                 windows=converted("v.pgn", "aus.txt\\v.txt")),
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": DIRECTORY},
-         modes={"aus.txt": 0o555}, expect_modes={"aus.txt": 0o555}, only_listed_files=True),
+         expect_files={"aus.txt/v.txt": Golden("vereinsturnier")}, only_listed_files=True),
+    Case("a trailing separator names a folder", Differs(posix=["v.pgn", "aus/"],
+                                                        windows=["v.pgn", "aus\\"]),
+         Differs(posix=converted("v.pgn", "aus/v.txt"), windows=converted("v.pgn", "aus\\v.txt")),
+         files={"v.pgn": Data("vereinsturnier.pgn"), "aus": DIRECTORY},
+         expect_files={"aus/v.txt": Golden("vereinsturnier"), "aus/.txt": ABSENT},
+         only_listed_files=True),
+    Case("a trailing separator of a folder that is not there", Differs(posix=["v.pgn", "fehlt/"],
+                                                                      windows=["v.pgn", "fehlt\\"]),
+         Differs(posix=save_failed("v.pgn", "fehlt/v.txt", "No such file or directory"),
+                 windows=save_failed("v.pgn", "fehlt\\v.txt", "Path not found.")),
+         files={"v.pgn": Data("vereinsturnier.pgn")}, only_listed_files=True, exit_code=1),
+    Case("a folder as the output with BRF", Differs(posix=["-b", "d/v.pgn", "aus"],
+                                                    windows=["/B", "d\\v.pgn", "aus"]),
+         Differs(posix=converted("d/v.pgn", "aus/v.brf"), windows=converted("d\\v.pgn", "aus\\v.brf")),
+         files={"d": DIRECTORY, "d/v.pgn": Data("vereinsturnier.pgn"), "aus": DIRECTORY},
+         stdout_prefix=True),
     Case("a replaced output keeps its permissions", ["v.pgn", "aus.txt"],
          converted("v.pgn", "aus.txt"),
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"}, modes={"aus.txt": 0o600},
@@ -1263,7 +1396,8 @@ CASES: List[Case] = [
          converted("s.pgn", "s.brf", games=3), files={"s.pgn": Data("spielersammlung.pgn")},
          expect_files={"s.brf": Golden("spielersammlung_brf_ohne_seiten")}),
     *[Case(f"BRF size refused: {name}", arguments, refused(message),
-           files={"p.pgn": Data("../../examples/partien.pgn")}, only_listed_files=True)
+           files={"p.pgn": Data("../../examples/partien.pgn")}, only_listed_files=True,
+           exit_code=1)
       for name, arguments, message in [
           ("Unicode Braille and BRF together",
            Differs(posix=["-u", "p.pgn", "-b"], windows=["/U", "p.pgn", "/B"]),
@@ -1299,11 +1433,11 @@ CASES: List[Case] = [
 
     # --- Hostile inputs: each ends with the program's own words ------------------------------
     Case("random binary bytes", ["z.pgn", "z.txt"], no_data("z.pgn", "z.txt"),
-         files={"z.pgn": random_bytes}, expect_files={"z.txt": ABSENT}),
+         files={"z.pgn": random_bytes}, expect_files={"z.txt": ABSENT}, exit_code=1),
     Case("only NUL bytes", ["n.pgn", "n.txt"], no_data("n.pgn", "n.txt"),
-         files={"n.pgn": bytes(100000)}, expect_files={"n.txt": ABSENT}),
+         files={"n.pgn": bytes(100000)}, expect_files={"n.txt": ABSENT}, exit_code=1),
     Case("UTF-16 without a mark", ["u.pgn", "u.txt"], no_data("u.pgn", "u.txt"),
-         files={"u.pgn": UMLAUT_PGN.encode("utf-16-le")}, expect_files={"u.txt": ABSENT}),
+         files={"u.pgn": UMLAUT_PGN.encode("utf-16-le")}, expect_files={"u.txt": ABSENT}, exit_code=1),
     Case("a million nested (", ["p.pgn", "p.txt"], converted("p.pgn", "p.txt"),
          files={"p.pgn": lambda: (TAGS + "1. e4 ").encode() + b"(" * 1_000_000 + b"e5"},
          expect_files={"p.txt": lambda: one_game_output("(" * 1_000_000 + "e?")}),
@@ -1501,10 +1635,9 @@ class Runner:
 
     def on_interrupt_moment(self, case: Case, process: subprocess.Popen, folder: str,
                             temporary: str) -> bool:
-        """Whether the program has come to the moment to be interrupted: to the temporary folder
-        ("spool"), or to an open file in its folder other than the case's own ("save")."""
-        if case.interrupt_at == "spool":
-            return bool(os.listdir(temporary))
+        """Whether the program has come to the moment to be interrupted: to an open file in the
+        temporary folder, which may have no name ("spool"), or to an open file in its folder other
+        than the case's own ("save")."""
         own = {os.path.join(folder, name) for name in case.files}
         try:
             descriptors = os.listdir(f"/proc/{process.pid}/fd")
@@ -1515,8 +1648,11 @@ class Runner:
                 target = os.readlink(f"/proc/{process.pid}/fd/{descriptor}")
             except OSError:
                 continue
-            if (target.startswith(folder + os.sep) and not target.startswith(temporary + os.sep)
-                    and target not in own):
+            if case.interrupt_at == "spool":
+                if target.startswith(temporary + os.sep):
+                    return True
+            elif (target.startswith(folder + os.sep)
+                  and not target.startswith(temporary + os.sep) and target not in own):
                 return True
         return False
 
@@ -1679,6 +1815,9 @@ class Runner:
             if case.stdout_closed:
                 read_end, stdout_target = os.pipe()
                 os.close(read_end)
+            elif case.stdout_file:
+                flags = os.O_WRONLY | os.O_APPEND if case.stdout_mode == "append" else os.O_RDWR
+                stdout_target = os.open(os.path.join(folder, case.stdout_file), flags)
             holders = self.start_holders(case, folder)
             holder_problems: List[str] = []
             fifo_writers = self.start_fifo_writers(case, folder, fifos, encoding)
@@ -1707,7 +1846,7 @@ class Runner:
             except subprocess.TimeoutExpired as expired:
                 return [f"no end within {expired.timeout:g} s: stopped"]
             finally:
-                if case.stdout_closed:
+                if case.stdout_closed or case.stdout_file:
                     os.close(stdout_target)
                 holder_problems = self.stop_holders(holders)
                 self.stop_fifo_writers(fifos, fifo_writers)
@@ -1715,7 +1854,7 @@ class Runner:
             exit_code = pick(case.exit_code, self.platform)
             if result.returncode != exit_code:
                 problems.append(f"exit code {result.returncode}, expected {exit_code}")
-            if (case.stdout_closed or case.stdout_head) and case.stdout:
+            if (case.stdout_closed or case.stdout_head or case.stdout_file) and case.stdout:
                 # What standard error shows must be exactly the messages, and nothing more.
                 problems += self.check_stdout(case, decode(result.stderr, encoding), folder)
             elif case.stdout_closed:
@@ -1743,7 +1882,7 @@ class Runner:
             problems += self.check_files(case, folder, encoding)
             problems += self.check_attributes(case, folder)
             if (problems and result.stderr and not case.stdout_closed and not case.stdout_head
-                    and case.stdout_bytes is None):
+                    and not case.stdout_file and case.stdout_bytes is None):
                 problems.append("stderr: " + decode(result.stderr, encoding).rstrip())
             return problems
 

@@ -12,7 +12,36 @@ namespace pgn2dots::platform::posix {
 
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal whose default action ends the process, apart from SIGKILL (which no handler sees)
+// and the real-time signals, which are added at run time. Those that come from outside are held
+// off by EndingSignalsHeld; a fault (SIGSEGV, ...) comes from the thread itself and is never held.
+constexpr int kEndingSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM,
+    SIGPROF,   SIGXCPU, SIGXFSZ, SIGPIPE, SIGABRT, SIGTRAP, SIGSYS,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+
+/// The signals held off and handled: the ending ones, and the real-time signals where there are.
+sigset_t HeldSignals() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal_number : kEndingSignals) sigaddset(&held, signal_number);
+#ifdef SIGRTMIN
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    sigaddset(&held, signal_number);
+  }
+#endif
+  return held;
+}
 
 // A signal handler may only read what needs no allocation and call what is async-signal-safe:
 // fixed buffers, a flag that is written after the path, and unlink.
@@ -32,18 +61,27 @@ void RemoveAndRaise(int signal_number) {
   raise(signal_number);
 }
 
+/// Handles the signal when the process leaves it to its default action; signals the process
+/// ignores or handles itself stay as they are.
+void HandleIfDefault(int signal_number, const struct sigaction& remove) {
+  struct sigaction before {};
+  if (sigaction(signal_number, nullptr, &before) == 0 && (before.sa_flags & SA_SIGINFO) == 0 &&
+      before.sa_handler == SIG_DFL) {
+    sigaction(signal_number, &remove, nullptr);
+  }
+}
+
 void InstallHandlers() {
   struct sigaction remove {};
   remove.sa_handler = RemoveAndRaise;
-  sigemptyset(&remove.sa_mask);
-  for (const int signal_number : kEndingSignals) sigaddset(&remove.sa_mask, signal_number);
-  for (const int signal_number : kEndingSignals) {
-    struct sigaction before {};
-    // Signals the process ignores stay ignored.
-    if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_DFL) {
-      sigaction(signal_number, &remove, nullptr);
-    }
+  remove.sa_mask = HeldSignals();
+  for (const int signal_number : kEndingSignals) HandleIfDefault(signal_number, remove);
+  for (const int signal_number : kFaultSignals) HandleIfDefault(signal_number, remove);
+#ifdef SIGRTMIN
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    HandleIfDefault(signal_number, remove);
   }
+#endif
 }
 
 }  // namespace
@@ -62,9 +100,7 @@ bool RemoveOnEndingSignal(RemovalSlot slot, const std::string& path) {
 void ForgetRemoval(RemovalSlot slot) { slots[static_cast<std::size_t>(slot)].set.store(0); }
 
 EndingSignalsHeld::EndingSignalsHeld() {
-  sigset_t ending;
-  sigemptyset(&ending);
-  for (const int signal_number : kEndingSignals) sigaddset(&ending, signal_number);
+  const sigset_t ending = HeldSignals();
   pthread_sigmask(SIG_BLOCK, &ending, &previous_);
 }
 

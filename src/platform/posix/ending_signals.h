@@ -1,7 +1,9 @@
 #pragma once
 
-// Files that must not outlive the process: a signal that ends it (SIGINT, SIGTERM, SIGHUP,
-// SIGQUIT) removes them before the process ends by that signal as it would have without them.
+// Files that must not outlive the process: a signal whose default action ends it (SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGXCPU, the real-time signals, a fault such as
+// SIGSEGV, ...) removes them before the process ends by that signal as it would have without them.
+// Only SIGKILL cannot be seen; the files that matter have no name where the system allows it.
 
 #include <signal.h>
 

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/posix/ending_signals.h"
 #include "platform/posix/posix_text.h"
+#include "platform/posix/unnamed_file.h"
 
 namespace pgn2dots::platform {
 
@@ -153,29 +154,6 @@ int CreateTemporary(const std::string& target, std::string& temporary) {
   return fd;
 }
 
-/// The name under which a file descriptor of this process can be opened or linked.
-std::string ProcName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
-/// A new file without a name in the folder of `target` (O_TMPFILE), which the system removes
-/// however the process ends; -1 where the system or its file system has none, or where its name
-/// in /proc, through which it is linked at the commit, cannot be used.
-int CreateUnnamed(const std::string& target) {
-#ifdef O_TMPFILE
-  const std::string folder = FolderOf(target);
-  const int fd = OpenRetrying(folder.empty() ? "." : folder, O_TMPFILE | O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat status {};
-  if (stat(ProcName(fd).c_str(), &status) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-#else
-  static_cast<void>(target);
-  return -1;
-#endif
-}
-
 void SyncOrThrow(int fd) {
   while (fsync(fd) != 0) {
     if (errno != EINTR) throw posix::SystemError("Schreibfehler", errno);
@@ -265,6 +243,15 @@ std::optional<FileId> IdentityOfFile(std::u16string_view name) {
                 static_cast<std::uint64_t>(status->st_ino)};
 }
 
+NameKind KindOfName(std::u16string_view name) {
+  const std::optional<std::string> native = posix::NativeName(name);
+  struct stat status {};
+  if (!native || native->empty() || lstat(native->c_str(), &status) != 0) return NameKind::kNone;
+  if (S_ISLNK(status.st_mode)) return NameKind::kLink;
+  if (S_ISDIR(status.st_mode)) return NameKind::kFolder;
+  return S_ISREG(status.st_mode) ? NameKind::kFile : NameKind::kOther;
+}
+
 std::u16string OutputTargetName(std::u16string_view name) {
   const std::optional<std::string> native = posix::NativeName(name);
   if (!native || native->empty()) return std::u16string(name);
@@ -337,13 +324,19 @@ struct OutputFile::Names {
   bool unnamed = false;   // the new file has no name until the commit
 };
 
-OutputFile::OutputFile(std::u16string_view name) : names_(std::make_unique<Names>()) {
+OutputFile::OutputFile(std::u16string_view name, Naming naming)
+    : names_(std::make_unique<Names>()) {
   const std::optional<std::string> native = posix::NativeName(name);
   if (!native || native->empty()) throw WriteError(ENOENT);
-  names_->target = FollowLinks(*native);
+  // A name the program made is never followed: the commit renames over the name itself, so that
+  // a link planted there is replaced rather than written through.
+  const bool derived = naming == Naming::kDerived;
+  names_->target = derived ? *native : FollowLinks(*native);
   struct stat existing {};
-  const bool exists = stat(names_->target.c_str(), &existing) == 0;
+  const bool exists = (derived ? lstat(names_->target.c_str(), &existing)
+                               : stat(names_->target.c_str(), &existing)) == 0;
   if (exists && S_ISDIR(existing.st_mode)) throw WriteError(EISDIR);
+  if (exists && derived && !S_ISREG(existing.st_mode)) throw base::InOutError(kOutputNotRegular);
   if (exists && !S_ISREG(existing.st_mode)) {
     // A device or a pipe cannot be replaced, and need not be: it is written as it is.
     names_->device = true;
@@ -359,7 +352,7 @@ OutputFile::OutputFile(std::u16string_view name) : names_(std::make_unique<Names
   }
   const std::string base = names_->target.substr(FolderOf(names_->target).size());
   if (base.empty() || base == "." || base == "..") throw WriteError(EISDIR);
-  handle_ = CreateUnnamed(names_->target);
+  handle_ = posix::CreateUnnamed(FolderOf(names_->target), O_WRONLY, 0666);
   names_->unnamed = handle_ >= 0;
   if (!names_->unnamed) handle_ = CreateTemporary(names_->target, names_->temporary);
   if (exists) {
@@ -408,7 +401,7 @@ void OutputFile::Commit(const base::ByteSource& input) {
       // the output is replaced in one step; an ending signal in between removes that name.
       const posix::EndingSignalsHeld held;
       if (names_->unnamed) {
-        const std::string proc = ProcName(fd);
+        const std::string proc = posix::ProcName(fd);
         names_->temporary = CreateUnderNewName(names_->target, [&proc](const std::string& name) {
           return linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
         });

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/errors.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_text.h"
 
@@ -48,14 +49,21 @@ std::vector<FolderEntry> ListFolder(std::u16string_view folder) {
       folder.empty() ? std::optional<std::string>(".") : posix::NativeName(folder);
   if (!native || native->empty()) return {};
   const FolderStream stream(opendir(native->c_str()));
-  if (stream.get() == nullptr) return {};
+  if (stream.get() == nullptr) {
+    // A folder that is not there holds nothing; one that is there and cannot be read says why.
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    throw posix::SystemError("Ordner nicht lesbar", errno);
+  }
   const int folder_fd = dirfd(stream.get());
   // The names as the system's bytes first: they give the order.
   std::vector<std::pair<std::string, EntryKind>> found;
   for (;;) {
     errno = 0;
     const dirent* const entry = readdir(stream.get());
-    if (entry == nullptr) break;
+    if (entry == nullptr) {
+      if (errno != 0) throw posix::SystemError("Ordner nicht lesbar", errno);
+      break;
+    }
     const std::string name(entry->d_name);
     if (name == "." || name == "..") continue;
     struct stat status {};

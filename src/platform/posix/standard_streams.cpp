@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/posix/ending_signals.h"
 #include "platform/posix/posix_text.h"
+#include "platform/posix/unnamed_file.h"
 
 namespace pgn2dots::platform {
 
@@ -62,41 +64,55 @@ void StandardOutput::Write(std::string_view bytes) {
   }
 }
 
-SpooledInput::SpooledInput(std::u16string_view source) {
-  std::string path = TemporaryFolder();
-  if (path.back() != '/') path.push_back('/');
-  path.append("pgn2dots-XXXXXX");
-  int fd = -1;
-  int create_error = 0;
-  {
-    // A signal that ends the process removes the file; it is held off until the file is known.
-    const posix::EndingSignalsHeld held;
-    fd = mkstemp(path.data());
-    create_error = errno;
-    if (fd >= 0 && !posix::RemoveOnEndingSignal(posix::RemovalSlot::kSpooledInput, path)) {
-      close(fd);
-      unlink(path.c_str());
-      fd = -1;
-      create_error = ENAMETOOLONG;
-    }
-  }
-  if (fd < 0) throw posix::SystemError("Datei nicht schreibbar", create_error);
-  name_ = posix::DecodeNative(path);
+std::optional<FileId> IdentityOfStandardHandle(StandardHandle handle) {
+  const int fd = handle == StandardHandle::kInput    ? STDIN_FILENO
+                 : handle == StandardHandle::kOutput ? STDOUT_FILENO
+                                                     : STDERR_FILENO;
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return FileId{static_cast<std::uint64_t>(status.st_dev),
+                static_cast<std::uint64_t>(status.st_ino)};
+}
 
+SpooledInput::SpooledInput(std::u16string_view source) {
+  const std::string folder = TemporaryFolder();
+  int fd = posix::CreateUnnamed(folder, O_RDWR, 0600);
+  if (fd >= 0) {
+    name_ = posix::DecodeNative(posix::ProcName(fd));
+  } else {
+    // No file without a name here: a named one, which the ending signals remove.
+    std::string path = folder;
+    if (path.back() != '/') path.push_back('/');
+    path.append("pgn2dots-XXXXXX");
+    int create_error = 0;
+    {
+      // A signal that ends the process removes the file; it is held off until the file is known.
+      const posix::EndingSignalsHeld held;
+      fd = mkstemp(path.data());
+      create_error = errno;
+      if (fd >= 0 && !posix::RemoveOnEndingSignal(posix::RemovalSlot::kSpooledInput, path)) {
+        close(fd);
+        unlink(path.c_str());
+        fd = -1;
+        create_error = ENAMETOOLONG;
+      }
+    }
+    if (fd < 0) throw posix::SystemError("Datei nicht schreibbar", create_error);
+    name_ = posix::DecodeNative(path);
+    named_ = true;
+  }
+  handle_ = fd;
+  // Until the constructor is done, the destructor does not run: a failure cleans up here.
   int input = -1;
   const auto fail = [&](const char* what, int error) {
-    close(fd);
     if (input > STDIN_FILENO) close(input);
-    unlink(path.c_str());
-    posix::ForgetRemoval(posix::RemovalSlot::kSpooledInput);
+    Release();
     throw posix::SystemError(what, error);
   };
   try {
     input = OpenSource(source);
   } catch (const base::InOutError&) {
-    close(fd);
-    unlink(path.c_str());
-    posix::ForgetRemoval(posix::RemovalSlot::kSpooledInput);
+    Release();
     throw;
   }
   std::string block(kCopyBlock, '\0');
@@ -108,18 +124,18 @@ SpooledInput::SpooledInput(std::u16string_view source) {
     if (!WriteAll(fd, block.data(), static_cast<std::size_t>(count))) fail("Schreibfehler", errno);
   }
   if (input > STDIN_FILENO) close(input);
-  input = -1;
-  if (close(fd) != 0) {
-    const int error = errno;
-    unlink(path.c_str());
-    posix::ForgetRemoval(posix::RemovalSlot::kSpooledInput);
-    throw posix::SystemError("Schreibfehler", error);
-  }
 }
 
-SpooledInput::~SpooledInput() {
-  if (const std::optional<std::string> native = posix::NativeName(name_)) unlink(native->c_str());
-  posix::ForgetRemoval(posix::RemovalSlot::kSpooledInput);
+SpooledInput::~SpooledInput() { Release(); }
+
+void SpooledInput::Release() {
+  if (handle_ >= 0) close(static_cast<int>(handle_));
+  handle_ = -1;
+  if (named_) {
+    if (const std::optional<std::string> native = posix::NativeName(name_)) unlink(native->c_str());
+    posix::ForgetRemoval(posix::RemovalSlot::kSpooledInput);
+  }
+  named_ = false;
 }
 
 }  // namespace pgn2dots::platform

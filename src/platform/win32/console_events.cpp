@@ -18,7 +18,7 @@ std::recursive_mutex& Lock() {
   return lock;
 }
 
-Removal removals[2];
+Removal removals[1];  // one per RemovalSlot
 
 BOOL WINAPI RemoveFiles(DWORD /*event*/) {
   const std::lock_guard<std::recursive_mutex> held(Lock());

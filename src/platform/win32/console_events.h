@@ -11,7 +11,7 @@
 namespace pgn2dots::platform::win32 {
 
 /// What a removal slot holds: each holds one file at a time.
-enum class RemovalSlot : std::uint8_t { kSpooledInput, kOutput };
+enum class RemovalSlot : std::uint8_t { kOutput };
 
 /// Removes a file should a console control event end the process, until ForgetRemoval: through
 /// `handle`, opened with DELETE access, which marks it for deletion (it goes when the process's

@@ -201,6 +201,24 @@ std::optional<FileId> IdentityOfFile(std::u16string_view name) {
                 (static_cast<std::uint64_t>(identity->index_high) << 32) | identity->index_low};
 }
 
+NameKind KindOfName(std::u16string_view name) {
+  const std::optional<std::wstring> wide = win32::WideName(name);
+  if (!wide || wide->empty()) return NameKind::kNone;
+  const DWORD attributes = GetFileAttributesW(wide->c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return NameKind::kLink;
+  }
+  switch (KindOf(*wide)) {
+    case Kind::kDevice:
+      return NameKind::kOther;  // "NUL.txt", "CON.txt", a pipe
+    case Kind::kDirectory:
+      return NameKind::kFolder;
+    case Kind::kFileOrNone:
+      break;
+  }
+  return attributes == INVALID_FILE_ATTRIBUTES ? NameKind::kNone : NameKind::kFile;
+}
+
 // The system writes "x.pgn." and "x.pgn " as "x.pgn": the full path drops what it drops.
 std::u16string OutputTargetName(std::u16string_view name) {
   std::u16string target = FullPathName(name).value_or(std::u16string(name));
@@ -267,10 +285,17 @@ struct OutputFile::Names {
   std::wstring temporary;  // the new file until it is renamed; empty when writing a device
 };
 
-OutputFile::OutputFile(std::u16string_view name) : names_(std::make_unique<Names>()) {
+OutputFile::OutputFile(std::u16string_view name, Naming naming)
+    : names_(std::make_unique<Names>()) {
   const std::optional<std::wstring> wide = win32::WideName(name);
   if (!wide || wide->empty()) throw WriteError(ERROR_INVALID_NAME);
   names_->target = *wide;
+  // A name the program made is only ever a file: the rename at the commit replaces a link put
+  // there later, it never writes through it.
+  if (naming == Naming::kDerived &&
+      (KindOfName(name) == NameKind::kLink || KindOfName(name) == NameKind::kOther)) {
+    throw base::InOutError(kOutputNotRegular);
+  }
   switch (KindOf(*wide)) {
     case Kind::kDirectory:
       throw WriteError(ERROR_ACCESS_DENIED);

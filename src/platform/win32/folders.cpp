@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "base/errors.h"
 #include "platform/platform.h"
 #include "platform/win32/win_text.h"
 
@@ -58,7 +59,15 @@ std::vector<FolderEntry> ListFolder(std::u16string_view folder) {
   WIN32_FIND_DATAW data{};
   const FindHandle search(
       FindFirstFileExW(wide->c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
-  if (search.get() == INVALID_HANDLE_VALUE) return {};
+  if (search.get() == INVALID_HANDLE_VALUE) {
+    // A folder that is not there holds nothing; one that is there and cannot be read says why.
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+        error == ERROR_DIRECTORY || error == ERROR_INVALID_NAME) {
+      return {};
+    }
+    throw win32::SystemError("Ordner nicht lesbar", error);
+  }
   std::vector<std::pair<std::u16string, FolderEntry>> found;
   do {
     const std::u16string name = win32::FromWide(data.cFileName);

@@ -3,7 +3,6 @@
 
 #include "base/errors.h"
 #include "platform/platform.h"
-#include "platform/win32/console_events.h"
 #include "platform/win32/win_text.h"
 
 namespace pgn2dots::platform {
@@ -45,37 +44,64 @@ void StandardOutput::Write(std::string_view bytes) {
   }
 }
 
+std::optional<FileId> IdentityOfStandardHandle(StandardHandle handle) {
+  const HANDLE open = GetStdHandle(handle == StandardHandle::kInput    ? STD_INPUT_HANDLE
+                                   : handle == StandardHandle::kOutput ? STD_OUTPUT_HANDLE
+                                                                       : STD_ERROR_HANDLE);
+  if (open == nullptr || open == INVALID_HANDLE_VALUE || GetFileType(open) != FILE_TYPE_DISK) {
+    return std::nullopt;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(open, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return std::nullopt;
+  }
+  return FileId{info.dwVolumeSerialNumber,
+                (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
 SpooledInput::SpooledInput(std::u16string_view source) {
   wchar_t folder[MAX_PATH + 1];
-  wchar_t name[MAX_PATH];
   const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-  if (length == 0 || length > MAX_PATH)
-    throw win32::SystemError("Datei nicht schreibbar", GetLastError());
-  // Creates an empty file of a new name: "p2d1A2B.tmp". A console event that ends the process
-  // removes it from here on.
-  if (GetTempFileNameW(folder, L"p2d", 0, name) == 0) {
+  if (length == 0 || length > MAX_PATH) {
     throw win32::SystemError("Datei nicht schreibbar", GetLastError());
   }
-  win32::RemoveOnConsoleEvent(win32::RemovalSlot::kSpooledInput, nullptr, name);
+  // A new file "p2d1A2B.tmp" that the system removes when its last handle closes, however the
+  // process ends. This handle may read and delete; the copy is written through a second one, so
+  // that the input file can open it for reading beside this one, sharing reading and deleting.
+  HANDLE keeper = INVALID_HANDLE_VALUE;
+  wchar_t name[MAX_PATH];
+  DWORD error = ERROR_FILE_EXISTS;
+  for (UINT attempt = 1; attempt <= 100 && keeper == INVALID_HANDLE_VALUE; ++attempt) {
+    const UINT unique = static_cast<UINT>((GetTickCount() * 7919u + attempt * 104729u) | 1u);
+    if (GetTempFileNameW(folder, L"p2d", unique, name) == 0) break;
+    keeper = CreateFileW(name, GENERIC_READ | DELETE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    error = GetLastError();
+    if (keeper == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS) break;
+  }
+  if (keeper == INVALID_HANDLE_VALUE) throw win32::SystemError("Datei nicht schreibbar", error);
+  handle_ = reinterpret_cast<std::intptr_t>(keeper);
   name_ = win32::FromWide(name);
-  const auto fail = [&](const char* what, DWORD error, HANDLE file) {
-    win32::ForgetRemoval(win32::RemovalSlot::kSpooledInput);
+  const HANDLE file =
+      CreateFileW(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+  // Until the constructor is done, the destructor does not run: a failure cleans up here.
+  const auto fail = [&](const char* what, DWORD failure) {
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    DeleteFileW(name);
-    throw win32::SystemError(what, error);
+    Release();
+    throw win32::SystemError(what, failure);
   };
-  const HANDLE file = CreateFileW(name, GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
-                                  TRUNCATE_EXISTING, FILE_ATTRIBUTE_TEMPORARY, nullptr);
-  if (file == INVALID_HANDLE_VALUE) fail("Datei nicht schreibbar", GetLastError(), file);
-  win32::RemoveOnConsoleEvent(win32::RemovalSlot::kSpooledInput, file, name);
+  if (file == INVALID_HANDLE_VALUE) fail("Datei nicht schreibbar", GetLastError());
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   if (!source.empty()) {
     // A device or a pipe given by name.
     const std::optional<std::wstring> wide = win32::WideName(source);
-    if (!wide || wide->empty()) fail("Datei nicht lesbar", ERROR_INVALID_NAME, file);
+    if (!wide || wide->empty()) fail("Datei nicht lesbar", ERROR_INVALID_NAME);
     input = CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (input == INVALID_HANDLE_VALUE) fail("Datei nicht lesbar", GetLastError(), file);
+    if (input == INVALID_HANDLE_VALUE) fail("Datei nicht lesbar", GetLastError());
   }
   const auto close_input = [&] {
     if (!source.empty()) CloseHandle(input);
@@ -86,34 +112,27 @@ SpooledInput::SpooledInput(std::u16string_view source) {
     if (!ReadFile(input, block.data(), kCopyBlock, &count, nullptr)) {
       // The writing end of a pipe closed: the end of the input.
       if (GetLastError() == ERROR_BROKEN_PIPE) break;
-      const DWORD error = GetLastError();
+      const DWORD failure = GetLastError();
       close_input();
-      fail("Lesefehler", error, file);
+      fail("Lesefehler", failure);
     }
     if (count == 0) break;
     if (!WriteAll(file, block.data(), count)) {
-      const DWORD error = GetLastError();
+      const DWORD failure = GetLastError();
       close_input();
-      fail("Schreibfehler", error, file);
+      fail("Schreibfehler", failure);
     }
   }
   close_input();
-  // A handle that may only delete the file stays open for the removal: the input file opens it
-  // for reading beside it, as it shares deleting.
-  keeper_ = CreateFileW(name, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (keeper_ == INVALID_HANDLE_VALUE) {
-    keeper_ = nullptr;
-    fail("Datei nicht schreibbar", GetLastError(), file);
-  }
-  win32::RemoveOnConsoleEvent(win32::RemovalSlot::kSpooledInput, keeper_, name);
-  CloseHandle(file);
+  if (!CloseHandle(file)) fail("Schreibfehler", GetLastError());
 }
 
-SpooledInput::~SpooledInput() {
-  win32::ForgetRemoval(win32::RemovalSlot::kSpooledInput);
-  if (keeper_ != nullptr) CloseHandle(keeper_);
-  if (const std::optional<std::wstring> wide = win32::WideName(name_)) DeleteFileW(wide->c_str());
+SpooledInput::~SpooledInput() { Release(); }
+
+// The last handle goes, and the system removes the file with it.
+void SpooledInput::Release() {
+  if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  handle_ = -1;
 }
 
 }  // namespace pgn2dots::platform
