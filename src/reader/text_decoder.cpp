@@ -264,6 +264,24 @@ void TextDecoder::DecodeUtf8OrCodePage(const unsigned char* data, std::size_t si
     if (!utf8_.Pending()) {
       i = out.PutPlain(data, i, size);
       if (i == size) return;
+      // Shortcuts for what a Windows archive holds most between ASCII: CR LF, a byte that begins
+      // no sequence ("\xFC"), a lead byte that the byte behind it does not continue ("\xE4r").
+      // The state machine would read them the same way.
+      const unsigned char byte = data[i];
+      if (byte == '\r' && i + 1 < size && data[i + 1] == '\n') {
+        out.Put(u'\r');
+        out.Put(u'\n');
+        i += 2;
+        continue;
+      }
+      const base::Utf8Lead& lead = base::kUtf8Leads[byte];
+      if (lead.length == 0 || (lead.length > 1 && i + 1 < size &&
+                               (data[i + 1] < lead.lower || data[i + 1] > lead.upper))) {
+        read_in_code_page_ = true;
+        if (!out.Put(table[byte])) return;
+        ++i;
+        continue;
+      }
     }
     const unsigned char byte = data[i];
     switch (utf8_.Add(byte)) {
