@@ -774,6 +774,18 @@ TEST(TextDecoderTest, Utf8AndCodePageBytesMixAcrossBlocksAndReads) {
   }
 }
 
+TEST(TextDecoderTest, ASequenceBrokenAtTheStartOfAFullBlockFillsItsUnitsToTheLast) {
+  // Three bytes of a four-byte sequence end one full block of the decoder, and the first byte of
+  // the next full block breaks it off: the three bytes and the whole block, one unit each.
+  const std::size_t block = 1 << 16;
+  std::string bytes(block - 3, 'x');
+  bytes.append("\xF0\x9F\x98").append(block, 'y').append("\xC3");
+  std::u16string text(block - 3, u'x');
+  text.append(u"\u00F0\u0178\u02DC").append(block, u'y').append(u"\u00C3");
+  base::MemorySource source(bytes);
+  EXPECT_EQ(Difference(DecodeSource(source, Ansi(false)), text), "equal");
+}
+
 TEST(TextDecoderTest, AUtf8FileWithOneLateWindows1252ByteKeepsItsUtf8) {
   // Names in UTF-8 over several blocks, and one Windows-1252 byte near the end: all of them
   // right, the UTF-8 names before the byte as well.
