@@ -110,8 +110,6 @@ TEST(TextDecoderTest, DecodesByTheByteOrderMarkOrElseTheAnsiCodePage) {
 TEST(TextDecoderTest, EveryLineBreakBecomesOneNewlineAndNulEndsTheText) {
   EXPECT_EQ(Decode("a\r\nb\rc\nd\n\re\r"), u"a\nb\nc\nd\n\ne\n");
   EXPECT_EQ(Decode(std::string_view("ab\0cd", 5)), u"ab");
-  // A UTF-16 file without a mark, read in the ANSI code page, ends after its first character.
-  EXPECT_EQ(Decode(std::string_view("K\0a\0", 4)), u"K");
 }
 
 TEST(TextDecoderTest, SeekUnitStartsAgainAtAnyIndex) {
@@ -132,7 +130,7 @@ TEST(TextDecoderTest, SeekUnitStartsAgainAtAnyIndex) {
   EXPECT_EQ(rest, u"ab\n");
 }
 
-TEST(TextDecoderTest, UnmarkedFilesAreUtf8WhenAllTheirBytesAreElseTheCodePage) {
+TEST(TextDecoderTest, UnmarkedFilesReadEachUtf8SequenceAsUtf8AndEveryOtherByteInTheCodePage) {
   const struct {
     std::string_view bytes;
     std::u16string_view text;
@@ -142,30 +140,96 @@ TEST(TextDecoderTest, UnmarkedFilesAreUtf8WhenAllTheirBytesAreElseTheCodePage) {
       {"\xEF\xBF\xBD\xF4\x8F\xBF\xBF\xED\x9F\xBF", u"\uFFFD\U0010FFFF\uD7FF"},
       {std::string_view("\xC3\xA4\0\xC3\xA4", 5), u"\u00E4"},
       {"plain ASCII\r\n", u"plain ASCII\n"},
-      // Any invalid byte makes the whole file Windows-1252, also far from it.
-      {"\xC3\xA4 \xC0\x80", u"\u00C3\u00A4 \u00C0\u20AC"},            // overlong
-      {"\xC3\xA4 \xC1\xBF", u"\u00C3\u00A4 \u00C1\u00BF"},            // overlong
-      {"\xC3\xA4 \xE0\x80\xBF", u"\u00C3\u00A4 \u00E0\u20AC\u00BF"},  // overlong
-      {"\xC3\xA4 \xF0\x8F\xBF\xBF", u"\u00C3\u00A4 \u00F0\u008F\u00BF\u00BF"},
-      {"\xC3\xA4 \xED\xA0\x80", u"\u00C3\u00A4 \u00ED\u00A0\u20AC"},  // surrogate
-      {"\xC3\xA4 \xF4\x90\x80\x80", u"\u00C3\u00A4 \u00F4\u0090\u20AC\u20AC"},
-      {"\xC3\xA4 \xF5\x80\x80\x80", u"\u00C3\u00A4 \u00F5\u20AC\u20AC\u20AC"},
-      {"\xC3\xA4 \x80", u"\u00C3\u00A4 \u20AC"},  // lone continuation
-      // A sequence cut off at the very end (a download that broke off) leaves the file UTF-8;
-      // it becomes one U+FFFD. Cut off anywhere else, it is an invalid byte like any other.
+      // Windows-1252 throughout.
+      {"K\xE4se\r\nM\xFCller", u"K\u00E4se\nM\u00FCller"},
+      {"\x80\x81\x8D\x9F \xC4\xD6\xDC\xDF", u"\u20AC\u0081\u008D\u0178 \u00C4\u00D6\u00DC\u00DF"},
+      // Both in one file: each byte that is no part of a valid sequence is read by the table, the
+      // sequences around it stay UTF-8. Overlong forms, surrogates and code points above
+      // U+10FFFF are no valid sequence: each of their bytes is one character of the code page.
+      {"M\xC3\xBCller M\xFCller", u"M\u00FCller M\u00FCller"},
+      {"\xC3\xA4 \xC0\x80", u"\u00E4 \u00C0\u20AC"},            // overlong
+      {"\xC3\xA4 \xC1\xBF", u"\u00E4 \u00C1\u00BF"},            // overlong
+      {"\xC3\xA4 \xE0\x80\xBF", u"\u00E4 \u00E0\u20AC\u00BF"},  // overlong
+      {"\xC3\xA4 \xF0\x8F\xBF\xBF", u"\u00E4 \u00F0\u008F\u00BF\u00BF"},
+      {"\xC3\xA4 \xED\xA0\x80", u"\u00E4 \u00ED\u00A0\u20AC"},  // surrogate
+      {"\xC3\xA4 \xF4\x90\x80\x80", u"\u00E4 \u00F4\u0090\u20AC\u20AC"},
+      {"\xC3\xA4 \xF5\x80\x80\x80", u"\u00E4 \u00F5\u20AC\u20AC\u20AC"},
+      {"\xC3\xA4 \x80", u"\u00E4 \u20AC"},  // lone continuation
+      // A sequence that breaks off: its bytes by the table, and the byte that broke it begins
+      // the next sequence.
+      {"\xC3\xA4 \xE2\x82x", u"\u00E4 \u00E2\u201Ax"},
+      {"\xE4\xC3\xBC", u"\u00E4\u00FC"},
+      {"\xF0\x9F\x98\xC3\xBC", u"\u00F0\u0178\u02DC\u00FC"},
+      {"\xE2\x82\r\n\xC3\xA4", u"\u00E2\u201A\n\u00E4"},
+      // A sequence cut off at the very end of a file that needed the table nowhere (a UTF-8
+      // download that broke off) becomes one U+FFFD; behind a byte read by the table, its
+      // bytes are read by the table too.
       {"\xC3\xA4 \xC3\xA4x\xC3", u"\u00E4 \u00E4x\uFFFD"},
       {"\xC3\xA4 \xE2\x82", u"\u00E4 \uFFFD"},
       {"M\xC3\xBCller \xF0\x9F\x98", u"M\u00FCller \uFFFD"},
       {"\xE2", u"\uFFFD"},
-      {"\xC3\xA4 \xE2\x82x", u"\u00C3\u00A4 \u00E2\u201Ax"},
-      {"\xC3\xA4 \xC3\xC3", u"\u00C3\u00A4 \u00C3\u00C3"},  // not one sequence left open
-      {"\xC3\xA4 \xF0\x9F\x98\xC3", u"\u00C3\u00A4 \u00F0\u0178\u02DC\u00C3"},
-      {"K\xE4se\r\nM\xFCller", u"K\u00E4se\nM\u00FCller"},
-      // Behind a U+0000 still counts, though the text ends there.
-      {std::string_view("\xC3\xA4\0\xFF", 4), u"\u00C3\u00A4"},
+      {"\xC3\xA4 \xC3\xC3", u"\u00E4 \u00C3\u00C3"},
+      {"\xC3\xA4 \xF0\x9F\x98\xC3", u"\u00E4 \u00F0\u0178\u02DC\u00C3"},
+      {"\xFC \xE2\x82", u"\u00FC \u00E2\u201A"},
+      // Behind a U+0000 nothing counts.
+      {std::string_view("\xC3\xA4\0\xFF", 4), u"\u00E4"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+    EXPECT_EQ(Load(c.bytes), c.text);
+  }
+}
+
+TEST(TextDecoderTest, UnmarkedUtf16IsToldByItsZeroBytes) {
+  const auto le = [](std::u16string_view text) {
+    std::string bytes;
+    for (const char16_t c : text) {
+      bytes.push_back(static_cast<char>(c & 0xFF));
+      bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return bytes;
+  };
+  const auto be = [](std::u16string_view text) {
+    std::string bytes;
+    for (const char16_t c : text) {
+      bytes.push_back(static_cast<char>(c >> 8));
+      bytes.push_back(static_cast<char>(c & 0xFF));
+    }
+    return bytes;
+  };
+  const std::u16string game =
+      u"[Event \"K\u00F6nigsgambit\"]\r\n[White \"M\u00FCller\"]\r\n\r\n1. e4 e5 1-0\r\n";
+  const std::u16string lines =
+      u"[Event \"K\u00F6nigsgambit\"]\n[White \"M\u00FCller\"]\n\n1. e4 e5 1-0\n";
+  // A first line of Cyrillic or CJK letters, where a few pairs have no zero byte or it stands in
+  // the other half (U+4E00), still shows it.
+  const std::u16string cyrillic =
+      u"[Event \"\u0427\u0435\u043C\u043F\u0438\u043E\u043D\u0430\u0442\"]\n[Site "
+      u"\"\u041C\u043E\u0441\u043A\u0432\u0430\"]\n";
+  const std::u16string chinese =
+      u"[Event \"\u4E00\u4E2A\u5F00\u5C40\"]\n[White \"\u4E01\u7ACB\u4EBA\"]\n";
+  const struct {
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {le(game), lines},
+      {be(game), lines},
+      {le(cyrillic), cyrillic},
+      {be(cyrillic), cyrillic},
+      {le(chinese), chinese},
+      {be(chinese), chinese},
+      // Longer than the bytes looked at, with other letters behind them.
+      {le(game + std::u16string(300, u'x') + u"\u0141\u4E00"),
+       lines + std::u16string(300, u'x') + u"\u0141\u4E00"},
+      {le(u"Ka"), u"Ka"},
+      // A file of other bytes with a zero byte or two stays what it was: its text ends there.
+      {std::string("ab\0cd", 5), u"ab"},
+      {std::string("M\xFCller\0\0xyz", 11), u"M\u00FCller"},
+      {std::string(1000, '\0'), u""},
+      {std::string("[Event \"E\"]\r\n\0\0", 15) + std::string(300, 'y'), u"[Event \"E\"]\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
     EXPECT_EQ(Load(c.bytes), c.text);
   }
 }
@@ -503,12 +567,15 @@ std::string Utf16(std::u16string_view text, bool little) {
   return bytes;
 }
 
-std::u16string Replace(std::u16string text, std::u16string_view from, std::u16string_view to) {
-  for (std::size_t at = text.find(from); at != std::u16string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
+std::u16string Replace(std::u16string_view text, std::u16string_view from, std::u16string_view to) {
+  std::u16string replaced;
+  std::size_t start = 0;
+  for (std::size_t at = text.find(from); at != std::u16string_view::npos;
+       at = text.find(from, start)) {
+    replaced.append(text.substr(start, at - start)).append(to);
+    start = at + from.size();
   }
-  return text;
+  return replaced.append(text.substr(start));
 }
 
 /// Two games whose names hold characters of two, three and four bytes in UTF-8 (a surrogate pair
@@ -531,8 +598,8 @@ struct Input {
 std::vector<Input> Inputs(std::u16string_view text, bool every_form) {
   const std::string mark = "\xEF\xBB\xBF";
   const std::string le = "\xFF\xFE", be = "\xFE\xFF";
-  const std::u16string cr = Replace(std::u16string(text), u"\r\n", u"\r");
-  const std::u16string lf = Replace(std::u16string(text), u"\r\n", u"\n");
+  const std::u16string cr = Replace(text, u"\r\n", u"\r");
+  const std::u16string lf = Replace(text, u"\r\n", u"\n");
   std::vector<Input> inputs = {
       {"UTF-8 with a mark", mark + Utf8(text), Ansi(false)},
       {"UTF-8 without a mark", Utf8(lf), Ansi(false)},
@@ -541,6 +608,12 @@ std::vector<Input> Inputs(std::u16string_view text, bool every_form) {
       {"Windows-1252", Windows1252(text), Ansi(false)},
       {"system code page UTF-8, invalid bytes", Windows1252(lf), Ansi(true)},
       {"toy multi-byte code page", ToyEncode(text) + "\xFD\x81", ToyAnsi()},
+      {"UTF-8 export joined with a Windows-1252 archive", Utf8(lf) + Windows1252(text),
+       Ansi(false)},
+      {"Windows-1252 archive joined with a UTF-8 export", Windows1252(text) + Utf8(lf),
+       Ansi(false)},
+      {"UTF-16 LE without a mark", Utf16(text, true), Ansi(false)},
+      {"UTF-16 BE without a mark, CR only", Utf16(cr, false), Ansi(false)},
   };
   if (!every_form) return inputs;
   const std::vector<Input> more = {
@@ -647,6 +720,144 @@ TEST(ShortReadTest, SplitsAtTheLinePieceAndTheWritePieceChangeNothing) {
   }
   fakes::ShortReadSource source(bytes, 3, 1 << 10);
   ExpectSameOutcome(RunAll(source, Ansi(false)), want);
+}
+
+// --- Files without a mark that mix UTF-8 and Windows-1252 --------------------------------
+
+TEST(TextDecoderTest, AUtf8ExportJoinedWithAWindows1252ArchiveKeepsBothPartsNames) {
+  const std::u16string lf = Replace(kTwoGames, u"\r\n", u"\n");
+  // The archive has "?" for the characters Windows-1252 lacks.
+  std::u16string archive;
+  for (const char byte : Windows1252(lf)) {
+    archive.push_back(base::Windows1252Table()[static_cast<unsigned char>(byte)]);
+  }
+  ASSERT_NE(archive.find(u"K\u00F6nigsgambit \u20AC"), std::u16string::npos);
+  EXPECT_EQ(Load(Utf8(lf) + Windows1252(kTwoGames)), lf + archive);
+  EXPECT_EQ(Load(Windows1252(kTwoGames) + Utf8(kTwoGames)), archive + lf);
+}
+
+TEST(TextDecoderTest, Utf8AndCodePageBytesMixAcrossBlocksAndReads) {
+  // A piece of UTF-8 or Windows-1252 bytes placed so that the decoder's block of 64 KiB ends on
+  // each of its bytes, read whole, a byte at a time and with a read that ends in the piece; and
+  // the text from an index in the piece on, as the rewind for an unclosed "{" seeks it.
+  const std::size_t block = 1 << 16;
+  const struct {
+    std::string_view bytes;
+    std::u16string_view text;
+  } pieces[] = {
+      {"M\xC3\xBCller", u"M\u00FCller"},
+      {"M\xFCller", u"M\u00FCller"},
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},
+      {"\xE2\x82x", u"\u00E2\u201Ax"},
+      {"\xF0\x9F\x98\xC3\xBC", u"\u00F0\u0178\u02DC\u00FC"},
+      {"\xE4\xC3\xBC\xFC", u"\u00E4\u00FC\u00FC"},
+      {"\xEF\xBB\xBF\xC3", u"\u00C3"},  // a mark dropped, then a lead byte that "y" breaks off
+  };
+  for (const auto& piece : pieces) {
+    for (std::size_t before = block - piece.bytes.size(); before < block; ++before) {
+      SCOPED_TRACE(testing::Message()
+                   << testing::PrintToString(std::string(piece.bytes)) << " at " << before);
+      std::string bytes(before, 'x');
+      bytes.append(piece.bytes).append("yz");
+      std::u16string text(before, u'x');
+      text.append(piece.text).append(u"yz");
+      base::MemorySource whole(bytes);
+      const AnsiDecoding ansi = Ansi(false);
+      ASSERT_EQ(Difference(DecodeSource(whole, ansi), text), "equal");
+      PieceSource bytewise(bytes, {1});
+      EXPECT_EQ(Difference(DecodeSource(bytewise, ansi), text), "equal") << "a byte at a time";
+      CutSource cut(bytes, {block - 2, before + 1});
+      EXPECT_EQ(Difference(DecodeSource(cut, ansi), text), "equal") << "reads cut in the piece";
+      for (std::uint64_t from = before - 1; from <= text.size(); ++from) {
+        EXPECT_EQ(DecodeSource(whole, ansi, from), text.substr(from)) << "from " << from;
+      }
+    }
+  }
+}
+
+TEST(TextDecoderTest, ASequenceBrokenAtTheStartOfAFullBlockFillsItsUnitsToTheLast) {
+  // Three bytes of a four-byte sequence end one full block of the decoder, and the first byte of
+  // the next full block breaks it off: the three bytes and the whole block, one unit each.
+  const std::size_t block = 1 << 16;
+  std::string bytes(block - 3, 'x');
+  bytes.append("\xF0\x9F\x98").append(block, 'y').append("\xC3");
+  std::u16string text(block - 3, u'x');
+  text.append(u"\u00F0\u0178\u02DC").append(block, u'y').append(u"\u00C3");
+  base::MemorySource source(bytes);
+  EXPECT_EQ(Difference(DecodeSource(source, Ansi(false)), text), "equal");
+}
+
+TEST(TextDecoderTest, AUtf8FileWithOneLateWindows1252ByteKeepsItsUtf8) {
+  // Names in UTF-8 over several blocks, and one Windows-1252 byte near the end: all of them
+  // right, the UTF-8 names before the byte as well.
+  std::string bytes;
+  std::u16string text;
+  while (bytes.size() < 5 * (1 << 16)) {
+    bytes += "[White \"M\xC3\xBCller, J\xC3\xB6rg \xE2\x82\xAC\"]\n";
+    text += u"[White \"M\u00FCller, J\u00F6rg \u20AC\"]\n";
+  }
+  bytes +=
+      "[Black \"M\xFCller\"]\n[Site \"L\xC3\xBC"
+      "beck\"]\n";
+  text += u"[Black \"M\u00FCller\"]\n[Site \"L\u00FCbeck\"]\n";
+  for (const std::vector<std::size_t>& pieces : kPieceSizes) {
+    PieceSource source(bytes, pieces);
+    AnsiDecoding ansi = Ansi(false);
+    ASSERT_TRUE(SettleDecoding(source, ansi));
+    EXPECT_EQ(Difference(DecodeSource(source, ansi), text), "equal")
+        << "in pieces of " << testing::PrintToString(pieces);
+  }
+}
+
+/// A source that counts the bytes it gave since it was made.
+class CountingSource final : public base::ByteSource {
+ public:
+  explicit CountingSource(std::string_view bytes) : source_(bytes) {}
+  std::size_t Read(std::span<char> buffer) override {
+    const std::size_t count = source_.Read(buffer);
+    bytes_read += count;
+    return count;
+  }
+  void Rewind() override { source_.Rewind(); }
+  std::uint64_t bytes_read = 0;
+
+ private:
+  base::MemorySource source_;
+};
+
+TEST(SettleDecodingTest, ReadsTheWholeFileOnlyWhereAMarkOrTheCodePageAsksForIt) {
+  // Settling the decoding reads the first block only, but for a UTF-8 file with a mark, which
+  // must be valid throughout, and where the code page has multi-byte characters.
+  std::string utf8;
+  while (utf8.size() < 4 * (1 << 16)) utf8 += "[White \"M\xC3\xBCller\"]\r\n";
+  const std::string windows_1252 = utf8 + "[Black \"M\xFCller\"]\r\n";
+  std::string utf16_le = "\xFF\xFE";
+  for (const char byte : windows_1252) utf16_le.append({byte, '\0'});
+  const struct {
+    std::string_view name;
+    std::string bytes;
+    AnsiDecoding ansi;
+    bool whole;
+  } cases[] = {
+      {"UTF-8 without a mark", utf8, Ansi(false), false},
+      {"UTF-8, one late Windows-1252 byte", windows_1252, Ansi(false), false},
+      {"UTF-16 LE with a mark", utf16_le, Ansi(false), false},
+      {"UTF-16 LE without a mark", utf16_le.substr(2), Ansi(false), false},
+      {"system code page UTF-8", windows_1252, Ansi(true), false},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF" + utf8, Ansi(false), true},
+      {"multi-byte code page", utf8, ToyAnsi(), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CountingSource source(c.bytes);
+    AnsiDecoding ansi = c.ansi;
+    ASSERT_TRUE(SettleDecoding(source, ansi));
+    if (c.whole) {
+      EXPECT_EQ(source.bytes_read, c.bytes.size());
+    } else {
+      EXPECT_LE(source.bytes_read, std::uint64_t{1} << 16);
+    }
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::size_t kCheckBlockBytes = 1 << 16;
 
-/// What one read of a whole source found.
+/// What the check of a source found.
 struct SourceCheck {
   bool decodable = true;
   bool unmarked_utf8 = false;  // no mark, and valid UTF-8 throughout but for an unfinished end
@@ -64,51 +64,68 @@ std::string InvalidUtf8Reason(std::uint64_t offset) {
   return reason;
 }
 
+/// Reads the rest of a source behind `bytes`, the first block from `offset` on, and finds the
+/// first byte that is not valid UTF-8 (a sequence left unfinished at the end included). Returns
+/// whether all are valid; `invalid_at` receives the offset of the first invalid byte, and `utf8`
+/// how far the bytes were valid.
+bool ValidateRest(base::ByteSource& source, std::span<char> block, std::string_view bytes,
+                  std::uint64_t offset, Utf8Validator& utf8, std::uint64_t& invalid_at) {
+  for (;;) {
+    const Utf8Validator before = utf8;
+    if (!utf8.Feed(bytes)) {
+      invalid_at = offset + FirstInvalidByte(before, bytes);
+      return false;
+    }
+    offset += bytes.size();
+    const std::size_t count = source.Read(block);
+    if (count == 0) {
+      if (utf8.Valid()) return true;
+      invalid_at = offset - bytes.size() + UnfinishedSequenceStart(bytes);
+      return false;
+    }
+    bytes = std::string_view(block.data(), count);
+  }
+}
+
 SourceCheck CheckSource(base::ByteSource& source, const AnsiDecoding& ansi) {
   source.Rewind();
   const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kCheckBlockBytes);
   const std::span<char> block(buffer.get(), kCheckBlockBytes);
   DetectedEncoding detected;
-  std::size_t count = ReadFirstBlock(source, block, ansi, detected);
-  // A file without a mark that is read in UTF-8 anyway takes any bytes.
-  if (detected.mark_length == 0 && detected.encoding == TextEncoding::kUtf8) return {};
-  const bool utf16 =
-      detected.encoding == TextEncoding::kUtf16Le || detected.encoding == TextEncoding::kUtf16Be;
+  const std::size_t count = ReadFirstBlock(source, block, ansi, detected);
   const std::size_t skip = std::min(detected.mark_length, count);
-  std::string_view bytes(block.data() + skip, count - skip);
-  std::uint64_t offset = skip;  // of the block's first byte in the file
-  std::uint64_t invalid_at = 0;
-  Utf8Validator utf8;
-  for (;;) {
-    if (!utf16) {
-      const Utf8Validator before = utf8;
-      if (!utf8.Feed(bytes)) {
-        invalid_at = offset + FirstInvalidByte(before, bytes);
-        break;
-      }
+  const std::string_view bytes(block.data() + skip, count - skip);
+  switch (detected.encoding) {
+    case TextEncoding::kUtf16Le:
+    case TextEncoding::kUtf16Be:
+      // The first block holds at least two bytes behind a mark unless the file ends sooner:
+      // nothing at all can be made of a single one.
+      if (detected.mark_length == 0 || bytes.size() != 1) return {};
+      return {
+          .decodable = false,
+          .reason = "Die Datei ist als UTF-16 gekennzeichnet, enthält danach aber nur ein Byte."};
+    case TextEncoding::kUtf8OrCodePage:
+      // Each sequence is read as what it is where it stands: nothing to settle beforehand.
+      return {};
+    case TextEncoding::kUtf8: {
+      // A file without a mark that is read in UTF-8 anyway takes any bytes.
+      if (detected.mark_length == 0) return {};
+      Utf8Validator utf8;
+      std::uint64_t invalid_at = 0;
+      if (ValidateRest(source, block, bytes, skip, utf8, invalid_at)) return {};
+      return {.decodable = false, .reason = InvalidUtf8Reason(invalid_at)};
     }
-    offset += bytes.size();
-    count = source.Read(block);
-    if (count == 0) {
-      if (!utf16 && !utf8.Valid())
-        invalid_at = offset - bytes.size() + UnfinishedSequenceStart(bytes);
-      break;
+    case TextEncoding::kMultiByte: {
+      // Its characters cannot be told from UTF-8 sequence by sequence: the whole file is UTF-8
+      // when it is valid UTF-8 throughout. A file cut off inside its last character (a download
+      // that broke off) is still UTF-8; that character becomes U+FFFD.
+      Utf8Validator utf8;
+      std::uint64_t invalid_at = 0;
+      ValidateRest(source, block, bytes, skip, utf8, invalid_at);
+      return {.decodable = true, .unmarked_utf8 = utf8.ValidUpToAnUnfinishedEnd(), .reason = {}};
     }
-    bytes = std::string_view(block.data(), count);
   }
-  if (utf16) {
-    // Nothing at all can be made of a single byte behind the mark.
-    if (offset - skip != 1) return {};
-    return {.decodable = false,
-            .reason = "Die Datei ist als UTF-16 gekennzeichnet, enthält danach aber nur ein Byte."};
-  }
-  if (detected.mark_length > 0) {
-    if (utf8.Valid()) return {};
-    return {.decodable = false, .reason = InvalidUtf8Reason(invalid_at)};
-  }
-  // A file cut off inside its last character (a download that broke off) is still UTF-8; that
-  // character becomes U+FFFD. Any other invalid byte means the code page.
-  return {.decodable = true, .unmarked_utf8 = utf8.ValidUpToAnUnfinishedEnd(), .reason = {}};
+  return {};
 }
 
 }  // namespace

@@ -21,11 +21,14 @@ struct OpenedInput {
 /// the code page for such input is 65001, else by that code page's table.
 AnsiDecoding SystemAnsiDecoding();
 
-/// Checks that a source can be decoded (a UTF-8 file with a mark must be valid UTF-8 throughout,
-/// and a UTF-16 mark must be followed by more than a single byte) in one read of the whole
-/// source, and settles how a file without a mark is read: in UTF-8 when all its bytes are valid
-/// UTF-8 (a sequence left unfinished at its very end, which becomes U+FFFD, included), otherwise
-/// as `ansi` says.
+/// Checks that a source can be decoded and settles how a file without a mark is read, reading no
+/// more than its first block where it can. A UTF-8 file with a mark must be valid UTF-8
+/// throughout, which takes a read of the whole file; a UTF-16 mark must be followed by more than a
+/// single byte. A file without a mark needs nothing settled (each valid UTF-8 sequence is read as
+/// UTF-8, every other byte in the code page), except where the code page has multi-byte
+/// characters: there one read of the whole file tells whether it is valid UTF-8 throughout (a
+/// sequence left unfinished at its very end, which becomes U+FFFD, included), and only then is it
+/// read in UTF-8.
 bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi);
 /// SettleDecoding, saying why (UTF-8) when the source cannot be decoded.
 bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi, std::string& reason);

@@ -1,6 +1,7 @@
 #include "reader/text_decoder.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "base/code_page.h"
@@ -11,21 +12,41 @@ namespace pgn2dots::reader {
 namespace {
 
 constexpr std::size_t kBlockBytes = 1 << 16;
-// A byte gives at most one unit, and the start of a block up to two more: a four-byte UTF-8
+static_assert(kBlockBytes >= kHeadBytes);
+// A byte gives at most one unit, and the start of a block up to three more: a four-byte UTF-8
 // sequence begun in the last block ends as a surrogate pair, a U+FFFD stands for a sequence that
-// the block's first byte cuts short, or two bytes held back as the start of a UTF-8 mark turn out
-// to be text. In a multi-byte code page each byte held back from the last block gives one unit
-// at most.
-constexpr std::size_t kBlockUnits = kBlockBytes + std::max<std::size_t>(2, kMaxHeldBytes);
+// the block's first byte cuts short, or up to three bytes of a sequence begun in the last block
+// that the block's first byte cuts short are read by the code page's table. In a multi-byte code
+// page each byte held back from the last block gives one unit at most.
+constexpr std::size_t kBlockUnits = kBlockBytes + std::max<std::size_t>(3, kMaxHeldBytes);
 // Room in front of each read for the bytes held back from the last one; as much as keeps the reads
 // as aligned as the allocation.
 constexpr std::size_t kHeldRoom = 16;
 static_assert(kHeldRoom >= kMaxHeldBytes);
 constexpr char16_t kReplacement = 0xFFFD;
 constexpr char16_t kByteOrderMark = 0xFEFF;
-constexpr unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
 
 bool StartsWith(std::string_view head, std::string_view mark) { return head.starts_with(mark); }
+
+/// UTF-16 without a mark, by its first bytes: ASCII text gives a zero byte in every pair, on the
+/// side of the high byte. Two zero bytes, and one pair in four, suffice, so that a first line of
+/// letters beyond Latin-1 still shows it; the other side may hold a quarter as many (U+0100,
+/// U+4E00, ...). Text in a single-byte code page or UTF-8 has no zero bytes at all: the first
+/// would end its text.
+std::optional<TextEncoding> Utf16WithoutMark(std::string_view head) {
+  const std::size_t pairs = std::min(head.size(), kHeadBytes) / 2;
+  std::size_t first_zero = 0, second_zero = 0;
+  for (std::size_t i = 0; i < pairs; ++i) {
+    first_zero += head[2 * i] == '\0' ? 1 : 0;
+    second_zero += head[2 * i + 1] == '\0' ? 1 : 0;
+  }
+  const auto on_one_side = [pairs](std::size_t zeros, std::size_t other_side) {
+    return zeros >= 2 && 4 * zeros >= pairs && 4 * other_side <= zeros;
+  };
+  if (on_one_side(second_zero, first_zero)) return TextEncoding::kUtf16Le;
+  if (on_one_side(first_zero, second_zero)) return TextEncoding::kUtf16Be;
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -33,14 +54,16 @@ DetectedEncoding DetectEncoding(std::string_view head, const AnsiDecoding& ansi)
   if (StartsWith(head, "\xEF\xBB\xBF")) return {TextEncoding::kUtf8, 3};
   if (StartsWith(head, "\xFF\xFE")) return {TextEncoding::kUtf16Le, 2};
   if (StartsWith(head, "\xFE\xFF")) return {TextEncoding::kUtf16Be, 2};
+  if (const std::optional<TextEncoding> utf16 = Utf16WithoutMark(head)) return {*utf16, 0};
   if (ansi.utf8) return {TextEncoding::kUtf8, 0};
-  return {ansi.multi_byte ? TextEncoding::kMultiByte : TextEncoding::kSingleByte, 0};
+  return {ansi.multi_byte ? TextEncoding::kMultiByte : TextEncoding::kUtf8OrCodePage, 0};
 }
 
 std::size_t ReadFirstBlock(base::ByteSource& source, std::span<char> block,
                            const AnsiDecoding& ansi, DetectedEncoding& detected) {
+  const std::size_t head = std::min(block.size(), kHeadBytes);
   std::size_t count = 0;
-  while (count < 3) {
+  while (count < head) {
     const std::size_t more = source.Read(block.subspan(count));
     if (more == 0) break;
     count += more;
@@ -63,8 +86,9 @@ void TextDecoder::Restart() {
   ended_ = false;
   after_cr_ = false;
   utf8_.Reset();
+  utf8_byte_count_ = 0;
+  read_in_code_page_ = false;
   pending_byte_ = -1;
-  held_mark_ = 0;
   held_count_ = 0;
 }
 
@@ -199,8 +223,8 @@ void TextDecoder::DecodeBlock(char* bytes, std::size_t size) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes);
   Output out(*this);
   switch (detected_.encoding) {
-    case TextEncoding::kSingleByte:
-      DecodeSingleBytes(data, size, out);
+    case TextEncoding::kUtf8OrCodePage:
+      DecodeUtf8OrCodePage(data, size, out);
       return;
     case TextEncoding::kMultiByte:
       DecodeMultiBytes(bytes, size, out);
@@ -230,52 +254,64 @@ void TextDecoder::DecodeBlock(char* bytes, std::size_t size) {
   }
 }
 
-void TextDecoder::DecodeSingleBytes(const unsigned char* data, std::size_t size, Output& out) {
+void TextDecoder::DecodeUtf8OrCodePage(const unsigned char* data, std::size_t size, Output& out) {
+  // As DecodeUtf8, but the bytes of a sequence are kept until it ends, so that a sequence that
+  // breaks off is read byte by byte by the table. Only its lead byte can begin a sequence (the
+  // bytes behind it are continuation bytes), so no byte is read again but the one that broke it.
   const std::array<char16_t, 256>& table = ansi_.table;
   std::size_t i = 0;
-  if (held_mark_ > 0) {
-    // The start of a UTF-8 mark ended the last block: dropped if this block completes it, else
-    // decoded after all.
-    std::size_t matched = held_mark_;
-    for (; matched < 3 && i < size && data[i] == kUtf8Mark[matched]; ++i) ++matched;
-    if (matched < 3 && i == size) {
-      held_mark_ = matched;
-      return;
-    }
-    held_mark_ = 0;
-    if (matched < 3) {
-      for (std::size_t k = 0; k < matched; ++k) {
-        if (!out.Put(table[kUtf8Mark[k]])) return;
-      }
-    }
-  }
-  for (i = out.PutPlain(data, i, size); i < size; i = out.PutPlain(data, i, size)) {
-    const unsigned char b = data[i];
-    if (b == '\r' && i + 1 < size && data[i + 1] == '\n') {
-      // CR LF, the line end of most files, in one step.
-      out.Put(u'\r');
-      out.Put(u'\n');
-      i += 2;
-      continue;
-    }
-    if (b == kUtf8Mark[0]) {
-      // The UTF-8 mark of a file joined on: dropped as a whole, also when it spans two blocks.
-      std::size_t matched = 1;
-      while (matched < 3 && i + matched < size && data[i + matched] == kUtf8Mark[matched]) {
-        ++matched;
-      }
-      if (matched == 3) {
-        i += 3;
+  while (i < size) {
+    if (!utf8_.Pending()) {
+      i = out.PutPlain(data, i, size);
+      if (i == size) return;
+      // Shortcuts for what a Windows archive holds most between ASCII: CR LF, a byte that begins
+      // no sequence ("\xFC"), a lead byte that the byte behind it does not continue ("\xE4r").
+      // The state machine would read them the same way.
+      const unsigned char byte = data[i];
+      if (byte == '\r' && i + 1 < size && data[i + 1] == '\n') {
+        out.Put(u'\r');
+        out.Put(u'\n');
+        i += 2;
         continue;
       }
-      if (i + matched == size) {
-        held_mark_ = matched;
-        return;
+      const base::Utf8Lead& lead = base::kUtf8Leads[byte];
+      if (lead.length == 0 || (lead.length > 1 && i + 1 < size &&
+                               (data[i + 1] < lead.lower || data[i + 1] > lead.upper))) {
+        read_in_code_page_ = true;
+        if (!out.Put(table[byte])) return;
+        ++i;
+        continue;
       }
     }
-    if (!out.Put(table[b])) return;
+    const unsigned char byte = data[i];
+    switch (utf8_.Add(byte)) {
+      case base::Utf8Sequence::Step::kMore:
+        utf8_bytes_[utf8_byte_count_++] = byte;
+        break;
+      case base::Utf8Sequence::Step::kCodePoint:
+        utf8_byte_count_ = 0;
+        if (!out.PutCodePoint(utf8_.CodePoint())) return;
+        break;
+      case base::Utf8Sequence::Step::kInvalid:
+        read_in_code_page_ = true;
+        if (!out.Put(table[byte])) return;
+        break;
+      case base::Utf8Sequence::Step::kCutShort:
+        if (!PutHeldInCodePage(out)) return;
+        continue;  // the byte may begin the next sequence
+    }
     ++i;
   }
+}
+
+bool TextDecoder::PutHeldInCodePage(Output& out) {
+  read_in_code_page_ = true;
+  const std::size_t count = utf8_byte_count_;
+  utf8_byte_count_ = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (!out.Put(ansi_.table[utf8_bytes_[k]])) return false;
+  }
+  return true;
 }
 
 void TextDecoder::DecodeUtf8(const unsigned char* data, std::size_t size, Output& out) {
@@ -323,17 +359,19 @@ void TextDecoder::DecodeMultiBytes(char* data, std::size_t size, Output& out) {
 }
 
 void TextDecoder::DecodeEnd() {
-  // An unfinished UTF-8 sequence is one invalid sequence; bytes held back as the start of a mark
-  // or of a multi-byte character are decoded; an odd last byte of UTF-16 is ignored.
+  // An unfinished UTF-8 sequence is one invalid sequence, unless bytes of the file were read by
+  // the code page's table already: then so are its bytes. Bytes held back as the start of a
+  // multi-byte character are decoded; an odd last byte of UTF-16 is ignored.
   Output out(*this);
   if (utf8_.Pending()) {
     utf8_.Reset();
-    out.Put(kReplacement);
+    if (read_in_code_page_) {
+      PutHeldInCodePage(out);
+    } else {
+      utf8_byte_count_ = 0;
+      out.Put(kReplacement);
+    }
   }
-  for (std::size_t k = 0; k < held_mark_; ++k) {
-    if (!out.Put(ansi_.table[kUtf8Mark[k]])) break;
-  }
-  held_mark_ = 0;
   if (held_count_ > 0) {
     const std::size_t held = held_count_;
     held_count_ = 0;

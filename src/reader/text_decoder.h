@@ -14,11 +14,21 @@
 namespace pgn2dots::reader {
 
 /// How the bytes of an input file become text.
-enum class TextEncoding { kUtf8, kUtf16Le, kUtf16Be, kSingleByte, kMultiByte };
+enum class TextEncoding {
+  kUtf8,
+  kUtf16Le,
+  kUtf16Be,
+  // Each valid UTF-8 sequence of two to four bytes as UTF-8, every other byte by the single-byte
+  // table of the code page: a UTF-8 export and a Windows archive joined into one file both read
+  // right.
+  kUtf8OrCodePage,
+  kMultiByte,
+};
 
-/// The encoding of a file: by its byte-order mark, or else the ANSI code page's.
+/// The encoding of a file: by its byte-order mark, by zero bytes that show UTF-16 without one, or
+/// else as the ANSI code page's decoding says.
 struct DetectedEncoding {
-  TextEncoding encoding = TextEncoding::kSingleByte;
+  TextEncoding encoding = TextEncoding::kUtf8OrCodePage;
   std::size_t mark_length = 0;  // bytes of the byte-order mark, skipped
 };
 
@@ -36,30 +46,41 @@ using MultiByteDecoder =
     std::function<MultiByteUnits(std::string_view bytes, bool last, std::span<char16_t> out)>;
 inline constexpr std::size_t kMaxHeldBytes = 3;
 
-/// How a file without a byte-order mark is read: in UTF-8 (a file that is valid UTF-8 throughout,
-/// or any file where the code page for such input is 65001), by the system's decoding of a code
-/// page with multi-byte characters (Japanese, Chinese, Korean ANSI code pages) when one is set, or
-/// else by a single-byte table.
+/// How a file without a byte-order mark is read: in UTF-8 (any file where the code page for such
+/// input is 65001, or a file that is valid UTF-8 throughout where the code page has multi-byte
+/// characters), by the system's decoding of a code page with multi-byte characters (Japanese,
+/// Chinese, Korean ANSI code pages) when one is set, or else each valid UTF-8 sequence as UTF-8
+/// and every other byte by the single-byte table.
 struct AnsiDecoding {
   bool utf8 = false;
   std::array<char16_t, 256> table{};
   MultiByteDecoder multi_byte;
 };
 
-/// Picks the encoding from the first bytes of a file: EF BB BF, FF FE, FE FF, else ANSI.
+/// How many bytes at the start of a file show whether it is UTF-16 without a mark.
+inline constexpr std::size_t kHeadBytes = 512;
+
+/// Picks the encoding from the first bytes of a file: EF BB BF, FF FE, FE FF; else UTF-16 when
+/// the first kHeadBytes bytes (the first lines) hold zero bytes in at least two byte pairs and one
+/// pair in four, nearly all on the same side of their pair (the high byte of ASCII characters: LE
+/// when it is the second byte, BE when the first); else as `ansi` says.
 DetectedEncoding DetectEncoding(std::string_view head, const AnsiDecoding& ansi);
 
-/// Reads the first block of a source into `block`, at least the three bytes a byte-order mark
-/// may need unless the source ends sooner, whatever the first read gives, and picks the encoding
-/// by them. Returns how many bytes were read.
+/// Reads the first block of a source into `block`, at least kHeadBytes bytes unless the source
+/// ends sooner, whatever the first reads give, and picks the encoding by them; so the pick never
+/// depends on how the reads fall. Returns how many bytes were read: fewer than kHeadBytes only
+/// when the source has no more.
 std::size_t ReadFirstBlock(base::ByteSource& source, std::span<char> block,
                            const AnsiDecoding& ansi, DetectedEncoding& detected);
 
 /// Decodes a source to UTF-16 text in blocks. Every line break (CR LF, CR, LF) arrives as one
-/// "\n"; the first U+0000 ends the text. Invalid UTF-8 becomes U+FFFD, one per maximal invalid
-/// sequence. A U+FEFF inside the text, the mark of a file that was joined on, is dropped; so are
-/// the bytes EF BB BF in a file read by a single-byte table. Only a read of no bytes ends the
-/// source: a short read, which may end inside a line break or a character, is carried on.
+/// "\n"; the first U+0000 ends the text. Invalid UTF-8 in a file read as UTF-8 becomes U+FFFD,
+/// one per maximal invalid sequence; in a file read as UTF-8 or the code page, each of its bytes
+/// is read by the table, but a sequence cut off at the very end of a file in which no byte so far
+/// needed the table is one U+FFFD (a UTF-8 download that broke off). A U+FEFF inside the text, the
+/// mark of a file that was joined on, is dropped. Only a read of no bytes ends the source: a short
+/// read, which may end inside a line break or a character, is carried on. The text is the same
+/// however the reads fall, so a unit's index always names the same unit.
 class TextDecoder {
  public:
   TextDecoder(base::ByteSource& source, const AnsiDecoding& ansi);
@@ -78,7 +99,8 @@ class TextDecoder {
   void Restart();
   bool FillBytes();
   void DecodeBlock(char* data, std::size_t size);
-  void DecodeSingleBytes(const unsigned char* data, std::size_t size, Output& out);
+  void DecodeUtf8OrCodePage(const unsigned char* data, std::size_t size, Output& out);
+  bool PutHeldInCodePage(Output& out);
   void DecodeUtf8(const unsigned char* data, std::size_t size, Output& out);
   void DecodeMultiBytes(char* data, std::size_t size, Output& out);
   void DecodeEnd();
@@ -98,11 +120,13 @@ class TextDecoder {
   bool after_cr_ = false;  // an LF right after a CR ends no further line
   // UTF-8: a sequence that may span blocks.
   base::Utf8Sequence utf8_;
+  // UTF-8 or the code page: the bytes of the sequence begun, read by the table if it breaks off,
+  // and whether any byte so far was.
+  std::array<unsigned char, 3> utf8_bytes_{};
+  std::size_t utf8_byte_count_ = 0;
+  bool read_in_code_page_ = false;
   // UTF-16: the first byte of a pair split across blocks.
   int pending_byte_ = -1;
-  // Single bytes: how many bytes of EF BB BF end the last block, held back until the next one
-  // shows whether they are a mark.
-  std::size_t held_mark_ = 0;
   // Multi-byte code pages: the start of a character that ended the last block.
   std::array<char, kMaxHeldBytes> held_bytes_{};
   std::size_t held_count_ = 0;
