@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/byte_source.h"
 #include "base/code_page.h"
@@ -55,7 +58,18 @@ TEST(ReadTagTest, StoresTheTenTagsByTheirRules) {
       {"[Event \"A \\\"B\\\" C\"]", &game::GameRecord::event, u"A \"B\" C"},
       {"[event \"klein\"]", &game::GameRecord::event, u"klein"},
       {"[Event\"x\"]", &game::GameRecord::event, u"E"},
-      {"[ Event \"x\"]", &game::GameRecord::event, u"E"},
+      {"[ Event \"x\" ]", &game::GameRecord::event, u"x"},
+      {"[\tEvent\t\"x\"]", &game::GameRecord::event, u"x"},
+      {"[Event\xA0\"x\xA0y\"]", &game::GameRecord::event, u"x\u00A0y"},
+      {"[White \"\"Mephisto\"\"]", &game::GameRecord::white_name, u"\"Mephisto\""},
+      // In a tag "#" and "*" are text.
+      {"[Event \"Knight Fork #1\"]", &game::GameRecord::event, u"Knight Fork #1"},
+      {"[White \"ChessKid#4711*\"]", &game::GameRecord::white_name, u"ChessKid#4711*"},
+      {"[Site \"*\" ]", &game::GameRecord::site, u""},
+      // Several tags on a line, and movetext behind them.
+      {"[Site \"S\"][Round \"R\"]", &game::GameRecord::round, u"R"},
+      {"[Site \"S\"] [Round \"R\"] 1. d4", &game::GameRecord::site, u"S"},
+      {"[FEN \"8/8/8/8/8/8/8/8 w\"]", &game::GameRecord::fen, u"8/8/8/8/8/8/8/8 w"},
       {"[Site \"Bad Homburg\"]", &game::GameRecord::site, u"Bad Homburg"},
       {"[Round \"3.1\"]", &game::GameRecord::round, u"3.1"},
       {"[ECO \"C44\"]", &game::GameRecord::eco, u"C44"},
@@ -123,7 +137,7 @@ TEST(DecideHasGamesTest, TagLinesKeepTheirBracketsAndSwallowNoGame) {
   } cases[] = {
       {"Open (Gruppe A)", "Open (Gruppe A)"},
       {"corr BdF/H (FS", "corr BdF/H (FS"},
-      {"{* England, Club Match", "{ England, Club Match"},  // "*" goes wherever it stands
+      {"{* England, Club Match", "{* England, Club Match"},  // a tag keeps its "*"
       {"Varese plof (2.-3.pl", "Varese plof (2.-3.pl"},
       {"x) y", "x) y"},
       {"a} b {c", "a} b {c"},
@@ -155,12 +169,97 @@ TEST(DecideHasGamesTest, MovetextIsJoinedAcrossLinesAndOwnedByItsGame) {
   EXPECT_EQ(games[0].moves, testing::Moves({{u"e/", u"e?"}, {u"sf:", u""}}));
 }
 
-TEST(DecideHasGamesTest, TagsWithoutMovetextMergeIntoTheNextGame) {
+TEST(DecideHasGamesTest, ConsecutiveTagLinesAreOneHeader) {
   const testing::GameRecords games =
       ReadAll("[Event \"Erstes\"]\n[Site \"Ort\"]\n" + Game(kTags, "1. e4"));
   ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(games[0].event, u"E");
   EXPECT_EQ(games[0].site, u"Ort");
+}
+
+/// A stored game in short: "event|white|black|site|round|result|position|pairs", the position as
+/// "<white> / <black> <w|b>" when it is shown, "-" otherwise.
+std::string Summary(const game::GameRecord& game) {
+  std::u16string summary;
+  for (const std::u16string* text :
+       {&game.event, &game.white_name, &game.black_name, &game.site, &game.round, &game.result}) {
+    summary += *text + u"|";
+  }
+  summary += game.position.shown ? game.position.white + u" / " + game.position.black +
+                                       (game.position.black_to_move ? u" b" : u" w")
+                                 : u"-";
+  std::string narrow(summary.begin(), summary.end());
+  return narrow + "|" + std::to_string(game.moves.size());
+}
+
+/// Inputs whose entries a header run tells apart.
+const struct HeaderRunCase {
+  std::string_view pgn;
+  std::vector<std::string> games;  // Summary of each stored game
+} kHeaderRuns[] = {
+    // A position then a game: the position is a game of its own, without moves.
+    {"[Event \"P\"]\n[Round \"5\"]\n[FEN \"k7/8/1K6/8/8/8/8/7R w - - 0 1\"]\n\n"
+     "[Event \"G\"]\n[White \"W\"]\n\n1. e4 1-0\n",
+     {"P|Kein|Kein||5||kb+ th, / ka( w|0", "G|W|Kein|||1-0|-|1"}},
+    // "*" alone, a forfeit with only a result, a comment: the entry ends, nothing carries over.
+    {"[Event \"A\"]\n[Black \"Carlsen\"]\n*\n[Event \"B\"]\n[White \"X\"]\n1. e4\n",
+     {"B|X|Kein||||-|1"}},
+    {"[Event \"A\"]\n[Site \"Berlin\"]\n[Result \"1-0\"]\n\n1-0\n\n[Event \"B\"]\n1. e4\n",
+     {"B|Kein|Kein||||-|1"}},
+    {"[Event \"A\"]\n[Site \"S\"]\n{Kommentar}\n[Event \"B\"]\n1. e4\n", {"B|Kein|Kein||||-|1"}},
+    {"[Event \"A\"]\n[Site \"S\"]\n; Kommentar\n[Event \"B\"]\n1. e4\n", {"B|Kein|Kein||||-|1"}},
+    {"[Event \"A\"]\n[Site \"S\"]\n%escape\n[Event \"B\"]\n1. e4\n", {"B|Kein|Kein||||-|1"}},
+    {"[Event \"A\"]\n[Site \"S\"]\n(1. d4)\n[Event \"B\"]\n1. e4\n", {"B|Kein|Kein||||-|1"}},
+    {"[Event \"A\"]\n\n[White \"W\"]\n1. e4\n", {"Kein|W|Kein||||-|1"}},
+    {"[Event \"A\"]\n \t\n[White \"W\"]\n1. e4\n", {"Kein|W|Kein||||-|1"}},
+    // Tag lines inside a comment stay comment text.
+    {"[Event \"A\"]\n{\n[Event \"B\"]\n}\n1. e4\n", {"A|Kein|Kein||||-|1"}},
+    // Several tags on a line, movetext behind them, a game on each line.
+    {"[Event \"A\"] [White \"B\"] 1. e4 e5 1-0\n[Event \"C\"][Black \"D\"] 1. d4 0-1\n",
+     {"A|B|Kein|||1-0|-|1", "C|Kein|D|||0-1|-|1"}},
+    // The Result tag wins over the movetext's result; "*" is none.
+    {"[Event \"A\"]\n[Result \"0-1\"]\n1. e4 1-0\n[Event \"B\"]\n[Result \"*\"]\n1. e4 1/2-1/2\n",
+     {"A|Kein|Kein|||0-1|-|1", "B|Kein|Kein|||1/2|-|1"}},
+    // Positions at the end of the text, and black to move from the position.
+    {"[Event \"A\"]\n1. e4\n\n[Event \"P\"]\n[FEN \"6k1/5ppp/8/8/8/8/5PPP/3R2K1 b - - 0 31\"]",
+     {"A|Kein|Kein||||-|1", "P|Kein|Kein||||kg, td, f; g; h; / kg( f= g= h= b|0"}},
+    {"[FEN \"6k1/5ppp/8/8/8/8/5PPP/3R2K1 b - - 0 31\"]\nRd8+ Rxd8#\n",
+     {"Kein|Kein|Kein||||kg, td, f; g; h; / kg( f= g= h= b|2"}},
+    // A FEN that is none, or the start position, shows nothing and makes no game alone.
+    {"[Event \"A\"]\n[FEN \"k7/8\"]\n\n[Event \"B\"]\n"
+     "[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"]\n",
+     {}},
+};
+
+TEST(DecideHasGamesTest, AHeaderIsOneRunOfTagLines) {
+  for (const HeaderRunCase& c : kHeaderRuns) {
+    SCOPED_TRACE(std::string(c.pgn));
+    std::vector<std::string> games;
+    for (const game::GameRecord& game : ReadAll(c.pgn)) games.push_back(Summary(game));
+    EXPECT_EQ(games, c.games);
+  }
+}
+
+TEST(DecideHasGamesTest, TheDecidingPassFindsWhatTheOutputPassStores) {
+  std::vector<std::string> inputs = {"",
+                                     "1. e4 e5",
+                                     Game(kTags, ""),
+                                     Game(kTags, "1-0"),
+                                     Game(kTags, "+= TN 1-0 *"),
+                                     Game(kTags, "1. e4"),
+                                     Game(kTags, "Kh2"),
+                                     Game(kTags, "{1. e4} ; 1. e4\n%1. e4"),
+                                     "[FEN \"k7/8/1K6/8/8/8/8/7R w - - 0 1\"]",
+                                     "[Event \"A\"]\n[FEN \"8/8\"]\n\n1-0",
+                                     "[Event \"A\"] [White \"B\"] sixteenth 1. e4"};
+  for (const HeaderRunCase& c : kHeaderRuns) inputs.emplace_back(c.pgn);
+  for (const std::string& pgn : inputs) {
+    SCOPED_TRACE(pgn);
+    OpenedInput input{std::make_unique<base::MemorySource>(pgn), Windows1252()};
+    const Decision decision = DecideHasGames(input);
+    EXPECT_TRUE(decision.read);
+    EXPECT_EQ(decision.has_games, !ReadAll(pgn).empty());
+  }
 }
 
 TEST(DecideHasGamesTest, ARefusedGameLeavesNothingBehind) {

@@ -25,6 +25,11 @@ TEST(GetTagValueTest, ValuesOfTagLines) {
       {u"[Event \"open end]", u"open end]"},
       {u"[Event \"a\\", u"a\\"},
       {u"[Event \"a_b\\_c\\x\"]", u"a-b\\-c\\x"},
+      // The last unescaped quotation mark ends the value; those before it are text.
+      {u"[White \"\"Mephisto\"\"]", u"\"Mephisto\""},
+      {u"[Event \"a\" \"b\"]", u"a\" \"b"},
+      {u"[Event \"a\"b]", u"a"},
+      {u"[Event \"a\" \\\"]", u"a"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
@@ -32,15 +37,42 @@ TEST(GetTagValueTest, ValuesOfTagLines) {
   }
 }
 
-TEST(TagReaderTest, ReadsALineInAnyPieces) {
-  const std::u16string line = u"[White \"Meier\\\"s_Partie\" \"x\"]";
-  for (std::size_t piece = 1; piece <= line.size(); ++piece) {
-    game::GameRecord record;
-    TagReader tags(record);
-    tags.Begin();
-    for (std::size_t at = 0; at < line.size(); at += piece) tags.Read(line.substr(at, piece));
-    tags.End();
-    EXPECT_EQ(record.white_name, u"Meier\"s-Partie") << piece;
+TEST(TagReaderTest, ReadsTagsInAnyPieces) {
+  const struct {
+    std::u16string_view line;
+    std::u16string game::GameRecord::*field;
+    std::u16string_view value;
+  } cases[] = {
+      // The value runs from the first quotation mark to the last unescaped one.
+      {u"[White \"Meier\\\"s_Partie\" \"x\"]", &game::GameRecord::white_name,
+       u"Meier\"s-Partie\" \"x"},
+      {u"[White \"\"Mephisto\"\"]", &game::GameRecord::white_name, u"\"Mephisto\""},
+      {u"[Event \"a\\\"]", &game::GameRecord::event, u"a\"]"},
+      // Blanks of any kind after "[" and between name and value; the name ends at any blank.
+      {u"[ Event \"C\" ]", &game::GameRecord::event, u"C"},
+      {u"[\tEvent\t\"C\"]", &game::GameRecord::event, u"C"},
+      {u"[Event\u00A0\"C\"]", &game::GameRecord::event, u"C"},
+      {u"[\u3000Site\u2009\"S\"]", &game::GameRecord::site, u"S"},
+      {u"[round \"3\"]", &game::GameRecord::round, u"3"},
+      // Inside the value blanks, "#" and "*" are text.
+      {u"[Event \"Knight Fork #1\t*\"]", &game::GameRecord::event, u"Knight Fork #1\t*"},
+      {u"[FEN \"k7/8/1K6/8/8/8/8/7R w - - 0 1\"]", &game::GameRecord::fen,
+       u"k7/8/1K6/8/8/8/8/7R w - - 0 1"},
+      // A name with a quotation mark in it, or a longer one, names no kept tag.
+      {u"[Event\"x\"]", &game::GameRecord::event, u""},
+      {u"[EventDate \"2019\"]", &game::GameRecord::event, u""},
+      {u"[FENX \"8/8\"]", &game::GameRecord::fen, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
+    for (std::size_t piece = 1; piece <= c.line.size(); ++piece) {
+      game::GameRecord record;
+      TagReader tags(record);
+      tags.Begin();
+      for (std::size_t at = 0; at < c.line.size(); at += piece) tags.Read(c.line.substr(at, piece));
+      tags.End();
+      EXPECT_EQ(record.*c.field, c.value) << "pieces of " << piece;
+    }
   }
 }
 
