@@ -70,9 +70,10 @@ reader::MultiByteUnits ToyDecode(std::string_view bytes, bool last, std::span<ch
 class CountingSink final : public game::GameSink {
  public:
   void Add(const game::GameRecord& game) override {
-    // Every stored game is complete.
+    // Every stored game is complete: its names, and moves or a position to start from.
     if (game.event.empty() || game.white_name.empty() || game.black_name.empty() ||
-        game.white_elo.empty() || game.black_elo.empty() || game.moves.empty()) {
+        game.white_elo.empty() || game.black_elo.empty() ||
+        (game.moves.empty() && !game.position.shown)) {
       __builtin_trap();
     }
     for (std::size_t i = 0; i < game.moves.size(); ++i) {
