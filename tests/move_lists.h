@@ -39,7 +39,8 @@ inline game::MoveList Moves(std::initializer_list<MovePair> pairs) {
   return Moves(std::span<const MovePair>(pairs.begin(), pairs.size()));
 }
 
-/// The three lines of a game as FormatGame writes them, all of them in `out`.
+/// The lines of a game as FormatGame writes them (players, event, a position when it is shown,
+/// moves when it has any), all of them in `out`.
 inline void FormatWholeGame(const game::GameRecord& game, std::u16string& out) {
   writer::FormatGame(game, out, std::u16string::npos, [](std::u16string_view) {});
 }
