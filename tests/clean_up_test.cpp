@@ -187,10 +187,15 @@ TEST(CleanUpTest, ATagLeftOpenKeepsItsStarsUpToTheLineBreak) {
   }
 }
 
-/// A pass's notion of the line it is in: a tag line begins with "[" (blanks below U+0021 before
-/// it aside); each tag runs to the first "]" right behind (blanks aside) its second or a later
-/// quotation mark, or to any "]" while it has none; behind a tag, blanks and "[" keep the line a
-/// tag line, and anything else makes the rest of the line other text.
+bool IsWideSpace(char16_t c) {
+  return c == u'\u00A0' || (c >= u'\u2000' && c <= u'\u200A') || c == u'\u202F' || c == u'\u205F' ||
+         c == u'\u3000';
+}
+
+/// A pass's notion of the line it is in: a tag line begins with "[" (blanks and wide spaces
+/// before it aside); each tag runs to the first "]" right behind (blanks aside) its second or a
+/// later quotation mark, or to any "]" while it has none; behind a tag, blanks and "[" keep the
+/// line a tag line, and anything else makes the rest of the line other text.
 struct PassLine {
   enum class Kind { kStart, kTag, kBetweenTags, kOther };
   Kind kind = Kind::kStart;
@@ -209,8 +214,9 @@ struct PassLine {
         return true;
       }
       if (c == u'"') ++quotes;
-      if (c > u' ') last_above_blank = c;
-    } else if ((kind == Kind::kStart || kind == Kind::kBetweenTags) && c > u' ') {
+      if (c > u' ' && !IsWideSpace(c)) last_above_blank = c;
+    } else if ((kind == Kind::kStart || kind == Kind::kBetweenTags) && c > u' ' &&
+               !IsWideSpace(c)) {
       kind = c == u'[' ? Kind::kTag : Kind::kOther;
       quotes = 0;
       last_above_blank = 0;
@@ -219,11 +225,6 @@ struct PassLine {
   }
   bool InTags() const { return kind == Kind::kTag || kind == Kind::kBetweenTags; }
 };
-
-bool IsWideSpace(char16_t c) {
-  return c == u'\u00A0' || (c >= u'\u2000' && c <= u'\u200A') || c == u'\u202F' || c == u'\u205F' ||
-         c == u'\u3000';
-}
 
 /// The clean-up as plain passes over the whole text, one after the other, each with its own
 /// notion of a tag line: the model that the one streaming pass must match. Lines as Clean gives

@@ -57,8 +57,8 @@ std::u16string DigitsToBraille(std::u16string_view text) {
 namespace {
 
 constexpr bool IsPromotionLetter(char16_t c) {
-  return c == u'Q' || c == u'R' || c == u'B' || c == u'N' || c == u'D' || c == u'T' ||
-         c == u'L' || c == u'S';
+  return c == u'Q' || c == u'R' || c == u'B' || c == u'N' || c == u'D' || c == u'T' || c == u'L' ||
+         c == u'S';
 }
 
 /// The piece letter a chess figurine stands for ("♘" and "♞": N); 0 for the pawns, which are
@@ -72,8 +72,7 @@ constexpr char16_t FigurineLetter(char16_t c) {
 
 /// The length of "ep" or "e.p." at `at` when it stands right behind a rank (`before`: "exd6ep",
 /// "exd6e.p.+"), which en passant adds to a move; 0 otherwise.
-std::size_t EnPassantAt(const char16_t* move, std::size_t length, std::size_t at,
-                        char16_t before) {
+std::size_t EnPassantAt(const char16_t* move, std::size_t length, std::size_t at, char16_t before) {
   if (move[at] != u'e' || !IsRankDigit(before)) return 0;
   if (at + 1 < length && move[at + 1] == u'p') return 2;
   if (at + 3 < length && move[at + 1] == u'.' && move[at + 2] == u'p' && move[at + 3] == u'.') {
@@ -382,8 +381,12 @@ void MoveListBuilder::StartBlock() {
 
 void MoveListBuilder::NoteResult(std::u16string_view word) {
   if (!keep_half_moves_) return;
-  // "1/2-1/2" is written "1/2", as in the Result tag.
-  result_.assign(word == u"1/2-1/2" ? u"1/2" : word);
+  // The result alone, without a glued move number or signs ("2.1-0!" is "1-0"); "1/2-1/2" is
+  // written "1/2", as in the Result tag.
+  const WordClass word_class = ClassifyWord(word);
+  const std::u16string_view result =
+      word.substr(word_class.prefix, word.size() - word_class.prefix - word_class.signs);
+  result_.assign(result == u"1/2-1/2" ? u"1/2" : result);
 }
 
 void MoveListBuilder::NoteMoveNumber(std::u16string_view word) {

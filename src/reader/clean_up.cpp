@@ -28,8 +28,7 @@ const char16_t* FindSpecial(const char16_t* p, const char16_t* end) {
   } else if constexpr (kGroupsEnded) {
     return FindStop<true, true, u'{', u'}', u'"', u'*', u']', u';', u'%'>(p, end);
   } else {
-    return FindStop<true, true, u'{', u'}', u'(', u')', u'"', u'*', u']', u';', u'%'>(p,
-                                                                                          end);
+    return FindStop<true, true, u'{', u'}', u'(', u')', u'"', u'*', u']', u';', u'%'>(p, end);
   }
 }
 
@@ -116,8 +115,8 @@ void CleanUp::Feed(std::u16string_view units, std::uint64_t first_index) {
         // "e4 {good} e5": when the comment closes in this block and the line goes on behind it,
         // the spaces before it stay for sure, and the comment is passed over at once.
         const char16_t* comment_end = nullptr;
-        if (!braces_ended && !state_.brace_line.InTags() && run_end < end &&
-            *run_end == u'{' && run_end[-1] == u' ' &&
+        if (!braces_ended && !state_.brace_line.InTags() && run_end < end && *run_end == u'{' &&
+            run_end[-1] == u' ' &&
             state_.open_brace != first_index + static_cast<std::uint64_t>(run_end - begin)) {
           comment_end = groups_ended ? ClosedCommentBeforeText<true>(run_end, end)
                                      : ClosedCommentBeforeText<false>(run_end, end);
@@ -296,6 +295,12 @@ inline void CleanUp::FeedOne(char16_t c, std::uint64_t index) {
 inline void CleanUp::PutUncommented(char16_t c, std::uint64_t index) {
   const bool in_group = state_.variants.InGroup();
   if (state_.variants.Keep(c, index)) {
+    if (c == u'\n') {
+      // What waits (a quotation mark and "*" of a tag left open) goes before the line ends.
+      PutStar(c);
+      state_.out_line.Next(c);
+      return;
+    }
     const bool closes_tag = state_.out_line.Next(c);
     PutStar(c);
     // "[Event \"A\"] [White \"B\"] 1. e4": each tag, and the movetext behind them, on a line of

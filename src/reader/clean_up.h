@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/text_helpers.h"
+
 namespace pgn2dots::reader {
 
 /// Receives the cleaned lines of the input, each possibly in several pieces.
@@ -39,7 +41,7 @@ class LineState {
     switch (kind_) {
       case Kind::kStart:
       case Kind::kBetweenTags:
-        if (c <= u' ') return false;
+        if (IsLineBlank(c)) return false;
         if (c == u'[') {
           kind_ = Kind::kTag;
           quotes_ = 0;
@@ -55,7 +57,7 @@ class LineState {
         } else if (c == u']' && (quotes_ == 0 || (quotes_ == 2 && after_quote_))) {
           kind_ = Kind::kBetweenTags;
           return true;
-        } else if (c > u' ') {
+        } else if (!IsLineBlank(c)) {
           after_quote_ = false;
         }
         return false;
@@ -80,8 +82,11 @@ class LineState {
 
  private:
   enum class Kind : std::uint8_t { kStart, kTag, kBetweenTags, kOther };
+  static constexpr bool IsLineBlank(char16_t c) {
+    return support::IsBlank(c) || support::IsWideSpace(c);
+  }
   Kind kind_ = Kind::kStart;
-  std::uint8_t quotes_ = 0;  // quotation marks in the tag so far, up to 2
+  std::uint8_t quotes_ = 0;   // quotation marks in the tag so far, up to 2
   bool after_quote_ = false;  // the last character above the blanks was a quotation mark
 };
 
