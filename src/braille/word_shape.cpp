@@ -54,8 +54,7 @@ WordClass ClassifyWord(std::u16string_view word) {
   while (prefix < word.size() && word[prefix] == u'.') ++prefix;
   if (prefix > digits && prefix < word.size()) result.prefix = prefix;
   const std::u16string_view body = word.substr(result.prefix);
-  if (body.size() > 1 && body[0] == u'$' &&
-      std::all_of(body.begin() + 1, body.end(), IsDigit)) {
+  if (body.size() > 1 && body[0] == u'$' && std::all_of(body.begin() + 1, body.end(), IsDigit)) {
     result.kind = WordKind::kAnnotation;
     result.is_nag = true;
     for (const char16_t c : body.substr(1)) {

@@ -141,8 +141,8 @@ struct GameRecord {
 
   /// The header texts.
   std::array<std::u16string*, 11> Texts() {
-    return {&event,      &site,   &date, &round,     &white_name, &black_name,
-            &result,     &eco,    &white_elo, &black_elo, &fen};
+    return {&event,  &site, &date,      &round,     &white_name, &black_name,
+            &result, &eco,  &white_elo, &black_elo, &fen};
   }
   /// Empties every field, keeping the memory for the next game.
   void Clear();

@@ -142,8 +142,8 @@ std::size_t ExpectedHalfMoves(std::u16string_view lines) {
     std::size_t dots = digits;
     while (dots < word.size() && word[dots] == u'.') ++dots;
     if (half_moves == 0 && dots > digits) black_moves_first = dots - digits >= 2;
-    const bool en_passant_end = word.size() >= 5 && word.ends_with(u"e.p.") &&
-                                is_rank(word[word.size() - 5]);
+    const bool en_passant_end =
+        word.size() >= 5 && word.ends_with(u"e.p.") && is_rank(word[word.size() - 5]);
     if (word.back() == u'.' && !en_passant_end) continue;
     if (dots > digits) word.erase(0, dots);
     const bool nag =
