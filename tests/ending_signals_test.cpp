@@ -29,6 +29,10 @@ TEST(EndingSignalsTest, EverySignalThatEndsTheProcessRemovesTheFile) {
                          SIGPROF, SIGXCPU, SIGVTALRM, SIGRTMIN + 1, SIGRTMAX, SIGSEGV, SIGABRT};
   for (const int signal_number : signals) {
     SCOPED_TRACE(signal_number);
+    // A signal that already has a handler (a sanitizer's, for SIGSEGV) is left to it.
+    struct sigaction current {};
+    sigaction(signal_number, nullptr, &current);
+    if (current.sa_handler != SIG_DFL) continue;
     const fs::path file = folder / (".aus.txt." + std::to_string(signal_number) + ".tmp");
     std::ofstream(file) << "halb";
     std::fflush(nullptr);
