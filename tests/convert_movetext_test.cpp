@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -209,7 +210,8 @@ TEST(ConvertMovetextTest, WholeMovetexts) {
     ConvertMovetext(c.movetext, moves);
     EXPECT_EQ(moves, expected);
     EXPECT_EQ(moves.FirstNumber(), c.first_number);
-    // Words split over pieces give the same pairs; counting only gives as many, left empty.
+    // Words split over pieces give the same pairs; counting only keeps at most three, left
+    // empty, which tell whether there is a pair and whether only one.
     for (const std::size_t piece : {std::size_t{1}, std::size_t{3}}) {
       for (const bool keep_half_moves : {true, false}) {
         game::MoveList pieces;
@@ -222,7 +224,9 @@ TEST(ConvertMovetextTest, WholeMovetexts) {
           EXPECT_EQ(pieces, expected);
           continue;
         }
-        ASSERT_EQ(pieces.size(), c.pairs.size());
+        ASSERT_EQ(std::min<std::size_t>(pieces.size(), 2),
+                  std::min<std::size_t>(c.pairs.size(), 2));
+        ASSERT_LE(pieces.size(), 3U);
         for (std::size_t i = 0; i < pieces.size(); ++i) {
           EXPECT_TRUE(pieces.White(i).empty() && pieces.Black(i).empty());
         }

@@ -396,6 +396,10 @@ void MoveListBuilder::AddNoWhiteHalfMove(std::size_t start) {
 
 inline void MoveListBuilder::AddPairHalf(bool is_result) {
   if (white_to_move_) {
+    // Counting only: the last three pairs tell all that is asked of them (whether there is a
+    // pair, whether there is only one, also once a result has withdrawn the last), so that a
+    // giant game keeps no memory per pair.
+    if (!keep_half_moves_ && moves_.size() >= 3) moves_.RemoveLastPair();
     moves_.AddWhite();
   } else {
     moves_.AddBlack();

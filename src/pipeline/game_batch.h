@@ -29,6 +29,8 @@ struct GameBatch {
     if (!encoder) encoder.emplace(form, code_page);
     for (game::GameText& game : games.Games()) braille::ConvertGame(game, moves, *encoder);
   }
+  /// What the batch weighs while it is under way: the units of text its games hold.
+  std::size_t Weight() const { return units; }
   /// Empties the batch for the next games, keeping the memory.
   void Clear() {
     games.Clear();
@@ -59,8 +61,9 @@ class GameBatcher final : public reader::MovetextSink {
     batch_->games.EndGame(header);
     if (batch_->units >= batch_units_) HandOn();
   }
-  /// The run is stopping (another stage failed): the reading ends early.
-  bool Satisfied() const override { return batch_ == nullptr; }
+  /// The run is stopping (another stage failed): the reading ends early, within the block it
+  /// reads, also in the middle of a giant game.
+  bool Satisfied() const override { return batch_ == nullptr || feed_.Stopping(); }
 
   /// After the reading: hands on the last batch, when it holds games.
   void Finish() {
