@@ -20,8 +20,8 @@ constexpr std::size_t kBatchesPerWorker = 4;
 constexpr std::size_t kMaxBatches = 48;
 /// Units of text under way in all batches at most, whatever the thread count: memory stays
 /// bounded by this (about 8 bytes of memory per unit) plus the game being read. Batches of many
-/// games are far below it (48 of 32 Ki units); giant games go one at a time.
-constexpr std::size_t kUnitsInFlight = std::size_t{4} << 20;
+/// games stay below it (48 of 32 Ki units); giant games go one at a time.
+constexpr std::size_t kUnitsInFlight = std::size_t{2} << 20;
 /// More threads than this gain nothing.
 constexpr std::size_t kMaxThreads = 64;
 

@@ -31,12 +31,24 @@ struct GameBatch {
   }
   /// What the batch weighs while it is under way: the units of text its games hold.
   std::size_t Weight() const { return units; }
-  /// Empties the batch for the next games, keeping the memory.
+  /// Empties the batch for the next games, keeping the memory, unless the batch held a giant game:
+  /// then it gives all back, for kept in each batch that ever held one, giant games' memory would
+  /// add up whatever the budget of the text under way.
   void Clear() {
-    games.Clear();
+    if (units > kKeptUnits) {
+      games = reader::GameList();
+      moves = game::MoveList();
+      encoder.reset();
+    } else {
+      games.Clear();
+      if (encoder) encoder->Clear();
+    }
     units = 0;
-    if (encoder) encoder->Clear();
   }
+
+  /// Units of text above which a batch gives its memory back when it is emptied: four times a
+  /// batch of many games.
+  static constexpr std::size_t kKeptUnits = std::size_t{1} << 17;
 };
 
 /// Collects the games the reading hands on into batches, and hands each batch on once its games

@@ -115,6 +115,9 @@ class _Marker:
 
 
 DIRECTORY = _Marker("DIRECTORY")  # in `files`: create an empty directory
+# in `files`: a character device node like /dev/null (POSIX; only root may make one, so the case
+# is skipped for anyone else)
+NULL_DEVICE = _Marker("NULL_DEVICE")
 ABSENT = _Marker("ABSENT")  # in `expect_files`: the file must not exist
 
 Content = Union[str, bytes, Data, Golden, Link, _Marker]
@@ -1031,6 +1034,11 @@ CASES: List[Case] = [
                  "geschrieben!"),
          files={"d": DIRECTORY, "d/a.pgn": Data("vereinsturnier.pgn"), "d/a.txt": Fifo(b"")},
          only_listed_files=True, exit_code=1, platforms="posix"),
+    Case("a device at the name beside the input", ["d/a.pgn"],
+         BEEP + lines('Die Outdatei "d/a.txt" ist ein Gerät oder eine Pipe: sie wird nicht '
+                      "geschrieben!"),
+         files={"d": DIRECTORY, "d/a.pgn": Data("vereinsturnier.pgn"), "d/a.txt": NULL_DEVICE},
+         expect_files={"d/a.txt": b""}, only_listed_files=True, exit_code=1, platforms="posix"),
     Case("a named pipe at a name the batch derives", ["d/a.pgn", "d/b.pgn"],
          batch(show_dateien("d/a.pgn", "d/a.txt") + BEEP
                + lines('Die Outdatei "d/a.txt" ist ein Gerät oder eine Pipe: sie wird nicht '
@@ -1554,6 +1562,8 @@ class Runner:
             path = os.path.join(folder, name)
             if content is DIRECTORY:
                 os.makedirs(path, exist_ok=True)
+            elif content is NULL_DEVICE:
+                os.mknod(path, stat.S_IFCHR | 0o666, os.makedev(1, 3))
             elif isinstance(content, Fifo):
                 os.mkfifo(path)
                 fifos.append(path)
@@ -1629,6 +1639,9 @@ class Runner:
         """Why the case cannot run against this build; empty when it can."""
         if self.sanitized and (case.memory_limit or case.process_limit):
             return "a limit a sanitizer build cannot run under"
+        if (any(content is NULL_DEVICE for content in case.files.values())
+                and (os.name != "posix" or os.geteuid() != 0)):
+            return "a device node, which only root can make"
         return ""
 
     def run_head(self, case: Case, command: List[str], folder: str,
