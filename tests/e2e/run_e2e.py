@@ -185,6 +185,7 @@ class Case:
                   (TMPDIR), which must be empty again afterwards.
     stdout_bytes: standard output is the converted text ("-" as the output): the bytes it must
                   carry (text, bytes or Golden(...)); `stdout` is then what standard error shows.
+    stdin_file:   standard input is this file of the case, as "< name" opens it.
     stdout_file:  standard output is this file of the case, opened as `stdout_mode` says:
                   "append" as ">> name" opens it, "readwrite" as "1<> name" (at its start);
                   `stdout` is then what standard error shows.
@@ -224,6 +225,7 @@ class Case:
     stdout_bytes: Any = None
     interrupt: int = 0
     interrupt_at: str = "spool"
+    stdin_file: str = ""
     stdout_file: str = ""
     stdout_mode: str = "append"
 
@@ -460,8 +462,10 @@ CASES: List[Case] = [
     Case("help -?", ["-?"], Differs(posix=help_screen(),
                                     windows=batch(missing("-?"), converted=0, files=1)),
          exit_code=Differs(posix=0, windows=1)),
-    Case("help -h", ["-h"], Differs(posix=help_screen(), windows=missing("-h.pgn")), exit_code=Differs(posix=0, windows=1)),
-    Case("help --help", ["--help"], Differs(posix=help_screen(), windows=missing("--help.pgn")), exit_code=Differs(posix=0, windows=1)),
+    Case("help -h", ["-h"], Differs(posix=help_screen(), windows=missing("-h.pgn")),
+         exit_code=Differs(posix=0, windows=1)),
+    Case("help --help", ["--help"], Differs(posix=help_screen(), windows=missing("--help.pgn")),
+         exit_code=Differs(posix=0, windows=1)),
     # On a console window the help screen is paged to the window's visible rows.
     Case("console: help in 22 rows, no prompt", ["/?"], help_paged([]), console_rows=22,
          locale="C.UTF-8"),
@@ -478,11 +482,16 @@ CASES: List[Case] = [
     Case("only the first switch counts: unknown", Differs(posix=["-x", "-h"], windows=["/x", "/h"]),
          Differs(posix=unknown_switch("-X"), windows=unknown_switch("/X")), exit_code=1),
     # 2. any other switch: the help screen with a beep, then the switch named.
-    Case("unknown switch -x", ["-x"], Differs(posix=unknown_switch("-X"), windows=missing("-x.pgn")), exit_code=1),
-    Case("unknown switch /x", ["/x"], Differs(posix=missing("/x.pgn"), windows=unknown_switch("/X")), exit_code=1),
-    Case("unknown switch /hilfe", ["/hilfe"], unknown_switch("/Hilfe"), platforms="windows", exit_code=1),
-    Case("unknown switch -hilfe", ["-hilfe"], unknown_switch("-Hilfe"), platforms="posix", exit_code=1),
-    Case("unknown switch --foo", ["--foo"], unknown_switch("--foo"), platforms="posix", exit_code=1),
+    Case("unknown switch -x", ["-x"], Differs(posix=unknown_switch("-X"), windows=missing("-x.pgn")),
+         exit_code=1),
+    Case("unknown switch /x", ["/x"], Differs(posix=missing("/x.pgn"), windows=unknown_switch("/X")),
+         exit_code=1),
+    Case("unknown switch /hilfe", ["/hilfe"], unknown_switch("/Hilfe"), platforms="windows",
+         exit_code=1),
+    Case("unknown switch -hilfe", ["-hilfe"], unknown_switch("-Hilfe"), platforms="posix",
+         exit_code=1),
+    Case("unknown switch --foo", ["--foo"], unknown_switch("--foo"), platforms="posix",
+         exit_code=1),
     Case("unknown switch after two valid files", Differs(posix=["x.pgn", "y.txt", "-x"],
                                                          windows=["x.pgn", "y.txt", "/x"]),
          Differs(posix=unknown_switch("-X"), windows=unknown_switch("/X")),
@@ -496,7 +505,8 @@ CASES: List[Case] = [
     Case("no arguments", [], NO_NAME, exit_code=1),
     # On POSIX a blank argument is a name like any other (see "a blank name" below).
     Case("blank arguments do not count", Differs(posix=["x.pgn", ""], windows=["x.pgn", " ", ""]),
-         no_data("x.pgn", "x.txt"), files={"x.pgn": PGN}, expect_files={"x.txt": ABSENT}, exit_code=1),
+         no_data("x.pgn", "x.txt"), files={"x.pgn": PGN}, expect_files={"x.txt": ABSENT},
+         exit_code=1),
     # One name, as when a file is dropped on the program: the output goes beside the input, with
     # ".txt" for its extension, and every check runs as with two names.
     Case("one name with its extension", ["v.pgn"], converted("v.pgn", "v.txt"),
@@ -596,7 +606,8 @@ CASES: List[Case] = [
          files={"partie.pgn": PGN}, exit_code=1),
     # Two names that both end with ".pgn" are the batch form (see "Many files at once"), so the
     # cases of the two-name form name inputs of another extension.
-    Case("same names, input missing: existence first", ["x.txt", "x.txt"], missing("x.txt"), exit_code=1),
+    Case("same names, input missing: existence first", ["x.txt", "x.txt"], missing("x.txt"),
+         exit_code=1),
     # 5. input and output must not be the same file.
     Case("same name", ["x.txt", "x.txt"], SAME_NAME, files={"x.txt": PGN},
          expect_files={"x.txt": PGN}, exit_code=1),
@@ -605,13 +616,15 @@ CASES: List[Case] = [
          Differs(posix=converted("x.txt", "X.TXT"), windows=SAME_NAME),
          files={"x.txt": Data("vereinsturnier.pgn")},
          expect_files={"x.txt": Data("vereinsturnier.pgn"),
-                       "X.TXT": Differs(posix=Golden("vereinsturnier"), windows=ABSENT)}, exit_code=Differs(posix=0, windows=1)),
+                       "X.TXT": Differs(posix=Golden("vereinsturnier"), windows=ABSENT)},
+                       exit_code=Differs(posix=0, windows=1)),
     Case("same name through the current folder", Differs(posix=["x.txt", "./x.txt"],
                                                          windows=["x.txt", ".\\x.txt"]),
          SAME_NAME, files={"x.txt": PGN}, expect_files={"x.txt": PGN}, exit_code=1),
     Case("same name with a .. step", Differs(posix=["x.txt", "sub/../x.txt"],
                                              windows=["x.txt", "sub\\..\\x.txt"]),
-         SAME_NAME, files={"x.txt": PGN, "sub": DIRECTORY}, expect_files={"x.txt": PGN}, exit_code=1),
+         SAME_NAME, files={"x.txt": PGN, "sub": DIRECTORY}, expect_files={"x.txt": PGN},
+         exit_code=1),
     Case("same name relative and absolute", ["x.txt", "{cwd}{sep}x.txt"], SAME_NAME,
          files={"x.txt": PGN}, expect_files={"x.txt": PGN}, exit_code=1),
     Case("same name without extensions is no clash", ["x", "x"],
@@ -643,13 +656,15 @@ CASES: List[Case] = [
     Case("extensions completed", ["partie", "liste"], show_dateien("partie.pgn", "liste.txt"),
          files={"partie.pgn": PGN}, stdout_prefix=True, exit_code=1),
     Case("other extensions kept", ["partie.dat", "liste.brl"],
-         show_dateien("partie.dat", "liste.brl"), files={"partie.dat": PGN}, stdout_prefix=True, exit_code=1),
+         show_dateien("partie.dat", "liste.brl"), files={"partie.dat": PGN}, stdout_prefix=True,
+         exit_code=1),
     Case("a full stop in a folder name is no extension",
          Differs(posix=["daten.alt/partie", "daten.alt/liste"],
                  windows=["daten.alt\\partie", "daten.alt\\liste"]),
          Differs(posix=show_dateien("daten.alt/partie.pgn", "daten.alt/liste.txt"),
                  windows=show_dateien("daten.alt\\partie.pgn", "daten.alt\\liste.txt")),
-         files={"daten.alt": DIRECTORY, "daten.alt/partie.pgn": PGN}, stdout_prefix=True, exit_code=1),
+         files={"daten.alt": DIRECTORY, "daten.alt/partie.pgn": PGN}, stdout_prefix=True,
+         exit_code=1),
     Case("input name ending in a full stop", ["partie.", "liste"],
          show_dateien("partie.", "liste.txt"), files={"partie.": PGN}, stdout_prefix=True,
          platforms="posix", exit_code=1),
@@ -679,7 +694,8 @@ CASES: List[Case] = [
     Case("a | inside one argument makes two names", ["v.pgn|aus.txt"],
          Differs(posix=missing("v.pgn|aus.txt"), windows=converted("v.pgn", "aus.txt")),
          files={"v.pgn": Data("vereinsturnier.pgn")},
-         expect_files={"aus.txt": Differs(posix=ABSENT, windows=Golden("vereinsturnier"))}, exit_code=Differs(posix=1, windows=0)),
+         expect_files={"aus.txt": Differs(posix=ABSENT, windows=Golden("vereinsturnier"))},
+         exit_code=Differs(posix=1, windows=0)),
     Case("empty arguments around the names give nothing", ["", "v.pgn", "", "aus.txt", ""],
          converted("v.pgn", "aus.txt"), files={"v.pgn": Data("vereinsturnier.pgn")},
          expect_files={"aus.txt": Golden("vereinsturnier")}),
@@ -704,7 +720,8 @@ CASES: List[Case] = [
          Differs(posix=converted("x.pgn", "x.pgn."), windows=SAME_NAME),
          files={"x.pgn": Data("vereinsturnier.pgn")},
          expect_files={"x.pgn": Data("vereinsturnier.pgn"),
-                       "x.pgn.": Differs(posix=Golden("vereinsturnier"), windows=ABSENT)}, exit_code=Differs(posix=0, windows=1)),
+                       "x.pgn.": Differs(posix=Golden("vereinsturnier"), windows=ABSENT)},
+                       exit_code=Differs(posix=0, windows=1)),
     Case("same name in other case with umlauts", ["Schäfer.txt", "SCHÄFER.TXT"],
          Differs(posix=converted("Schäfer.txt", "SCHÄFER.TXT"), windows=SAME_NAME),
          files={"Schäfer.txt": UMLAUT_PGN.encode("utf-8")},
@@ -997,6 +1014,10 @@ CASES: List[Case] = [
          files={"rw.pgn": Data("vereinsturnier.pgn")}, stdout_file="rw.pgn",
          stdout_mode="readwrite", expect_files={"rw.pgn": Data("vereinsturnier.pgn")},
          only_listed_files=True, exit_code=1),
+    Case("standard input and standard output are one file", ["-", "-"], SAME_NAME,
+         files={"v.pgn": Data("vereinsturnier.pgn")}, stdin_file="v.pgn", stdout_file="v.pgn",
+         expect_files={"v.pgn": Data("vereinsturnier.pgn")}, only_listed_files=True,
+         exit_code=1),
     Case("the messages would append to the input", ["v.pgn", "aus.txt"], SAME_NAME,
          files={"v.pgn": Data("vereinsturnier.pgn")}, stdout_file="v.pgn",
          expect_files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": ABSENT},
@@ -1265,7 +1286,8 @@ CASES: List[Case] = [
     Case("the disk fills in the middle of a long output", ["l.pgn", "aus.txt"],
          save_failed("l.pgn", "aus.txt", "File too large"),
          files={"l.pgn": long_games, "aus.txt": "alter Inhalt"}, file_size_limit=5 << 19,
-         expect_files={"aus.txt": "alter Inhalt"}, only_listed_files=True, platforms="posix", exit_code=1),
+         expect_files={"aus.txt": "alter Inhalt"}, only_listed_files=True, platforms="posix",
+         exit_code=1),
     # A file-size limit is a write error like others; with "-" the exit status is 1. Unicode
     # Braille takes more bytes than the input, so that the input fits and the output does not.
     Case("a file-size limit with standard input", ["-u", "-", "aus.txt"],
@@ -1303,7 +1325,8 @@ CASES: List[Case] = [
          files={"v.pgn": Data("vereinsturnier.pgn")}, only_listed_files=True, exit_code=1),
     Case("a folder as the output with BRF", Differs(posix=["-b", "d/v.pgn", "aus"],
                                                     windows=["/B", "d\\v.pgn", "aus"]),
-         Differs(posix=converted("d/v.pgn", "aus/v.brf"), windows=converted("d\\v.pgn", "aus\\v.brf")),
+         Differs(posix=converted("d/v.pgn", "aus/v.brf"),
+                 windows=converted("d\\v.pgn", "aus\\v.brf")),
          files={"d": DIRECTORY, "d/v.pgn": Data("vereinsturnier.pgn"), "aus": DIRECTORY},
          stdout_prefix=True),
     Case("a replaced output keeps its permissions", ["v.pgn", "aus.txt"],
@@ -1330,7 +1353,8 @@ CASES: List[Case] = [
     # that anyone else has open is not replaced.
     Case("input held open for writing by another program", ["v.pgn", "aus.txt"],
          load_failed("v.pgn", "aus.txt", "Sharing violation."), files={"v.pgn": Data("vereinsturnier.pgn")},
-         held_open={"v.pgn": "write"}, expect_files={"aus.txt": ABSENT}, platforms="windows", exit_code=1),
+         held_open={"v.pgn": "write"}, expect_files={"aus.txt": ABSENT}, platforms="windows",
+         exit_code=1),
     Case("input held open for reading by another program", ["v.pgn", "aus.txt"],
          converted("v.pgn", "aus.txt"), files={"v.pgn": Data("vereinsturnier.pgn")},
          held_open={"v.pgn": "read"}, expect_files={"aus.txt": Golden("vereinsturnier")},
@@ -1414,7 +1438,8 @@ CASES: List[Case] = [
     Case("only NUL bytes", ["n.pgn", "n.txt"], no_data("n.pgn", "n.txt"),
          files={"n.pgn": bytes(100000)}, expect_files={"n.txt": ABSENT}, exit_code=1),
     Case("UTF-16 without a mark", ["u.pgn", "u.txt"], no_data("u.pgn", "u.txt"),
-         files={"u.pgn": UMLAUT_PGN.encode("utf-16-le")}, expect_files={"u.txt": ABSENT}, exit_code=1),
+         files={"u.pgn": UMLAUT_PGN.encode("utf-16-le")}, expect_files={"u.txt": ABSENT},
+         exit_code=1),
     Case("a million nested (", ["p.pgn", "p.txt"], converted("p.pgn", "p.txt"),
          files={"p.pgn": lambda: (TAGS + "1. e4 ").encode() + b"(" * 1_000_000},
          expect_files={"p.txt": lambda: one_game_output("(" * 1_000_000)}),
@@ -1800,6 +1825,8 @@ class Runner:
             elif case.stdout_file:
                 flags = os.O_WRONLY | os.O_APPEND if case.stdout_mode == "append" else os.O_RDWR
                 stdout_target = os.open(os.path.join(folder, case.stdout_file), flags)
+            stdin_file = (os.open(os.path.join(folder, case.stdin_file), os.O_RDONLY)
+                          if case.stdin_file else None)
             holders = self.start_holders(case, folder)
             holder_problems: List[str] = []
             fifo_writers = self.start_fifo_writers(case, folder, fifos, encoding)
@@ -1812,9 +1839,11 @@ class Runner:
                     result = self.run_head(case, command, folder, env)
                 else:
                     stdin = None if case.stdin is None else self.content_bytes(case.stdin, encoding)
+                    stdin_target: Any = (stdin_file if stdin_file is not None
+                                         else subprocess.DEVNULL if stdin is None else None)
                     for attempt in range(2):
                         result = subprocess.run(command, cwd=folder, env=env,
-                                                stdin=subprocess.DEVNULL if stdin is None else None,
+                                                stdin=stdin_target,
                                                 input=stdin, stdout=stdout_target,
                                                 stderr=subprocess.PIPE, timeout=self.timeout,
                                                 preexec_fn=self.limits(case))
@@ -1830,6 +1859,8 @@ class Runner:
             finally:
                 if case.stdout_closed or case.stdout_file:
                     os.close(stdout_target)
+                if stdin_file is not None:
+                    os.close(stdin_file)
                 holder_problems = self.stop_holders(holders)
                 self.stop_fifo_writers(fifos, fifo_writers)
             problems = holder_problems
