@@ -96,14 +96,16 @@ class BatchTest : public testing::Test {
     return text.str();
   }
 
-  /// The expansion as "<kind>:<name>" lines: F (file), M (missing), E (folder without .pgn).
+  /// The expansion as "<kind>:<name>" lines: F (file), M (missing), E (folder without .pgn), U
+  /// (folder that cannot be read).
   static std::vector<std::string> Expand(const std::vector<std::u16string>& names,
                                          bool expand_wildcards) {
     std::vector<std::string> shown;
     for (const BatchInput& input : ExpandBatchNames(names, expand_wildcards)) {
-      const char* const kind = input.kind == BatchInput::Kind::kFile      ? "F:"
-                               : input.kind == BatchInput::Kind::kMissing ? "M:"
-                                                                          : "E:";
+      const char* const kind = input.kind == BatchInput::Kind::kFile          ? "F:"
+                               : input.kind == BatchInput::Kind::kMissing     ? "M:"
+                               : input.kind == BatchInput::Kind::kEmptyFolder ? "E:"
+                                                                              : "U:";
       shown.push_back(kind + Utf8(input.name));
     }
     return shown;
@@ -124,6 +126,17 @@ TEST_F(BatchTest, NamesAreCompletedAndEachFileComesOnce) {
                     u"fehlt.pgn", u"b.pgn"},
                    false),
             (Lines{"F:a.pgn", "F:b.pgn", "F:c.alt", "M:fehlt.pgn"}));
+}
+
+// A duplicate is told by the file's identity, never by a name's text: "x/../a.pgn" through a
+// linked folder x is sub/a.pgn, another file than "./a.pgn".
+TEST_F(BatchTest, DuplicatesByIdentityOnly) {
+  Create("a.pgn");
+  fs::create_directories("sub/tief");
+  Create("sub/a.pgn");
+  fs::create_directory_symlink("sub/tief", "x");
+  EXPECT_EQ(Expand({u"a.pgn", u"x/../a.pgn", u"sub/a.pgn", u"./a.pgn"}, false),
+            (Lines{"F:a.pgn", "F:x/../a.pgn"}));
 }
 
 // A folder stands for the files directly in it that end with ".pgn" in any case, in the order of

@@ -1,6 +1,7 @@
 #include "app/check_command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -71,6 +72,7 @@ class PosixCheckCommandLineTest : public testing::Test {
   struct Outcome {
     bool accepted = false;
     std::u16string input_name, output_name;
+    bool output_derived = false;              // the program named the output
     std::vector<std::u16string> batch_names;  // the batch form's names; empty otherwise
     std::string last_line;  // UTF-8, without its CR LF; empty when nothing was written
     int beeps = 0;
@@ -78,11 +80,13 @@ class PosixCheckCommandLineTest : public testing::Test {
   };
 
   /// Runs the check over these arguments (the program's name comes first).
-  static Outcome Check(const std::vector<std::string>& arguments) {
+  /// `own_window`: in a console window of its own, as when started by a drop in Explorer.
+  static Outcome Check(const std::vector<std::string>& arguments, bool own_window = false) {
     std::vector<std::string> words = {"pgn2dots"};
     words.insert(words.end(), arguments.begin(), arguments.end());
     const FakeProcessArguments process(words);
     fakes::FakeConsole std_console;
+    std_console.own_window = own_window;
     std_console.code_page = platform::kCodePageUtf8;
     support::Console console(std_console);
     RunContext run{console, {}, {}};
@@ -90,6 +94,7 @@ class PosixCheckCommandLineTest : public testing::Test {
     outcome.accepted = CheckCommandLine(run, ReadCommandLine());
     outcome.input_name = run.input_name;
     outcome.output_name = run.output_name;
+    outcome.output_derived = run.output_derived;
     outcome.brf_size = run.brf_size;
     outcome.batch_names = run.batch_names;
     // The text between the last two line ends: each message is one line.
@@ -238,7 +243,18 @@ TEST_F(PosixCheckCommandLineTest, OneNameGivesTheOutputBesideTheInput) {
       {"partie.alt", u"partie.alt", u"partie.txt", ""},
       {"daten.v2/spiel", u"daten.v2/spiel.pgn", u"daten.v2/spiel.txt", ""},
       {"notiz.txt", u"notiz.txt", u"notiz.txt", same},
+      // The program named the output: a link or a pipe at that name is never written.
+      {"verlinkt.pgn", u"verlinkt.pgn", u"verlinkt.txt",
+       std::string(fakes::FakeConsole::kBeep) +
+           "Die Outdatei \"verlinkt.txt\" ist ein symbolischer Link: sie wird nicht geschrieben!"},
+      {"rohr.pgn", u"rohr.pgn", u"rohr.txt",
+       std::string(fakes::FakeConsole::kBeep) +
+           "Die Outdatei \"rohr.txt\" ist ein Gerät oder eine Pipe: sie wird nicht geschrieben!"},
   };
+  Create("verlinkt.pgn");
+  fs::create_symlink("notiz.txt", "verlinkt.txt");
+  Create("rohr.pgn");
+  ASSERT_EQ(mkfifo("rohr.txt", 0600), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
     const Outcome outcome = Check({c.argument});
@@ -246,7 +262,57 @@ TEST_F(PosixCheckCommandLineTest, OneNameGivesTheOutputBesideTheInput) {
     EXPECT_EQ(outcome.last_line, c.message);
     EXPECT_EQ(outcome.input_name, c.input_name);
     EXPECT_EQ(outcome.output_name, c.output_name);
+    EXPECT_TRUE(outcome.output_derived);
   }
+  // A name the user typed keeps its rules: a link is followed.
+  const Outcome typed = Check({"partie.pgn", "verlinkt.txt"});
+  EXPECT_TRUE(typed.accepted) << typed.last_line;
+  EXPECT_FALSE(typed.output_derived);
+}
+
+// An output that is a folder, or that ends with "/", means the input's name with the output's
+// extension inside that folder, never a hidden "aus/.txt".
+TEST_F(PosixCheckCommandLineTest, AFolderAsTheOutputTakesTheInputsName) {
+  fs::create_directory("daten");
+  Create("daten/partie.pgn");
+  fs::create_directory("aus");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::u16string output_name;
+  };
+  const Case cases[] = {
+      {{"daten/partie.pgn", "aus"}, u"aus/partie.txt"},
+      {{"daten/partie", "aus/"}, u"aus/partie.txt"},
+      {{"-b", "daten/partie.pgn", "aus"}, u"aus/partie.brf"},
+      {{"daten/partie.pgn", "neu/"}, u"neu/partie.txt"},  // a folder not there: saving says so
+      {{"daten/partie.pgn", "."}, u"./partie.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    const Outcome outcome = Check(c.arguments);
+    EXPECT_TRUE(outcome.accepted) << outcome.last_line;
+    EXPECT_EQ(outcome.output_name, c.output_name);
+    EXPECT_TRUE(outcome.output_derived);
+  }
+}
+
+// Started by a drop in Explorer (a console window of its own), two names are both inputs, also
+// when the second is no chess file; from a console they stay input and output.
+TEST_F(PosixCheckCommandLineTest, InAWindowOfItsOwnTwoNamesAreInputs) {
+  Create("a.pgn");
+  Create("Brief.docx");
+  fs::create_directory("ordner");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"a.pgn", "Brief.docx"}, {"a.pgn", "ordner"}}) {
+    SCOPED_TRACE(arguments.back());
+    const Outcome dropped = Check(arguments, true);
+    EXPECT_TRUE(dropped.accepted);
+    EXPECT_EQ(dropped.batch_names.size(), 2U);
+    const Outcome typed = Check(arguments, false);
+    EXPECT_TRUE(typed.batch_names.empty());
+  }
+  // One name stays the one-name form.
+  EXPECT_TRUE(Check({"a.pgn"}, true).batch_names.empty());
 }
 
 // Case counts in POSIX names: "g.txt" and "G.TXT" are two files, whether the second exists or

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <new>
 #include <string>
@@ -113,6 +115,74 @@ TEST(RunOrderedTest, AFailingStageStopsTheRunWithItsError) {
         EXPECT_TRUE(std::equal(run.written.begin(), run.written.end(), squares.begin()));
       }
     }
+  }
+}
+
+/// A unit of the budget's tests: its weight, as a batch weighs its units of text.
+struct Weighed {
+  std::size_t weight = 0;
+  std::size_t Weight() const { return weight; }
+  void Clear() { weight = 0; }
+};
+
+// The weight under way never passes the budget, whatever the thread count: a unit heavier than
+// the budget goes alone. (Without the budget the 16 units of the count would be under way at once,
+// 16 giant games as well as 16 small batches.)
+TEST(RunOrderedTest, TheWeightUnderWayStaysWithinTheBudget) {
+  constexpr std::size_t kBudget = 100;
+  const std::size_t weights[] = {60, 30, 50, 250, 10, 90, 40, 40, 20, 300, 5, 5, 95, 1};
+  for (const std::size_t workers : {1, 3, 8}) {
+    SCOPED_TRACE(testing::Message() << workers << " workers");
+    std::atomic<std::size_t> under_way = 0;
+    std::atomic<bool> over_budget = false;
+    std::vector<std::size_t> written;
+    RunOrdered<Weighed>(
+        workers, InFlight(16, kBudget),
+        [&](UnitFeed<Weighed>& feed) {
+          for (int round = 0; round < 20; ++round) {
+            for (const std::size_t weight : weights) {
+              feed.Current().weight = weight;
+              if (!feed.HandOn()) return;
+            }
+          }
+        },
+        [&](Weighed& unit) {
+          const std::size_t now = under_way += unit.weight;
+          if (now > kBudget && now != unit.weight) over_budget = true;
+          std::this_thread::yield();
+        },
+        [&](Weighed& unit) {
+          under_way -= unit.weight;
+          written.push_back(unit.weight);
+        });
+    EXPECT_FALSE(over_budget);
+    EXPECT_EQ(written.size(), 20 * std::size(weights));
+  }
+}
+
+// Once a stage has failed, the read stage is told to stop: it need not fill its unit to the end
+// (a giant game is not read on after a write error).
+TEST(RunOrderedTest, TheReadStageLearnsThatTheRunStops) {
+  for (const std::size_t workers : {1, 3}) {
+    SCOPED_TRACE(testing::Message() << workers << " workers");
+    bool told = false;
+    EXPECT_THROW(RunOrdered<Numbers>(
+                     workers, 4,
+                     [&](UnitFeed<Numbers>& feed) {
+                       EXPECT_FALSE(feed.Stopping());
+                       feed.Current().values.push_back(1);
+                       if (!feed.HandOn()) return;
+                       // Reading a giant unit: it looks at the feed between its blocks.
+                       const auto deadline =
+                           std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                       while (!feed.Stopping() && std::chrono::steady_clock::now() < deadline) {
+                         std::this_thread::yield();
+                       }
+                       told = feed.Stopping();
+                     },
+                     [](Numbers&) {}, [](Numbers&) { throw base::InOutError("Schreibfehler"); }),
+                 base::InOutError);
+    EXPECT_TRUE(told);
   }
 }
 

@@ -303,7 +303,8 @@ void ExpectMovetext(const MovetextCase& c, Start start = {}) {
         EXPECT_EQ(builder.Result(), c.result);
         continue;
       }
-      EXPECT_EQ(moves.size(), c.pairs.size());
+      // Counting keeps at most three pairs: enough to tell whether the game has any.
+      EXPECT_EQ(moves.size(), std::min<std::size_t>(c.pairs.size(), 3));
       for (std::size_t i = 0; i < moves.size(); ++i) {
         EXPECT_TRUE(moves.White(i).empty() && moves.Black(i).empty());
       }

@@ -270,15 +270,16 @@ std::optional<std::u16string> InputOnStandardHandle(const support::CommandLine& 
     const std::u16string input = CompletedName(params.NameAt(1), kInputExtension);
     if (input == kStandardStream || platform::NamesStandardInput(input)) {
       // "pgn2dots - - < a.pgn >> a.pgn": standard input is the file.
-      if (platform::IdentityOfStandardHandle(platform::StandardHandle::kInput) == open) {
-        return input;
-      }
+      const std::optional<platform::FileId> standard_input =
+          platform::IdentityOfStandardHandle(platform::StandardHandle::kInput);
+      if (standard_input && standard_input->IsSameFile(*open)) return input;
     } else {
       inputs.push_back(input);
     }
   }
   for (std::u16string& input : inputs) {
-    if (platform::IdentityOfFile(input) == open) return std::move(input);
+    const std::optional<platform::FileId> file = platform::IdentityOfFile(input);
+    if (file && file->IsSameFile(*open)) return std::move(input);
   }
   return std::nullopt;
 }

@@ -430,6 +430,9 @@ void MoveListBuilder::AddNoWhiteHalfMove(std::size_t start) {
 
 inline void MoveListBuilder::AddPairHalf() {
   if (white_to_move_) {
+    // Counting only: whether there is a pair is all that is asked, so a few pairs are kept and
+    // a giant game keeps no memory per pair.
+    if (!keep_half_moves_ && moves_.size() >= 3) moves_.RemoveLastPair();
     moves_.AddWhite();
   } else {
     moves_.AddBlack();

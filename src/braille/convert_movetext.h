@@ -56,8 +56,8 @@ class MoveListBuilder {
  public:
   /// Appends to `moves`; each block of movetext begins with white's half-move unless its move
   /// number says otherwise. Without `keep_half_moves` the pairs are only counted, their
-  /// half-moves left empty: enough to know whether a game is stored, in no memory for a giant
-  /// word.
+  /// half-moves left empty, and at most three pairs kept: enough to know whether a game is
+  /// stored, in no memory for a giant word or a giant game.
   explicit MoveListBuilder(game::MoveList& moves, bool keep_half_moves = true)
       : moves_(moves), keep_half_moves_(keep_half_moves) {}
   /// The next block of movetext starts from a position: with black to move, its first move is

@@ -15,9 +15,13 @@ namespace pgn2dots::pipeline {
 
 namespace {
 
-/// Batches under way per converting thread, and at most: memory stays bounded by them.
+/// Batches under way per converting thread, and at most.
 constexpr std::size_t kBatchesPerWorker = 4;
 constexpr std::size_t kMaxBatches = 48;
+/// Units of text under way in all batches at most, whatever the thread count: memory stays
+/// bounded by this (about 8 bytes of memory per unit) plus the game being read. Batches of many
+/// games stay below it (48 of 32 Ki units); giant games go one at a time.
+constexpr std::size_t kUnitsInFlight = std::size_t{2} << 20;
 /// More threads than this gain nothing.
 constexpr std::size_t kMaxThreads = 64;
 
@@ -44,7 +48,7 @@ GameCounts ConvertGames(base::ByteSource& source, const reader::AnsiDecoding& an
   writer::OutputAssembler writer(out, output, code_page);
   GameCounts counts;  // summed by the writing thread, in input order
   RunOrdered<GameBatch>(
-      workers, std::min(kMaxBatches, kBatchesPerWorker * workers + 2),
+      workers, {std::min(kMaxBatches, kBatchesPerWorker * workers + 2), kUnitsInFlight},
       [&](UnitFeed<GameBatch>& feed) {
         GameBatcher batcher(feed, batch_units);
         reader::ReadGames(source, ansi, batcher);

@@ -38,14 +38,28 @@ struct GameBatch {
       }
     }
   }
-  /// Empties the batch for the next games, keeping the memory.
+  /// What the batch weighs while it is under way: the units of text its games hold.
+  std::size_t Weight() const { return units; }
+  /// Empties the batch for the next games, keeping the memory, unless the batch held a giant game:
+  /// then it gives all back, for kept in each batch that ever held one, giant games' memory would
+  /// add up whatever the budget of the text under way.
   void Clear() {
-    games.Clear();
+    if (units > kKeptUnits) {
+      games = reader::GameList();
+      moves = game::MoveList();
+      encoder.reset();
+    } else {
+      games.Clear();
+      if (encoder) encoder->Clear();
+    }
     units = 0;
     stored = 0;
     skipped = 0;
-    if (encoder) encoder->Clear();
   }
+
+  /// Units of text above which a batch gives its memory back when it is emptied: four times a
+  /// batch of many games.
+  static constexpr std::size_t kKeptUnits = std::size_t{1} << 17;
 };
 
 /// Collects the games the reading hands on into batches, and hands each batch on once its games
@@ -70,8 +84,9 @@ class GameBatcher final : public reader::MovetextSink {
     batch_->games.EndGame(header);
     if (batch_->units >= batch_units_) HandOn();
   }
-  /// The run is stopping (another stage failed): the reading ends early.
-  bool Satisfied() const override { return batch_ == nullptr; }
+  /// The run is stopping (another stage failed): the reading ends early, within the block it
+  /// reads, also in the middle of a giant game.
+  bool Satisfied() const override { return batch_ == nullptr || feed_.Stopping(); }
 
   /// After the reading: hands on the last batch, when it holds games.
   void Finish() {

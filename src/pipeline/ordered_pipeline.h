@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "pipeline/bounded_queue.h"
+#include "pipeline/weight_budget.h"
 
 namespace pgn2dots::pipeline {
 
@@ -24,7 +26,30 @@ class UnitFeed {
   /// Hands the current unit on and makes an empty one current; false once the run is stopping
   /// (another stage failed): the read stage then ends without touching a unit again.
   virtual bool HandOn() = 0;
+  /// True once the run is stopping: the read stage may end without filling its unit to the end
+  /// (a giant game is not read on after a write error).
+  virtual bool Stopping() const { return false; }
 };
+
+/// How much work may be under way at once: at most `units` units, and at most `weight` (the sum
+/// of the units' Weight(), where a unit has one) from the hand-on of a unit to the end of its
+/// writing; a unit heavier than that goes alone.
+struct InFlight {
+  InFlight(std::size_t unit_count, std::size_t max_weight = SIZE_MAX)  // NOLINT: a count alone
+      : units(unit_count), weight(max_weight) {}
+  std::size_t units;
+  std::size_t weight;
+};
+
+/// The weight of a unit: its Weight(), or nothing for a unit that has none.
+template <typename Unit>
+std::size_t WeightOf(const Unit& unit) {
+  if constexpr (requires { unit.Weight(); }) {
+    return unit.Weight();
+  } else {
+    return 0;
+  }
+}
 
 /// Starts a thread that runs `body`; throws std::system_error when the system gives no thread
 /// (too many threads, too little memory for its stack). Tests put in one that refuses.
@@ -39,9 +64,9 @@ inline std::jthread StartThread(std::function<void()> body) {
 /// `read(feed)` runs on the calling thread and fills units in order, handing each on through the
 /// feed (the last one too). `convert(unit)` runs on `workers` threads, each unit on one of them.
 /// `write(unit)` runs on one thread and takes the units in the order they were handed on; each
-/// unit is then emptied (`Clear()`) and filled again. At most `in_flight` units exist, so memory
-/// stays bounded whatever the input. With no workers all three run on the calling thread, one
-/// unit at a time.
+/// unit is then emptied (`Clear()`) and filled again. At most `in_flight.units` units exist, and
+/// at most `in_flight.weight` of their weight is under way (WeightBudget), so memory stays bounded
+/// whatever the input. With no workers all three run on the calling thread, one unit at a time.
 ///
 /// The first error of any stage stops every stage promptly (no unit is converted or written
 /// after it) and is thrown here once all threads have ended; no thread outlives the call.
@@ -50,8 +75,9 @@ inline std::jthread StartThread(std::function<void()> body) {
 /// threads that did start, and where not even one of them and the writing thread did, on the
 /// calling thread alone. The units are the same either way.
 template <typename Unit, typename Read, typename Convert, typename Write>
-void RunOrdered(std::size_t workers, std::size_t in_flight, Read read, Convert convert, Write write,
+void RunOrdered(std::size_t workers, InFlight limits, Read read, Convert convert, Write write,
                 const ThreadStarter& start_thread = StartThread) {
+  const std::size_t in_flight = limits.units;
   if (workers == 0) {
     // One thread: each unit goes through all stages as soon as it is full.
     class DirectFeed final : public UnitFeed<Unit> {
@@ -77,13 +103,18 @@ void RunOrdered(std::size_t workers, std::size_t in_flight, Read read, Convert c
   struct Numbered {
     std::uint64_t sequence = 0;
     std::unique_ptr<Unit> unit;
+    std::size_t weight = 0;  // what the unit took of the budget
   };
   BoundedQueue<std::unique_ptr<Unit>> empty(in_flight);
   BoundedQueue<Numbered> to_convert(in_flight);
   BoundedQueue<Numbered> to_write(in_flight);
   BoundedQueue<std::exception_ptr> errors(workers + 2);
+  WeightBudget budget(limits.weight);
+  std::atomic<bool> stopping = false;
   const auto stop = [&] {
     errors.Push(std::current_exception());
+    stopping = true;
+    budget.Cancel();
     empty.Cancel();
     to_convert.Cancel();
     to_write.Cancel();
@@ -111,17 +142,18 @@ void RunOrdered(std::size_t workers, std::size_t in_flight, Read read, Convert c
     try {
       // Units come in any order; each waits in the slot of its number until those before it
       // are written. At most `in_flight` are under way, so their slots never collide.
-      std::vector<std::unique_ptr<Unit>> waiting(in_flight);
+      std::vector<Numbered> waiting(in_flight);
       std::uint64_t next = 0;
       for (Numbered numbered; to_write.Pop(numbered);) {
-        waiting[numbered.sequence % in_flight] = std::move(numbered.unit);
+        waiting[numbered.sequence % in_flight] = std::move(numbered);
         for (;;) {
-          std::unique_ptr<Unit>& unit = waiting[next % in_flight];
-          if (!unit) break;
-          write(*unit);
-          unit->Clear();
+          Numbered& slot = waiting[next % in_flight];
+          if (!slot.unit) break;
+          write(*slot.unit);
+          slot.unit->Clear();
+          budget.Give(slot.weight);
           ++next;
-          if (!empty.Push(std::move(unit))) return;
+          if (!empty.Push(std::move(slot.unit))) return;
         }
       }
     } catch (...) {
@@ -155,34 +187,40 @@ void RunOrdered(std::size_t workers, std::size_t in_flight, Read read, Convert c
     to_convert.Cancel();
     to_write.Cancel();
     join();
-    RunOrdered<Unit>(0, in_flight, std::move(read), std::move(convert), std::move(write));
+    RunOrdered<Unit>(0, limits, std::move(read), std::move(convert), std::move(write));
     return;
   }
 
-  // The reader fills units and hands them to the converting threads; it waits while all units
-  // are under way.
+  // The reader fills units and hands them to the converting threads; it waits while all units,
+  // or all the weight the budget allows, are under way.
   class QueuedFeed final : public UnitFeed<Unit> {
    public:
-    QueuedFeed(BoundedQueue<std::unique_ptr<Unit>>& empty, BoundedQueue<Numbered>& to_convert)
-        : empty_(empty), to_convert_(to_convert) {
+    QueuedFeed(BoundedQueue<std::unique_ptr<Unit>>& empty, BoundedQueue<Numbered>& to_convert,
+               WeightBudget& budget, const std::atomic<bool>& stopping)
+        : empty_(empty), to_convert_(to_convert), budget_(budget), stopping_(stopping) {
       running_ = empty_.Pop(unit_);
     }
     Unit& Current() override { return *unit_; }
     bool HandOn() override {
-      running_ = running_ && to_convert_.Push({sequence_++, std::move(unit_)}) && empty_.Pop(unit_);
+      const std::size_t weight = WeightOf(*unit_);
+      running_ = running_ && budget_.Take(weight) &&
+                 to_convert_.Push({sequence_++, std::move(unit_), weight}) && empty_.Pop(unit_);
       return running_;
     }
+    bool Stopping() const override { return !running_ || stopping_; }
     bool Running() const { return running_; }
 
    private:
     BoundedQueue<std::unique_ptr<Unit>>& empty_;
     BoundedQueue<Numbered>& to_convert_;
+    WeightBudget& budget_;
+    const std::atomic<bool>& stopping_;
     std::unique_ptr<Unit> unit_;
     std::uint64_t sequence_ = 0;
     bool running_ = false;
   };
   try {
-    QueuedFeed feed(empty, to_convert);
+    QueuedFeed feed(empty, to_convert, budget, stopping);
     if (feed.Running()) read(feed);
     to_convert.Close();
   } catch (...) {

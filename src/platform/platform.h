@@ -215,9 +215,18 @@ bool IsSameExistingFile(std::u16string_view a, std::u16string_view b);
 /// What tells one existing file from every other: volume serial and file index on Windows,
 /// device and inode on POSIX. Two names with the same identity lead to the same file.
 struct FileId {
+  /// The device of an identity whose volume the system did not tell (a standard handle under
+  /// Wine): it is told by its index alone.
+  static constexpr std::uint64_t kAnyDevice = ~std::uint64_t{0};
   std::uint64_t device = 0;
   std::uint64_t index = 0;
   auto operator<=>(const FileId&) const = default;
+  /// True when both identities are one file: the same index on the same device (or on any, for
+  /// kAnyDevice).
+  bool IsSameFile(const FileId& other) const {
+    return index == other.index &&
+           (device == other.device || device == kAnyDevice || other.device == kAnyDevice);
+  }
 };
 
 /// The identity of the existing file or folder that the name leads to (links followed); none when
@@ -242,7 +251,9 @@ enum class StandardHandle : std::uint8_t { kInput, kOutput, kError };
 
 /// The identity of the file a standard handle is open on (a redirection such as ">> a.pgn" or
 /// "1<> a.pgn"): device and inode of the open descriptor, volume serial and file index of the open
-/// handle; none for a terminal, a console, a pipe, a device or a closed handle.
+/// handle (where the system does not tell the volume of the handle, as Wine, the file index
+/// alone, with FileId::kAnyDevice); none for a terminal, a console, a pipe, a device or a closed
+/// handle. Compare it with FileId::IsSameFile.
 std::optional<FileId> IdentityOfStandardHandle(StandardHandle handle);
 
 /// The name under which an output of this name is written: on POSIX the name with the symbolic

@@ -115,6 +115,9 @@ class _Marker:
 
 
 DIRECTORY = _Marker("DIRECTORY")  # in `files`: create an empty directory
+# in `files`: a character device node like /dev/null (POSIX; only root may make one, so the case
+# is skipped for anyone else)
+NULL_DEVICE = _Marker("NULL_DEVICE")
 ABSENT = _Marker("ABSENT")  # in `expect_files`: the file must not exist
 
 Content = Union[str, bytes, Data, Golden, Link, _Marker]
@@ -182,6 +185,7 @@ class Case:
                   (TMPDIR), which must be empty again afterwards.
     stdout_bytes: standard output is the converted text ("-" as the output): the bytes it must
                   carry (text, bytes or Golden(...)); `stdout` is then what standard error shows.
+    stdin_file:   standard input is this file of the case, as "< name" opens it.
     stdout_file:  standard output is this file of the case, opened as `stdout_mode` says:
                   "append" as ">> name" opens it, "readwrite" as "1<> name" (at its start);
                   `stdout` is then what standard error shows.
@@ -221,6 +225,7 @@ class Case:
     stdout_bytes: Any = None
     interrupt: int = 0
     interrupt_at: str = "spool"
+    stdin_file: str = ""
     stdout_file: str = ""
     stdout_mode: str = "append"
 
@@ -466,8 +471,10 @@ CASES: List[Case] = [
     Case("help -?", ["-?"], Differs(posix=help_screen(),
                                     windows=batch(missing("-?"), converted=0, files=1)),
          exit_code=Differs(posix=0, windows=1)),
-    Case("help -h", ["-h"], Differs(posix=help_screen(), windows=missing("-h.pgn"))),
-    Case("help --help", ["--help"], Differs(posix=help_screen(), windows=missing("--help.pgn"))),
+    Case("help -h", ["-h"], Differs(posix=help_screen(), windows=missing("-h.pgn")),
+         exit_code=Differs(posix=0, windows=1)),
+    Case("help --help", ["--help"], Differs(posix=help_screen(), windows=missing("--help.pgn")),
+         exit_code=Differs(posix=0, windows=1)),
     # On a console window the help screen is paged to the window's visible rows.
     Case("console: help in 22 rows, no prompt", ["/?"], help_paged([]), console_rows=22,
          locale="C.UTF-8"),
@@ -484,25 +491,31 @@ CASES: List[Case] = [
     Case("only the first switch counts: unknown", Differs(posix=["-x", "-h"], windows=["/x", "/h"]),
          Differs(posix=unknown_switch("-X"), windows=unknown_switch("/X")), exit_code=1),
     # 2. any other switch: the help screen with a beep, then the switch named.
-    Case("unknown switch -x", ["-x"], Differs(posix=unknown_switch("-X"), windows=missing("-x.pgn")), exit_code=1),
-    Case("unknown switch /x", ["/x"], Differs(posix=missing("/x.pgn"), windows=unknown_switch("/X")), exit_code=1),
-    Case("unknown switch /hilfe", ["/hilfe"], unknown_switch("/Hilfe"), platforms="windows"),
-    Case("unknown switch -hilfe", ["-hilfe"], unknown_switch("-Hilfe"), platforms="posix", exit_code=1),
-    Case("unknown switch --foo", ["--foo"], unknown_switch("--foo"), platforms="posix", exit_code=1),
+    Case("unknown switch -x", ["-x"], Differs(posix=unknown_switch("-X"), windows=missing("-x.pgn")),
+         exit_code=1),
+    Case("unknown switch /x", ["/x"], Differs(posix=missing("/x.pgn"), windows=unknown_switch("/X")),
+         exit_code=1),
+    Case("unknown switch /hilfe", ["/hilfe"], unknown_switch("/Hilfe"), platforms="windows",
+         exit_code=1),
+    Case("unknown switch -hilfe", ["-hilfe"], unknown_switch("-Hilfe"), platforms="posix",
+         exit_code=1),
+    Case("unknown switch --foo", ["--foo"], unknown_switch("--foo"), platforms="posix",
+         exit_code=1),
     Case("unknown switch after two valid files", Differs(posix=["x.pgn", "y.txt", "-x"],
                                                          windows=["x.pgn", "y.txt", "/x"]),
          Differs(posix=unknown_switch("-X"), windows=unknown_switch("/X")),
          files={"x.pgn": PGN}, expect_files={"y.txt": ABSENT}, exit_code=1),
     Case("forward slashes make switches on windows", ["C:/Daten/x.pgn", "out.txt"],
-         unknown_switch("/Daten"), platforms="windows"),
+         unknown_switch("/Daten"), platforms="windows", exit_code=1),
     Case("a switch glued to a file name on windows", ["x.pgn/x", "y.txt"], unknown_switch("/X"),
-         files={"x.pgn": PGN}, platforms="windows"),
+         files={"x.pgn": PGN}, platforms="windows", exit_code=1),
     # 3. no file name: the help screen with a beep, then the reason. (Three names and more are
     # the batch form: see "Many files at once" below.)
     Case("no arguments", [], NO_NAME, exit_code=1),
     # On POSIX a blank argument is a name like any other (see "a blank name" below).
     Case("blank arguments do not count", Differs(posix=["x.pgn", ""], windows=["x.pgn", " ", ""]),
-         no_data("x.pgn", "x.txt"), files={"x.pgn": PGN}, expect_files={"x.txt": ABSENT}, exit_code=1),
+         no_data("x.pgn", "x.txt"), files={"x.pgn": PGN}, expect_files={"x.txt": ABSENT},
+         exit_code=1),
     # One name, as when a file is dropped on the program: the output goes beside the input, with
     # ".txt" for its extension, and every check runs as with two names.
     Case("one name with its extension", ["v.pgn"], converted("v.pgn", "v.txt"),
@@ -602,7 +615,8 @@ CASES: List[Case] = [
          files={"partie.pgn": PGN}, exit_code=1),
     # Two names that both end with ".pgn" are the batch form (see "Many files at once"), so the
     # cases of the two-name form name inputs of another extension.
-    Case("same names, input missing: existence first", ["x.txt", "x.txt"], missing("x.txt"), exit_code=1),
+    Case("same names, input missing: existence first", ["x.txt", "x.txt"], missing("x.txt"),
+         exit_code=1),
     # 5. input and output must not be the same file.
     Case("same name", ["x.txt", "x.txt"], SAME_NAME, files={"x.txt": PGN},
          expect_files={"x.txt": PGN}, exit_code=1),
@@ -611,13 +625,15 @@ CASES: List[Case] = [
          Differs(posix=converted("x.txt", "X.TXT"), windows=SAME_NAME),
          files={"x.txt": Data("vereinsturnier.pgn")},
          expect_files={"x.txt": Data("vereinsturnier.pgn"),
-                       "X.TXT": Differs(posix=Golden("vereinsturnier"), windows=ABSENT)}),
+                       "X.TXT": Differs(posix=Golden("vereinsturnier"), windows=ABSENT)},
+                       exit_code=Differs(posix=0, windows=1)),
     Case("same name through the current folder", Differs(posix=["x.txt", "./x.txt"],
                                                          windows=["x.txt", ".\\x.txt"]),
          SAME_NAME, files={"x.txt": PGN}, expect_files={"x.txt": PGN}, exit_code=1),
     Case("same name with a .. step", Differs(posix=["x.txt", "sub/../x.txt"],
                                              windows=["x.txt", "sub\\..\\x.txt"]),
-         SAME_NAME, files={"x.txt": PGN, "sub": DIRECTORY}, expect_files={"x.txt": PGN}, exit_code=1),
+         SAME_NAME, files={"x.txt": PGN, "sub": DIRECTORY}, expect_files={"x.txt": PGN},
+         exit_code=1),
     Case("same name relative and absolute", ["x.txt", "{cwd}{sep}x.txt"], SAME_NAME,
          files={"x.txt": PGN}, expect_files={"x.txt": PGN}, exit_code=1),
     Case("same name without extensions is no clash", ["x", "x"],
@@ -649,13 +665,15 @@ CASES: List[Case] = [
     Case("extensions completed", ["partie", "liste"], show_dateien("partie.pgn", "liste.txt"),
          files={"partie.pgn": PGN}, stdout_prefix=True, exit_code=1),
     Case("other extensions kept", ["partie.dat", "liste.brl"],
-         show_dateien("partie.dat", "liste.brl"), files={"partie.dat": PGN}, stdout_prefix=True, exit_code=1),
+         show_dateien("partie.dat", "liste.brl"), files={"partie.dat": PGN}, stdout_prefix=True,
+         exit_code=1),
     Case("a full stop in a folder name is no extension",
          Differs(posix=["daten.alt/partie", "daten.alt/liste"],
                  windows=["daten.alt\\partie", "daten.alt\\liste"]),
          Differs(posix=show_dateien("daten.alt/partie.pgn", "daten.alt/liste.txt"),
                  windows=show_dateien("daten.alt\\partie.pgn", "daten.alt\\liste.txt")),
-         files={"daten.alt": DIRECTORY, "daten.alt/partie.pgn": PGN}, stdout_prefix=True, exit_code=1),
+         files={"daten.alt": DIRECTORY, "daten.alt/partie.pgn": PGN}, stdout_prefix=True,
+         exit_code=1),
     Case("input name ending in a full stop", ["partie.", "liste"],
          show_dateien("partie.", "liste.txt"), files={"partie.": PGN}, stdout_prefix=True,
          platforms="posix", exit_code=1),
@@ -672,8 +690,9 @@ CASES: List[Case] = [
          show_dateien("Schäfer.pgn", "Übersicht.txt"), files={"Schäfer.pgn": PGN},
          stdout_prefix=True, locale="C.UTF-8", exit_code=1),
     # A console gets the console's code page, a redirected output the ANSI code page.
+    # (Under Wine the program has a console window of its own, where two names are two inputs.)
     Case("console: a message with an umlaut",
-         Differs(posix=["x.txt", "./x.txt"], windows=["x.txt", "X.TXT"]), SAME_NAME,
+         Differs(posix=["x.txt", "./x.txt"], windows=["x.txt"]), SAME_NAME,
          files={"x.txt": PGN}, console_rows=25, locale="C.UTF-8", exit_code=1),
     # How the arguments arrive: on Windows the command line is one text, split by the program.
     Case("names with spaces, converted", ["mein spiel.pgn", "meine liste.txt"],
@@ -684,13 +703,14 @@ CASES: List[Case] = [
     Case("a | inside one argument makes two names", ["v.pgn|aus.txt"],
          Differs(posix=missing("v.pgn|aus.txt"), windows=converted("v.pgn", "aus.txt")),
          files={"v.pgn": Data("vereinsturnier.pgn")},
-         expect_files={"aus.txt": Differs(posix=ABSENT, windows=Golden("vereinsturnier"))}, exit_code=1),
+         expect_files={"aus.txt": Differs(posix=ABSENT, windows=Golden("vereinsturnier"))},
+         exit_code=Differs(posix=1, windows=0)),
     Case("empty arguments around the names give nothing", ["", "v.pgn", "", "aus.txt", ""],
          converted("v.pgn", "aus.txt"), files={"v.pgn": Data("vereinsturnier.pgn")},
          expect_files={"aus.txt": Golden("vereinsturnier")}),
     Case("a switch inside a quoted name with a space", ["mein spiel.pgn /x", "aus.txt"],
          unknown_switch("/X"), files={"mein spiel.pgn": PGN}, expect_files={"aus.txt": ABSENT},
-         platforms="windows"),
+         platforms="windows", exit_code=1),
     # Path forms.
     Case("absolute names for both files", ["{cwd}{sep}v.pgn", "{cwd}{sep}aus.txt"],
          converted("{cwd}{sep}v.pgn", "{cwd}{sep}aus.txt"),
@@ -703,19 +723,20 @@ CASES: List[Case] = [
          files={"daten": DIRECTORY, "daten/v.pgn": Data("vereinsturnier.pgn")},
          expect_files={"daten/aus.txt": Golden("vereinsturnier")}),
     Case("same name with the drive and no folder", ["x.txt", "{drive}x.txt"], SAME_NAME,
-         files={"x.txt": PGN}, expect_files={"x.txt": PGN}, platforms="windows"),
+         files={"x.txt": PGN}, expect_files={"x.txt": PGN}, platforms="windows", exit_code=1),
     # Windows drops a trailing full stop from a name; on POSIX it is part of another name.
     Case("same name with a trailing full stop", ["x.pgn", "x.pgn."],
          Differs(posix=converted("x.pgn", "x.pgn."), windows=SAME_NAME),
          files={"x.pgn": Data("vereinsturnier.pgn")},
          expect_files={"x.pgn": Data("vereinsturnier.pgn"),
-                       "x.pgn.": Differs(posix=Golden("vereinsturnier"), windows=ABSENT)}),
+                       "x.pgn.": Differs(posix=Golden("vereinsturnier"), windows=ABSENT)},
+                       exit_code=Differs(posix=0, windows=1)),
     Case("same name in other case with umlauts", ["Schäfer.txt", "SCHÄFER.TXT"],
          Differs(posix=converted("Schäfer.txt", "SCHÄFER.TXT"), windows=SAME_NAME),
          files={"Schäfer.txt": UMLAUT_PGN.encode("utf-8")},
          expect_files={"Schäfer.txt": UMLAUT_PGN.encode("utf-8"),
                        "SCHÄFER.TXT": Differs(posix=UMLAUT_TXT_UTF8, windows=ABSENT)},
-         locale="C.UTF-8"),
+         locale="C.UTF-8", exit_code=Differs(posix=0, windows=1)),
     # --- POSIX names as the shell gives them: every byte, "|" and blank kept ------------------
     # A name from an old Windows archive is not valid UTF-8: the file is found and written under
     # its own bytes, and the console shows U+FFFD for each byte it cannot show.
@@ -765,11 +786,11 @@ CASES: List[Case] = [
          files={"v.pgn": Data("vereinsturnier.pgn")},
          expect_files={"aus.txt": Golden("vereinsturnier")}, platforms="windows"),
     Case("same name as a UNC name", ["x.txt", r"\\{unc}\x.txt"], SAME_NAME,
-         files={"x.txt": PGN}, expect_files={"x.txt": PGN}, platforms="windows"),
+         files={"x.txt": PGN}, expect_files={"x.txt": PGN}, platforms="windows", exit_code=1),
     Case(r"same name as a \\?\UNC\ name", ["x.txt", r"\\?\UNC\{unc}\x.txt"], SAME_NAME,
-         files={"x.txt": PGN}, expect_files={"x.txt": PGN}, platforms="windows"),
+         files={"x.txt": PGN}, expect_files={"x.txt": PGN}, platforms="windows", exit_code=1),
     Case(r"same name as a \\?\ path", ["x.txt", r"\\?\{cwd}\x.txt"], SAME_NAME,
-         files={"x.txt": PGN}, expect_files={"x.txt": PGN}, platforms="windows"),
+         files={"x.txt": PGN}, expect_files={"x.txt": PGN}, platforms="windows", exit_code=1),
     Case(r"both files as \\?\ paths", [r"\\?\{cwd}\v.pgn", r"\\?\{cwd}\aus.txt"],
          converted(r"\\?\{cwd}\v.pgn", r"\\?\{cwd}\aus.txt"),
          files={"v.pgn": Data("vereinsturnier.pgn")},
@@ -928,7 +949,7 @@ CASES: List[Case] = [
          expect_files={"a.txt": Differs(posix=ABSENT, windows=Golden("vereinsturnier")),
                        "B.txt": Differs(posix=ABSENT, windows=Golden("zwei_partien")),
                        "d.txt": "Notiz", "e/f.pgn": PGN},
-         only_listed_files=True, exit_code=1),
+         only_listed_files=True, exit_code=Differs(posix=1, windows=0)),
     Case("batch: ?.pgn", ["?.pgn"],
          batch(converted("a.pgn", "a.txt"), converted("b.pgn", "b.txt", games=2), converted=2, files=2),
          files={"b.pgn": Data("zwei_partien.pgn"), "a.pgn": Data("vereinsturnier.pgn"),
@@ -978,12 +999,12 @@ CASES: List[Case] = [
          files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": "alt"},
          expect_files={"b.pgn": "alt",
                        "b.pgn.": Differs(posix=Golden("vereinsturnier"), windows=ABSENT)},
-         only_listed_files=True),
+         only_listed_files=True, exit_code=Differs(posix=0, windows=1)),
     # On Windows "b.pgn:braille.txt" is a stream of b.pgn: written into the chess file.
     Case("a named stream of a .pgn file as the output", ["a.pgn", "b.pgn:braille.txt"],
          refused_pgn_output("b.pgn:braille.txt"),
          files={"a.pgn": Data("vereinsturnier.pgn"), "b.pgn": "alt"},
-         expect_files={"b.pgn": "alt"}, only_listed_files=True, platforms="windows"),
+         expect_files={"b.pgn": "alt"}, only_listed_files=True, platforms="windows", exit_code=1),
     # On POSIX an output that is a symbolic link is written where it leads: never to a .pgn file.
     Case("an output that is a link to a .pgn file", ["a.pgn", "aus.txt"],
          refused_pgn_output("aus.txt"),
@@ -1002,6 +1023,10 @@ CASES: List[Case] = [
          files={"rw.pgn": Data("vereinsturnier.pgn")}, stdout_file="rw.pgn",
          stdout_mode="readwrite", expect_files={"rw.pgn": Data("vereinsturnier.pgn")},
          only_listed_files=True, exit_code=1),
+    Case("standard input and standard output are one file", ["-", "-"], SAME_NAME,
+         files={"v.pgn": Data("vereinsturnier.pgn")}, stdin_file="v.pgn", stdout_file="v.pgn",
+         expect_files={"v.pgn": Data("vereinsturnier.pgn")}, only_listed_files=True,
+         exit_code=1),
     Case("the messages would append to the input", ["v.pgn", "aus.txt"], SAME_NAME,
          files={"v.pgn": Data("vereinsturnier.pgn")}, stdout_file="v.pgn",
          expect_files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": ABSENT},
@@ -1039,6 +1064,11 @@ CASES: List[Case] = [
                  "geschrieben!"),
          files={"d": DIRECTORY, "d/a.pgn": Data("vereinsturnier.pgn"), "d/a.txt": Fifo(b"")},
          only_listed_files=True, exit_code=1, platforms="posix"),
+    Case("a device at the name beside the input", ["d/a.pgn"],
+         BEEP + lines('Die Outdatei "d/a.txt" ist ein Gerät oder eine Pipe: sie wird nicht '
+                      "geschrieben!"),
+         files={"d": DIRECTORY, "d/a.pgn": Data("vereinsturnier.pgn"), "d/a.txt": NULL_DEVICE},
+         expect_files={"d/a.txt": b""}, only_listed_files=True, exit_code=1, platforms="posix"),
     Case("a named pipe at a name the batch derives", ["d/a.pgn", "d/b.pgn"],
          batch(show_dateien("d/a.pgn", "d/a.txt") + BEEP
                + lines('Die Outdatei "d/a.txt" ist ein Gerät oder eine Pipe: sie wird nicht '
@@ -1069,16 +1099,15 @@ CASES: List[Case] = [
          platforms="posix"),
     # Dropped onto the program in Explorer (a console window of its own), every name is an input:
     # the other file is read, never replaced.
-    Case("a drop of a PGN file with another file", ["{cwd}\\p.pgn", "{cwd}\\Brief.docx"],
-         batch(converted("{cwd}\\p.pgn", "{cwd}\\p.txt"),
-               no_data("{cwd}\\Brief.docx", "{cwd}\\Brief.txt"), converted=1, files=2),
+    Case("a drop of a PGN file with another file", ["p.pgn", "Brief.docx"],
+         batch(converted("p.pgn", "p.txt"), no_data("Brief.docx", "Brief.txt"), converted=1,
+               files=2),
          files={"p.pgn": Data("vereinsturnier.pgn"), "Brief.docx": b"PK\x03\x04 Brief"},
          expect_files={"p.txt": Golden("vereinsturnier"), "Brief.docx": b"PK\x03\x04 Brief",
                        "Brief.txt": ABSENT},
          console_rows=200, locale="C.UTF-8", exit_code=1, platforms="windows"),
-    Case("a drop of a PGN file with a folder", ["{cwd}\\p.pgn", "{cwd}\\ordner"],
-         batch(converted("{cwd}\\p.pgn", "{cwd}\\p.txt"),
-               converted("{cwd}\\ordner\\q.pgn", "{cwd}\\ordner\\q.txt"),
+    Case("a drop of a PGN file with a folder", ["p.pgn", "ordner"],
+         batch(converted("p.pgn", "p.txt"), converted("ordner\\q.pgn", "ordner\\q.txt"),
                converted=2, files=2),
          files={"p.pgn": Data("vereinsturnier.pgn"), "ordner": DIRECTORY,
                 "ordner/q.pgn": Data("vereinsturnier.pgn")},
@@ -1305,7 +1334,8 @@ CASES: List[Case] = [
     Case("the disk fills in the middle of a long output", ["l.pgn", "aus.txt"],
          save_failed("l.pgn", "aus.txt", "File too large"),
          files={"l.pgn": long_games, "aus.txt": "alter Inhalt"}, file_size_limit=5 << 19,
-         expect_files={"aus.txt": "alter Inhalt"}, only_listed_files=True, platforms="posix", exit_code=1),
+         expect_files={"aus.txt": "alter Inhalt"}, only_listed_files=True, platforms="posix",
+         exit_code=1),
     # A file-size limit is a write error like others; with "-" the exit status is 1. Unicode
     # Braille takes more bytes than the input, so that the input fits and the output does not.
     Case("a file-size limit with standard input", ["-u", "-", "aus.txt"],
@@ -1343,7 +1373,8 @@ CASES: List[Case] = [
          files={"v.pgn": Data("vereinsturnier.pgn")}, only_listed_files=True, exit_code=1),
     Case("a folder as the output with BRF", Differs(posix=["-b", "d/v.pgn", "aus"],
                                                     windows=["/B", "d\\v.pgn", "aus"]),
-         Differs(posix=converted("d/v.pgn", "aus/v.brf"), windows=converted("d\\v.pgn", "aus\\v.brf")),
+         Differs(posix=converted("d/v.pgn", "aus/v.brf"),
+                 windows=converted("d\\v.pgn", "aus\\v.brf")),
          files={"d": DIRECTORY, "d/v.pgn": Data("vereinsturnier.pgn"), "aus": DIRECTORY},
          stdout_prefix=True),
     Case("a replaced output keeps its permissions", ["v.pgn", "aus.txt"],
@@ -1370,7 +1401,8 @@ CASES: List[Case] = [
     # that anyone else has open is not replaced.
     Case("input held open for writing by another program", ["v.pgn", "aus.txt"],
          load_failed("v.pgn", "aus.txt", "Sharing violation."), files={"v.pgn": Data("vereinsturnier.pgn")},
-         held_open={"v.pgn": "write"}, expect_files={"aus.txt": ABSENT}, platforms="windows"),
+         held_open={"v.pgn": "write"}, expect_files={"aus.txt": ABSENT}, platforms="windows",
+         exit_code=1),
     Case("input held open for reading by another program", ["v.pgn", "aus.txt"],
          converted("v.pgn", "aus.txt"), files={"v.pgn": Data("vereinsturnier.pgn")},
          held_open={"v.pgn": "read"}, expect_files={"aus.txt": Golden("vereinsturnier")},
@@ -1379,12 +1411,12 @@ CASES: List[Case] = [
          save_failed("v.pgn", "aus.txt", "Sharing violation."),
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
          held_open={"aus.txt": "write"}, expect_files={"aus.txt": "alt"}, only_listed_files=True,
-         platforms="windows"),
+         platforms="windows", exit_code=1),
     Case("output held open for reading by another program", ["v.pgn", "aus.txt"],
          save_failed("v.pgn", "aus.txt", "Sharing violation."),
          files={"v.pgn": Data("vereinsturnier.pgn"), "aus.txt": "alt"},
          held_open={"aus.txt": "read"}, expect_files={"aus.txt": "alt"}, only_listed_files=True,
-         platforms="windows"),
+         platforms="windows", exit_code=1),
 
     # --- Braille as dots: Unicode Braille and BRF ----------------------------------------------
     Case("Unicode Braille", Differs(posix=["-u", "p.pgn", "aus.txt"], windows=["/U", "p.pgn", "aus.txt"]),
@@ -1600,6 +1632,8 @@ class Runner:
             path = os.path.join(folder, name)
             if content is DIRECTORY:
                 os.makedirs(path, exist_ok=True)
+            elif content is NULL_DEVICE:
+                os.mknod(path, stat.S_IFCHR | 0o666, os.makedev(1, 3))
             elif isinstance(content, Fifo):
                 os.mkfifo(path)
                 fifos.append(path)
@@ -1675,6 +1709,9 @@ class Runner:
         """Why the case cannot run against this build; empty when it can."""
         if self.sanitized and (case.memory_limit or case.process_limit):
             return "a limit a sanitizer build cannot run under"
+        if (any(content is NULL_DEVICE for content in case.files.values())
+                and (os.name != "posix" or os.geteuid() != 0)):
+            return "a device node, which only root can make"
         return ""
 
     def run_head(self, case: Case, command: List[str], folder: str,
@@ -1833,6 +1870,8 @@ class Runner:
             elif case.stdout_file:
                 flags = os.O_WRONLY | os.O_APPEND if case.stdout_mode == "append" else os.O_RDWR
                 stdout_target = os.open(os.path.join(folder, case.stdout_file), flags)
+            stdin_file = (os.open(os.path.join(folder, case.stdin_file), os.O_RDONLY)
+                          if case.stdin_file else None)
             holders = self.start_holders(case, folder)
             holder_problems: List[str] = []
             fifo_writers = self.start_fifo_writers(case, folder, fifos, encoding)
@@ -1845,9 +1884,11 @@ class Runner:
                     result = self.run_head(case, command, folder, env)
                 else:
                     stdin = None if case.stdin is None else self.content_bytes(case.stdin, encoding)
+                    stdin_target: Any = (stdin_file if stdin_file is not None
+                                         else subprocess.DEVNULL if stdin is None else None)
                     for attempt in range(2):
                         result = subprocess.run(command, cwd=folder, env=env,
-                                                stdin=subprocess.DEVNULL if stdin is None else None,
+                                                stdin=stdin_target,
                                                 input=stdin, stdout=stdout_target,
                                                 stderr=subprocess.PIPE, timeout=self.timeout,
                                                 preexec_fn=self.limits(case))
@@ -1863,6 +1904,8 @@ class Runner:
             finally:
                 if case.stdout_closed or case.stdout_file:
                     os.close(stdout_target)
+                if stdin_file is not None:
+                    os.close(stdin_file)
                 holder_problems = self.stop_holders(holders)
                 self.stop_fifo_writers(fifos, fifo_writers)
             problems = holder_problems

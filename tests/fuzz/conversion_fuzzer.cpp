@@ -176,8 +176,10 @@ void CheckPiecesAgree(std::u16string_view text) {
   if (Clean(text, 1) != lines) __builtin_trap();
   const game::MoveList moves = Moves(lines, lines.size() + 1, true);
   if (Moves(lines, 1, true) != moves) __builtin_trap();
-  if (Moves(lines, lines.size() + 1, false).size() != moves.size()) __builtin_trap();
-  if (Moves(lines, 1, false).size() != moves.size()) __builtin_trap();
+  // Counting keeps at most three pairs: enough to tell whether there is any.
+  const std::size_t counted = std::min<std::size_t>(moves.size(), 3);
+  if (Moves(lines, lines.size() + 1, false).size() != counted) __builtin_trap();
+  if (Moves(lines, 1, false).size() != counted) __builtin_trap();
   if (HalfMoves(moves) != ExpectedHalfMoves(lines)) __builtin_trap();
 }
 

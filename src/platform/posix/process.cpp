@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <iterator>
 
+#if __has_include(<malloc.h>)
+#include <malloc.h>  // mallopt, where the C library has it (glibc)
+#endif
+
 #include "platform/platform.h"
 #include "platform/posix/posix_text.h"
 
@@ -41,6 +45,15 @@ ErrorModeState& ErrorMode() {
 void InitProcess(int argc, char** argv) {
   Arguments() = {argc, argv};
   AnsiCodePage();
+#if defined(M_ARENA_MAX)
+  // One heap for all threads. A giant game's memory is taken on the reading and the converting
+  // threads and given back on the writing thread; with an arena per thread, each converting
+  // thread's arena would keep the memory of the giant games it converted, and the peak would
+  // grow with the thread count (565 MB at 8 threads for 48 games of 10 MB, against 121 MB on one
+  // thread; 177 MB with one arena, and no slower). Small blocks still come from each thread's
+  // own cache.
+  mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 std::uint32_t SetErrorMode(std::uint32_t mode) {

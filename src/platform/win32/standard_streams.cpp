@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "base/errors.h"
@@ -10,6 +11,14 @@ namespace pgn2dots::platform {
 namespace {
 
 constexpr DWORD kCopyBlock = DWORD{1} << 16;
+
+// FILE_ID_INFO and its class FileIdInfo of Windows 8, which the headers for Windows 7 leave out:
+// the class is asked for at run time, and a system that lacks it says no.
+struct FileIdInformation {
+  ULONGLONG volume_serial;
+  BYTE file_id[16];
+};
+constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
 
 /// Writes all bytes to a handle; false with the error left for GetLastError on failure.
 bool WriteAll(HANDLE handle, const char* bytes, std::size_t size) {
@@ -52,12 +61,17 @@ std::optional<FileId> IdentityOfStandardHandle(StandardHandle handle) {
     return std::nullopt;
   }
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(open, &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return std::nullopt;
+  if (GetFileInformationByHandle(open, &info)) {
+    return FileId{info.dwVolumeSerialNumber,
+                  (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
   }
-  return FileId{info.dwVolumeSerialNumber,
-                (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  // A handle that a redirection opened without the right to read its attributes (Wine gives
+  // such handles): the file's id alone, where the system gives it (Windows 8 and later, Wine).
+  FileIdInformation id{};
+  if (!GetFileInformationByHandleEx(open, kFileIdInfo, &id, sizeof id)) return std::nullopt;
+  std::uint64_t index = 0;
+  std::memcpy(&index, id.file_id, sizeof index);
+  return FileId{FileId::kAnyDevice, index};
 }
 
 SpooledInput::SpooledInput(std::u16string_view source) {
