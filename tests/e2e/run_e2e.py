@@ -441,6 +441,13 @@ JAPANESE = {"Event": "王座戦", "White": "羽生善治", "Black": "谷川浩�
 CHINESE = {"Event": "全国国际象棋锦标赛", "White": "丁立人", "Black": "王皓"}
 
 
+def double_byte_game_count(names: Dict[str, str], encoding: str) -> int:
+    """How many games double_byte_games writes."""
+    game = (f'[Event "{names["Event"]}"]\r\n[White "{names["White"]}"]\r\n'
+            f'[Black "{names["Black"]}"]\r\n[Result "1-0"]\r\n\r\n1. e4 e5 1-0\r\n\r\n')
+    return READ_BLOCK // len(game.encode(encoding)) + 2
+
+
 def double_byte_games(names: Dict[str, str], encoding: str) -> List[bytes]:
     """Games in a code page with double-byte characters, behind a comment as long as it takes to
     make the lead byte of a White name's first character the last byte of the first read block;
@@ -963,7 +970,7 @@ CASES: List[Case] = [
          platforms="windows"),
     Case("batch: a folder and a pattern", ["daten\\p*.pgn"],
          batch(converted("daten\\p1.pgn", "daten\\p1.txt"),
-               converted("daten\\P2.pgn", "daten\\P2.txt"), converted=2, files=2),
+               converted("daten\\P2.pgn", "daten\\P2.txt", games=2), converted=2, files=2),
          files={"daten": DIRECTORY, "daten/p1.pgn": Data("vereinsturnier.pgn"),
                 "daten/P2.pgn": Data("zwei_partien.pgn"), "daten/q.pgn": PGN},
          expect_files={"daten/p1.txt": Golden("vereinsturnier"),
@@ -1278,12 +1285,14 @@ CASES: List[Case] = [
     # A Japanese or Chinese Windows reads a file without a mark in its double-byte code page, a
     # character split between two reads included, and writes the output in it.
     Case("Japanese code page 932: Shift-JIS, a character across the read block",
-         ["j.pgn", "j.txt"], converted("j.pgn", "j.txt"),
+         ["j.pgn", "j.txt"],
+         converted("j.pgn", "j.txt", games=double_byte_game_count(JAPANESE, "cp932")),
          files={"j.pgn": lambda: double_byte_games(JAPANESE, "cp932")[0]},
          expect_files={"j.txt": lambda: double_byte_games(JAPANESE, "cp932")[1]},
          locale="ja_JP.UTF-8", platforms="windows"),
     Case("Chinese code page 936: GBK, a character across the read block",
-         ["c.pgn", "c.txt"], converted("c.pgn", "c.txt"),
+         ["c.pgn", "c.txt"],
+         converted("c.pgn", "c.txt", games=double_byte_game_count(CHINESE, "gbk")),
          files={"c.pgn": lambda: double_byte_games(CHINESE, "gbk")[0]},
          expect_files={"c.txt": lambda: double_byte_games(CHINESE, "gbk")[1]},
          locale="zh_CN.UTF-8", platforms="windows"),
