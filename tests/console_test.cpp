@@ -96,19 +96,18 @@ TEST(ConsoleTest, MeasuresTheWindowAtStartUp) {
     const char* name;
     std::optional<platform::ScreenBufferInfo> info;
     bool no_window;
-    std::int16_t width;
     std::int16_t height;
   };
   // buffer width, height; left, top, right, bottom (0-based); largest window width, height
   const Case cases[] = {
       {"25 rows of 9001", platform::ScreenBufferInfo{80, 9001, 0, 8976, 79, 9000, 80, 60}, false,
-       80, 25},
-      {"scrolled sideways", platform::ScreenBufferInfo{200, 300, 10, 0, 49, 29, 120, 60}, false, 40,
+       25},
+      {"scrolled sideways", platform::ScreenBufferInfo{200, 300, 10, 0, 49, 29, 120, 60}, false,
        30},
-      {"one cell", platform::ScreenBufferInfo{1, 1, 0, 0, 0, 0, 1, 1}, false, 1, 1},
-      {"not a console", std::nullopt, true, 0, 0},
-      {"no width", platform::ScreenBufferInfo{80, 25, 0, 0, 79, 24, 0, 25}, true, 0, 0},
-      {"negative height", platform::ScreenBufferInfo{80, 25, 0, 0, 79, 24, 80, -1}, true, 0, 0},
+      {"one cell", platform::ScreenBufferInfo{1, 1, 0, 0, 0, 0, 1, 1}, false, 1},
+      {"not a console", std::nullopt, true, 0},
+      {"no width", platform::ScreenBufferInfo{80, 25, 0, 0, 79, 24, 0, 25}, true, 0},
+      {"negative height", platform::ScreenBufferInfo{80, 25, 0, 0, 79, 24, 80, -1}, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,7 +115,6 @@ TEST(ConsoleTest, MeasuresTheWindowAtStartUp) {
     std_console.info = c.info;
     Console console(std_console);
     EXPECT_EQ(console.NoConsoleWindow(), c.no_window);
-    EXPECT_EQ(console.WindowWidth(), c.width);
     EXPECT_EQ(console.WindowHeight(), c.height);
   }
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game_equality.h"
+
 namespace pgn2dots::pipeline {
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "game/game_record.h"
+#include "game_equality.h"
 
 namespace pgn2dots::braille {
 namespace {

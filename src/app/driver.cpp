@@ -100,9 +100,9 @@ std::u16string CountsLine(const pipeline::GameCounts& counts) {
 }  // namespace
 
 bool LoadStage(support::Console& console, std::u16string_view input_name, std::u16string_view path,
-               reader::OpenedInput& input, const reader::SourceOpener& open) {
+               reader::OpenedInput& input) {
   console.Write(support::FormatText(u"Lade \"%s\"...", {input_name}));
-  const reader::LoadResult loaded = reader::LoadInput(path, input, open);
+  const reader::LoadResult loaded = reader::LoadInput(path, input);
   if (!loaded.loaded) {
     ReportLoadFailure(console, input_name, loaded.reason);
     return false;

@@ -35,8 +35,7 @@ bool RunConversion(RunContext& run);
 /// "OK.", or "Fehler!" and why after a beep; the messages name the input `input_name` ("-" for
 /// standard input, whose temporary file is `path`).
 bool LoadStage(support::Console& console, std::u16string_view input_name, std::u16string_view path,
-               reader::OpenedInput& input,
-               const reader::SourceOpener& open = reader::OpenInputFile);
+               reader::OpenedInput& input);
 /// The deciding pass (DecideHasGames) between "Daten bearbeiten..." and "OK." or "Keine Daten!".
 /// False only when the input could not be read again or changed since it was loaded, reported as
 /// a load failure.

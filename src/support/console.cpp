@@ -31,17 +31,7 @@ Console::Console(platform::StdConsole& console)
 void Console::Init() {
   const std::optional<platform::ScreenBufferInfo> info = std_console_.ReadScreenBufferInfo();
   no_console_window_ = !info || info->max_width <= 0 || info->max_height <= 0;
-  if (no_console_window_) {
-    window_left_ = window_top_ = window_right_ = window_bottom_ = 0;
-    window_width_ = window_height_ = 0;
-    return;
-  }
-  window_left_ = static_cast<std::int16_t>(info->left + 1);
-  window_top_ = static_cast<std::int16_t>(info->top + 1);
-  window_right_ = static_cast<std::int16_t>(info->right + 1);
-  window_bottom_ = static_cast<std::int16_t>(info->bottom + 1);
-  window_width_ = static_cast<std::int16_t>(window_right_ - window_left_ + 1);
-  window_height_ = static_cast<std::int16_t>(window_bottom_ - window_top_ + 1);
+  window_height_ = no_console_window_ ? 0 : static_cast<std::int16_t>(info->bottom - info->top + 1);
 }
 
 void Console::SetRawOutput(bool raw) { std_console_.SetProcessedOutput(!raw); }

@@ -36,7 +36,6 @@ class Console {
   bool NoConsoleWindow() const { return no_console_window_; }
   /// True when the console window was opened for this process alone and closes with it.
   bool HasOwnConsoleWindow() { return std_console_.HasOwnConsoleWindow(); }
-  std::int16_t WindowWidth() const { return window_width_; }
   std::int16_t WindowHeight() const { return window_height_; }
 
   /// The running executable's file name, extension included, without its directories.
@@ -47,8 +46,7 @@ class Console {
 
   platform::StdConsole& std_console_;
   bool no_console_window_ = true;
-  std::int16_t window_left_ = 0, window_top_ = 0, window_right_ = 0, window_bottom_ = 0;
-  std::int16_t window_width_ = 0, window_height_ = 0;
+  std::int16_t window_height_ = 0;  // rows of the window, which the help screen pages by
   bool trace_beeps_ = false;
   bool code_page_chosen_ = false;
   std::uint32_t code_page_ = 0;
