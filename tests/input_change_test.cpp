@@ -12,8 +12,10 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 
-#include "app/driver.h"
+#include "app/convert_file.h"
 #include "base/byte_source.h"
 #include "fake_console.h"
 #include "pipeline/conversion_pipeline.h"
@@ -78,15 +80,15 @@ TEST(InputChangeTest, TheRunFailsWhereTheChangeIsNoticedAndTheOldOutputStays) {
   const std::string changed = "Grund: Die Indatei wurde w\xE4hrend des Lesens ver\xE4ndert.\r\n";
   const struct {
     int touch_at;
-    std::string transcript;  // from the load on; {out} stands for the output's name
+    std::string transcript;  // from the load on; {in} and {out} stand for the files' names
   } cases[] = {
       // 1: before the pass that looks for a game, 2: before the pass that writes the output.
       {1,
-       "Lade \"v.pgn\"...OK.\r\nDaten bearbeiten...<beep>Fehler!\r\n"
-       "Die Indatei \"v.pgn\" konnte nicht geladen werden!\r\n" +
+       "Lade \"{in}\"...OK.\r\nDaten bearbeiten...<beep>Fehler!\r\n"
+       "Die Indatei \"{in}\" konnte nicht geladen werden!\r\n" +
            changed},
       {2,
-       "Lade \"v.pgn\"...OK.\r\nDaten bearbeiten...OK.\r\nSpeichere \"{out}\"...<beep>Fehler!\r\n"
+       "Lade \"{in}\"...OK.\r\nDaten bearbeiten...OK.\r\nSpeichere \"{out}\"...<beep>Fehler!\r\n"
        "Die Outdatei \"{out}\" konnte nicht gespeichert werden!\r\n" +
            changed},
   };
@@ -102,9 +104,10 @@ TEST(InputChangeTest, TheRunFailsWhereTheChangeIsNoticedAndTheOldOutputStays) {
     reader::OpenedInput opened_input;
     bool saved = false;
     bool has_games = false;
-    if (app::LoadStage(console, u"v.pgn", input.u16string(), opened_input) &&
+    app::RunContext run{console, input.u16string(), output.u16string()};
+    if (app::LoadStage(run, opened_input) &&
         (opened_input.source = std::make_unique<TouchedInput>(input, c.touch_at)) &&
-        app::DecideStage(console, u"v.pgn", opened_input, has_games) && has_games) {
+        app::DecideStage(console, run.input_name, opened_input, has_games) && has_games) {
       saved = app::SaveStage(
           console, output.u16string(), *opened_input.source, [&](base::ByteSink& file) {
             pipeline::ConvertGames(*opened_input.source, opened_input.ansi, file, 1252, 3);
@@ -112,8 +115,11 @@ TEST(InputChangeTest, TheRunFailsWhereTheChangeIsNoticedAndTheOldOutputStays) {
     }
     EXPECT_FALSE(saved);
     std::string want = c.transcript;
-    for (std::size_t at; (at = want.find("{out}")) != std::string::npos;) {
-      want.replace(at, 5, output.string());
+    for (const auto& [mark, name] :
+         {std::pair{"{in}", input.string()}, {"{out}", output.string()}}) {
+      for (std::size_t at; (at = want.find(mark)) != std::string::npos;) {
+        want.replace(at, std::string_view(mark).size(), name);
+      }
     }
     EXPECT_EQ(std_console.transcript, want);
     EXPECT_EQ(ReadWhole(output), "alt");

@@ -15,7 +15,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/driver.h"
+#include "app/convert_file.h"
 #include "base/byte_sink.h"
 #include "base/byte_source.h"
 #include "base/code_page.h"

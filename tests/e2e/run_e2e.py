@@ -285,6 +285,12 @@ def empty(indatei: str) -> str:
     return BEEP + lines(f'Die Indatei "{indatei}" ist leer!')
 
 
+def empty_stream(indatei: str, outdatei: str) -> str:
+    """Standard input, a device or a pipe that gave no byte: known once it is loaded."""
+    return (show_dateien(indatei, outdatei) + f'Lade "{indatei}"...' + BEEP
+            + lines("Fehler!", f'Die Indatei "{indatei}" ist leer!'))
+
+
 def show_dateien(indatei: str, outdatei: str) -> str:
     return lines(f'Indatei: "{indatei}"', f'Outdatei: "{outdatei}"', "")
 
@@ -531,8 +537,14 @@ CASES: List[Case] = [
          only_listed_files=True),
     Case("one name -: from standard input to standard output", ["-"], converted("-", "-", games=2),
          stdin=Data("zwei_partien.pgn"), stdout_bytes=Golden("zwei_partien")),
-    Case("standard input empty", ["-", "aus.txt"], empty("-"), stdin=b"", exit_code=1,
-         expect_files={"aus.txt": ABSENT}),
+    Case("standard input empty", ["-", "aus.txt"], empty_stream("-", "aus.txt"), stdin=b"",
+         exit_code=1, expect_files={"aus.txt": ABSENT}),
+    # Standard input is read into its temporary file as it is loaded; a copy that cannot be made
+    # is a load failure like any other.
+    Case("standard input that cannot be copied", ["-", "aus.txt"],
+         load_failed("-", "aus.txt", "No such file or directory"), stdin=PGN,
+         env={"TMPDIR": "/nonexistent-pgn2dots-folder"}, exit_code=1,
+         expect_files={"aus.txt": ABSENT}, platforms="posix"),
     Case("no game on standard input: standard output stays empty", ["-", "-"], no_data("-", "-"),
          stdin=PGN, stdout_bytes=b"", exit_code=1),
     Case("a failure with standard input", Differs(posix=["-", "fehlt/aus.txt"],
