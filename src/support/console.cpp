@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/line_end.h"
 #include "support/text_helpers.h"
 
 // The build writes the date of the build, YYYYMMDD, into PGN2DOTS_BUILD_DATE.
@@ -14,7 +15,6 @@ namespace pgn2dots::support {
 namespace {
 
 constexpr std::u16string_view kBeepTraceVariable = u"PGN2DOTS_BEEP_TRACE";
-constexpr std::u16string_view kLineEnd = u"\r\n";
 
 }  // namespace
 
@@ -50,9 +50,9 @@ void Console::Write(std::u16string_view text) {
 
 void Console::WriteLine(std::u16string_view text) {
   std::u16string line;
-  line.reserve(text.size() + kLineEnd.size());
+  line.reserve(text.size() + base::kLineEnd.size());
   line.append(text);
-  line.append(kLineEnd);
+  line.append(base::kLineEnd);
   Write(line);
 }
 

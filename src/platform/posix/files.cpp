@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/posix/ending_signals.h"
 #include "platform/posix/posix_text.h"
+#include "platform/posix/system_calls.h"
 #include "platform/posix/unnamed_file.h"
 
 namespace pgn2dots::platform {
@@ -91,16 +92,9 @@ std::string FollowLinks(std::string path) {
   for (int hops = 0; hops < kMaxLinks; ++hops) {
     struct stat status {};
     if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-    std::string target(256, '\0');
-    for (;;) {
-      const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-      if (length < 0) throw WriteError(errno);
-      if (static_cast<std::size_t>(length) < target.size()) {
-        target.resize(static_cast<std::size_t>(length));
-        break;
-      }
-      target.resize(target.size() * 2);
-    }
+    const std::optional<std::string> read = posix::ReadLink(path.c_str());
+    if (!read) throw WriteError(errno);
+    const std::string& target = *read;
     if (target.empty()) throw WriteError(ENOENT);
     path = target.front() == '/' ? target : FolderOf(path) + target;
   }
@@ -369,13 +363,8 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(static_cast<int>(handle_), bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      throw posix::SystemError("Schreibfehler", written < 0 ? errno : EIO);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+  if (!posix::WriteAll(static_cast<int>(handle_), bytes)) {
+    throw posix::SystemError("Schreibfehler", errno);
   }
 }
 
