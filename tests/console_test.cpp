@@ -15,16 +15,6 @@ namespace {
 
 using fakes::FakeConsole;
 
-/// Sets an environment variable for the life of the object and removes it afterwards.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) { setenv(name, value, 1); }
-  ~ScopedEnvironment() { unsetenv(name_); }
-
- private:
-  const char* name_;
-};
-
 TEST(ConsoleTest, WriteLnOfEmptyTextIsExactlyCrLfAndWriteOfEmptyTextWritesNothing) {
   FakeConsole std_console;
   Console console(std_console);
@@ -163,24 +153,12 @@ TEST(ConsoleTest, BannerNamesProgramVersionBuildHolderAndContacts) {
                 "    E-Mail: pgn2dots@example.org, Internet: https://pgn2dots.example.org\r\n"}));
 }
 
-TEST(ConsoleTest, BeepSoundsAndWritesNothingWithoutTrace) {
-  unsetenv("PGN2DOTS_BEEP_TRACE");
+TEST(ConsoleTest, BeepSoundsAndWritesNothing) {
   FakeConsole std_console;
   Console console(std_console);
   console.Beep();
   EXPECT_EQ(std_console.beeps, 1);
   EXPECT_TRUE(std_console.writes.empty());
-}
-
-TEST(ConsoleTest, BeepTraceMarksTheBeepsPlaceInTheOutput) {
-  const ScopedEnvironment trace("PGN2DOTS_BEEP_TRACE", "1");
-  FakeConsole std_console;
-  Console console(std_console);
-  console.Write(u"Lade...");
-  console.Beep();
-  console.WriteLine(u"Fehler!");
-  EXPECT_EQ(std_console.beeps, 1);
-  EXPECT_EQ(std_console.writes, (std::vector<std::string>{"Lade...", "\a", "Fehler!\r\n"}));
 }
 
 }  // namespace

@@ -12,17 +12,9 @@
 
 namespace pgn2dots::support {
 
-namespace {
-
-constexpr std::u16string_view kBeepTraceVariable = u"PGN2DOTS_BEEP_TRACE";
-
-}  // namespace
-
 std::u16string_view BannerBuildTag() { return u"Build " PGN2DOTS_BUILD_DATE; }
 
-Console::Console(platform::StdConsole& console)
-    : std_console_(console),
-      trace_beeps_(platform::GetEnvironment(kBeepTraceVariable).has_value()) {
+Console::Console(platform::StdConsole& console) : std_console_(console) {
   Init();
   SetRawOutput(false);
   SetProcessedInput(true);
@@ -66,10 +58,7 @@ void Console::WriteBanner(std::u16string_view year, std::u16string_view version)
 
 char16_t Console::ReadKey() { return std_console_.ReadKey(); }
 
-void Console::Beep() {
-  std_console_.Beep();
-  if (trace_beeps_) Write(u"\a");
-}
+void Console::Beep() { std_console_.Beep(); }
 
 std::u16string Console::ProgramFileName() const {
   const std::u16string path = platform::ModuleFileName();
