@@ -49,7 +49,7 @@ struct WordCase {
   std::u16string_view half_move;
 };
 
-TEST(ConvertHalfMoveTest, SingleWords) {
+TEST(HalfMoveTest, SingleWords) {
   const WordCase cases[] = {
       {u"e4", u"e/"},
       {u"Nf3", u"sf:"},
@@ -174,7 +174,7 @@ TEST(ConvertHalfMoveTest, SingleWords) {
   }
 }
 
-TEST(ConvertHalfMoveTest, EachRankAsItsBrailleDigit) {
+TEST(HalfMoveTest, EachRankAsItsBrailleDigit) {
   const WordCase cases[] = {
       {u"a1", u"a,"}, {u"b2", u"b;"}, {u"c3", u"c:"}, {u"d4", u"d/"},
       {u"e5", u"e?"}, {u"f6", u"f+"}, {u"g7", u"g="}, {u"h8", u"h("},

@@ -9,7 +9,7 @@
 namespace pgn2dots::reader {
 namespace {
 
-TEST(GetTagValueTest, ValuesOfTagLines) {
+TEST(TagValueReaderTest, ValuesOfTagLines) {
   const struct {
     std::u16string_view line, value;
   } cases[] = {

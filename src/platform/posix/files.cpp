@@ -351,7 +351,9 @@ OutputFile::OutputFile(std::u16string_view name, Naming naming)
   if (!names_->unnamed) handle_ = CreateTemporary(names_->target, names_->temporary);
   if (exists) {
     // The new content keeps the old file's permissions, writable for its owner as the read-only
-    // attribute is cleared on Windows: 0644 stays 0644, 0600 stays 0600, 0444 becomes 0644.
+    // attribute is cleared on Windows: 0644 stays 0644, 0600 stays 0600, 0444 becomes 0644. A file
+    // system that keeps no permissions (FAT, some network shares) refuses; the new file then has
+    // the permissions it was made with, which is no reason to fail the save.
     fchmod(static_cast<int>(handle_), (existing.st_mode & 0777) | S_IWUSR);
   }
 }
