@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "game_equality.h"
 
 namespace pgn2dots::pipeline {
 namespace {

@@ -21,7 +21,6 @@
 #include "base/code_page.h"
 #include "base/errors.h"
 #include "fake_console.h"
-#include "game_equality.h"
 #include "memory_streams.h"
 #include "move_lists.h"
 #include "pipeline/conversion_pipeline.h"

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "game/game_record.h"
-#include "game_equality.h"
 
 namespace pgn2dots::braille {
 namespace {

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "game_equality.h"
 
 namespace pgn2dots::reader {
 namespace {
