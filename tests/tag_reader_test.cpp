@@ -4,7 +4,6 @@
 
 #include <string>
 
-
 namespace pgn2dots::reader {
 namespace {
 
