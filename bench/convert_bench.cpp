@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "../tests/memory_streams.h"
 #include "../tests/read_games.h"
 #include "base/byte_sink.h"
 #include "base/byte_source.h"
@@ -72,7 +73,7 @@ class CountingSink final : public game::GameSink {
 /// Decoding, clean-up, segmentation and move conversion of a whole corpus, on one thread.
 void BM_ReadGames(benchmark::State& state, CorpusKind kind) {
   const std::string& corpus = Corpus(kind);
-  base::MemorySource source(corpus);
+  fakes::MemorySource source(corpus);
   std::uint64_t games = 0;
   for (auto _ : state) {
     CountingSink sink;
@@ -95,11 +96,11 @@ BENCHMARK_CAPTURE(BM_ReadGames, export, CorpusKind::kExport)->Unit(benchmark::kM
 /// Wall time, as the threads share the work.
 void BM_ConvertGames(benchmark::State& state) {
   const std::string& corpus = Corpus(CorpusKind::kDatabase);
-  base::MemorySource source(corpus);
+  fakes::MemorySource source(corpus);
   const auto threads = static_cast<std::size_t>(state.range(0));
   std::size_t output = 0;
   for (auto _ : state) {
-    base::StringSink out;
+    fakes::StringSink out;
     pipeline::ConvertGames(source, Windows1252(), out, platform::kCodePage1252, threads);
     output = out.text.size();
     benchmark::DoNotOptimize(out.text.data());
@@ -118,7 +119,7 @@ BENCHMARK(BM_ConvertGames)
 /// Bytes to UTF-16 text alone, by the Windows-1252 table.
 void BM_TextDecoder(benchmark::State& state) {
   const std::string& corpus = Corpus(CorpusKind::kDatabase);
-  base::MemorySource source(corpus);
+  fakes::MemorySource source(corpus);
   std::uint64_t units = 0;
   for (auto _ : state) {
     source.Rewind();
@@ -150,11 +151,14 @@ void BM_ConvertHalfMove(benchmark::State& state) {
     words.emplace_back(word.begin(), word.end());
     bytes += word.size();
   }
-  std::u16string out;
+  game::MoveList moves;
   for (auto _ : state) {
     for (const std::u16string& word : words) {
-      braille::ConvertHalfMove(word, out);
-      benchmark::DoNotOptimize(out.data());
+      braille::MoveListBuilder builder(moves);
+      builder.Text(word);
+      builder.End();
+      benchmark::DoNotOptimize(moves.Length());
+      moves.clear();
     }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
@@ -164,7 +168,7 @@ BENCHMARK(BM_ConvertHalfMove)->Unit(benchmark::kMicrosecond);
 
 /// The three output lines of a game; bytes counted are the characters written.
 void BM_FormatGame(benchmark::State& state) {
-  base::MemorySource source(Corpus(CorpusKind::kDatabase));
+  fakes::MemorySource source(Corpus(CorpusKind::kDatabase));
   testing::StoredGames list;
   testing::ConvertingReader converting(list);
   reader::ReadGames(source, Windows1252(), converting);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_names.h"
 #include "app/check_command_line.h"
 #include "base/code_page.h"
 #include "fake_console.h"

@@ -121,13 +121,6 @@ TEST(BrailleCellsTest, UnknownCharactersTakeTheCellOfTheQuestionMark) {
   }
 }
 
-TEST(BrailleCellsTest, UnicodeBraillePatterns) {
-  EXPECT_EQ(UnicodeBraille(Dots("")), u'\u2800');
-  EXPECT_EQ(UnicodeBraille(CellOf(U'=')), u'⠶');
-  EXPECT_EQ(UnicodeBraille(CellOf(U'A')), u'⡁');
-  EXPECT_EQ(UnicodeBraille(Dots("12345678")), u'\u28FF');
-}
-
 TEST(BrailleCellsTest, BrfCharactersDropDots7And8) {
   struct BrfCase {
     std::string_view dots;

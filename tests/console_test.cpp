@@ -15,16 +15,6 @@ namespace {
 
 using fakes::FakeConsole;
 
-/// Sets an environment variable for the life of the object and removes it afterwards.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) { setenv(name, value, 1); }
-  ~ScopedEnvironment() { unsetenv(name_); }
-
- private:
-  const char* name_;
-};
-
 TEST(ConsoleTest, WriteLnOfEmptyTextIsExactlyCrLfAndWriteOfEmptyTextWritesNothing) {
   FakeConsole std_console;
   Console console(std_console);
@@ -96,19 +86,18 @@ TEST(ConsoleTest, MeasuresTheWindowAtStartUp) {
     const char* name;
     std::optional<platform::ScreenBufferInfo> info;
     bool no_window;
-    std::int16_t width;
     std::int16_t height;
   };
   // buffer width, height; left, top, right, bottom (0-based); largest window width, height
   const Case cases[] = {
       {"25 rows of 9001", platform::ScreenBufferInfo{80, 9001, 0, 8976, 79, 9000, 80, 60}, false,
-       80, 25},
-      {"scrolled sideways", platform::ScreenBufferInfo{200, 300, 10, 0, 49, 29, 120, 60}, false, 40,
+       25},
+      {"scrolled sideways", platform::ScreenBufferInfo{200, 300, 10, 0, 49, 29, 120, 60}, false,
        30},
-      {"one cell", platform::ScreenBufferInfo{1, 1, 0, 0, 0, 0, 1, 1}, false, 1, 1},
-      {"not a console", std::nullopt, true, 0, 0},
-      {"no width", platform::ScreenBufferInfo{80, 25, 0, 0, 79, 24, 0, 25}, true, 0, 0},
-      {"negative height", platform::ScreenBufferInfo{80, 25, 0, 0, 79, 24, 80, -1}, true, 0, 0},
+      {"one cell", platform::ScreenBufferInfo{1, 1, 0, 0, 0, 0, 1, 1}, false, 1},
+      {"not a console", std::nullopt, true, 0},
+      {"no width", platform::ScreenBufferInfo{80, 25, 0, 0, 79, 24, 0, 25}, true, 0},
+      {"negative height", platform::ScreenBufferInfo{80, 25, 0, 0, 79, 24, 80, -1}, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,7 +105,6 @@ TEST(ConsoleTest, MeasuresTheWindowAtStartUp) {
     std_console.info = c.info;
     Console console(std_console);
     EXPECT_EQ(console.NoConsoleWindow(), c.no_window);
-    EXPECT_EQ(console.WindowWidth(), c.width);
     EXPECT_EQ(console.WindowHeight(), c.height);
   }
 }
@@ -165,24 +153,12 @@ TEST(ConsoleTest, BannerNamesProgramVersionBuildHolderAndContacts) {
                 "    E-Mail: pgn2dots@example.org, Internet: https://pgn2dots.example.org\r\n"}));
 }
 
-TEST(ConsoleTest, BeepSoundsAndWritesNothingWithoutTrace) {
-  unsetenv("PGN2DOTS_BEEP_TRACE");
+TEST(ConsoleTest, BeepSoundsAndWritesNothing) {
   FakeConsole std_console;
   Console console(std_console);
   console.Beep();
   EXPECT_EQ(std_console.beeps, 1);
   EXPECT_TRUE(std_console.writes.empty());
-}
-
-TEST(ConsoleTest, BeepTraceMarksTheBeepsPlaceInTheOutput) {
-  const ScopedEnvironment trace("PGN2DOTS_BEEP_TRACE", "1");
-  FakeConsole std_console;
-  Console console(std_console);
-  console.Write(u"Lade...");
-  console.Beep();
-  console.WriteLine(u"Fehler!");
-  EXPECT_EQ(std_console.beeps, 1);
-  EXPECT_EQ(std_console.writes, (std::vector<std::string>{"Lade...", "\a", "Fehler!\r\n"}));
 }
 
 }  // namespace

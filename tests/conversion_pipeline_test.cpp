@@ -17,6 +17,7 @@
 #include "base/byte_source.h"
 #include "base/code_page.h"
 #include "base/errors.h"
+#include "memory_streams.h"
 #include "pipeline/ordered_pipeline.h"
 #include "platform/platform.h"
 #include "writer/output_form.h"
@@ -251,10 +252,10 @@ std::string MixedGames() {
 
 std::string Convert(std::string_view pgn, std::uint32_t code_page, std::size_t threads,
                     std::size_t batch_units = kBatchUnits) {
-  base::MemorySource source(pgn);
+  fakes::MemorySource source(pgn);
   reader::AnsiDecoding ansi;
   ansi.utf8 = true;
-  base::StringSink out;
+  fakes::StringSink out;
   ConvertGames(source, ansi, out, code_page, threads, writer::OutputForm::kAsciiBraille,
                batch_units);
   return out.text;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "braille/word_shape.h"
+#include "game_equality.h"
 #include "move_lists.h"
 #include "support/braille_digits.h"
 
@@ -31,12 +32,24 @@ void PrintTo(const MoveList& moves, std::ostream* out) {
 namespace pgn2dots::braille {
 namespace {
 
+/// Words through the move conversion the program runs: the last Braille half-move they give, or
+/// "" when they take no move's place.
+std::u16string HalfMove(std::u16string_view words) {
+  game::MoveList moves;
+  MoveListBuilder builder(moves);
+  builder.Text(words);
+  builder.End();
+  if (moves.empty()) return u"";
+  const std::size_t last = moves.size() - 1;
+  return std::u16string(moves.Black(last).empty() ? moves.White(last) : moves.Black(last));
+}
+
 struct WordCase {
   std::u16string_view word;
   std::u16string_view half_move;
 };
 
-TEST(ConvertHalfMoveTest, SingleWords) {
+TEST(HalfMoveTest, SingleWords) {
   const WordCase cases[] = {
       {u"e4", u"e/"},
       {u"Nf3", u"sf:"},
@@ -88,13 +101,14 @@ TEST(ConvertHalfMoveTest, SingleWords) {
       {u"Nh3++", u"s>h:"},
       {u"Nh3++!", u"s>h:!"},
       {u"O-O-O++", u"jjj"},
-      // Annotations give the signs they append to the half-move before them.
-      {u"$1", u"!"},
-      {u"$6", u"?!"},
-      {u"$14", u""},
-      {u"$146", u""},
-      {u"!?", u"!?"},
-      {u"12.!", u"!"},
+      // Annotations append their signs to the half-move before them.
+      {u"e4 $1", u"e/!"},
+      {u"e4 $6", u"e/?!"},
+      {u"e4 $14", u"e/"},
+      {u"e4 $146", u"e/"},
+      {u"e4 !?", u"e/!?"},
+      {u"e4 12.!", u"e/!"},
+      {u"$1", u""},
       {u"12.", u""},
       {u"e4++", u">e/"},
       {u"Kxe2", u"k<e;"},
@@ -152,36 +166,36 @@ TEST(ConvertHalfMoveTest, SingleWords) {
       {u"1-0", u""},
       {u"e.p.", u""},
   };
-  std::u16string out;
   for (const WordCase& c : cases) {
     SCOPED_TRACE(std::string(c.word.begin(), c.word.end()));
-    ConvertHalfMove(c.word, out);
+    const std::u16string out = HalfMove(c.word);
     EXPECT_EQ(out, c.half_move);
     EXPECT_EQ(out.find(u'\0'), std::u16string::npos);
   }
 }
 
-TEST(DigitsToBrailleTest, ReplacesOneToNineOnly) {
-  const struct {
-    std::u16string_view text, braille;
-  } cases[] = {
-      {u"a1234567890z", u"a,;:/?+=(*0z"},
-      // The signs that mean something to the conversion of a move are written as they are.
-      {u"x+=- .$!?", u"x+=- .$!?"},
-      {u"\u00e41\u20ac9\U0001F600", u"\u00e4,\u20ac*\U0001F600"},
-      {u"", u""},
+TEST(HalfMoveTest, EachRankAsItsBrailleDigit) {
+  const WordCase cases[] = {
+      {u"a1", u"a,"}, {u"b2", u"b;"}, {u"c3", u"c:"}, {u"d4", u"d/"},
+      {u"e5", u"e?"}, {u"f6", u"f+"}, {u"g7", u"g="}, {u"h8", u"h("},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(DigitsToBraille(c.text), c.braille);
+  for (const WordCase& c : cases) {
+    EXPECT_EQ(HalfMove(c.word), c.half_move);
   }
 }
 
 TEST(NumberToBrailleTest, WritesZeroWithItsSign) {
-  EXPECT_EQ(support::NumberToBraille(1), u",");
-  EXPECT_EQ(support::NumberToBraille(9), u"*");
-  EXPECT_EQ(support::NumberToBraille(10), u",)");
-  EXPECT_EQ(support::NumberToBraille(20), u";)");
-  EXPECT_EQ(support::NumberToBraille(105), u",)?");
+  const struct {
+    std::uint64_t number;
+    std::u16string_view braille;
+  } cases[] = {
+      {1, u","},   {9, u"*"},     {10, u",)"},
+      {20, u";)"}, {105, u",)?"}, {UINT64_MAX, u",(//+=//)=:=)*??,+,?"},
+  };
+  for (const auto& c : cases) {
+    char16_t digits[20];
+    EXPECT_EQ(std::u16string_view(digits, support::NumberToBraille(c.number, digits)), c.braille);
+  }
 }
 
 TEST(ClassifyWordTest, OnlyMovesTakeAPlace) {
@@ -401,11 +415,6 @@ TEST(ConvertMovetextTest, WholeMovetexts) {
   };
   for (const MovetextCase& c : cases) {
     ExpectMovetext(c);
-    game::MoveList expected = testing::Moves(c.pairs);
-    expected.SetFirstNumber(c.first_number);
-    game::MoveList moves;
-    ConvertMovetext(c.movetext, moves);
-    EXPECT_EQ(moves, expected);
   }
 }
 
@@ -468,7 +477,9 @@ TEST(ConvertMovetextTest, TheResultIsTheResultAlone) {
 
 TEST(ConvertMovetextTest, AppendsToTheGivenList) {
   game::MoveList moves = testing::Moves({{u"a", u"b"}});
-  ConvertMovetext(u"e4", moves);
+  MoveListBuilder builder(moves);
+  builder.Text(u"e4");
+  builder.End();
   EXPECT_EQ(moves, testing::Moves({{u"a", u"b"}, {u"e/", u""}}));
 }
 

@@ -9,6 +9,8 @@
 
 #include "base/byte_source.h"
 #include "base/code_page.h"
+#include "game_equality.h"
+#include "memory_streams.h"
 #include "move_lists.h"
 #include "read_games.h"
 
@@ -23,7 +25,7 @@ AnsiDecoding Windows1252() {
 
 /// The games of a PGN text given as bytes in Windows-1252.
 testing::GameRecords ReadAll(std::string_view pgn) {
-  base::MemorySource source(pgn);
+  fakes::MemorySource source(pgn);
   const AnsiDecoding ansi = Windows1252();
   return testing::ReadAllGames(source, ansi);
 }
@@ -255,7 +257,7 @@ TEST(DecideHasGamesTest, TheDecidingPassFindsWhatTheOutputPassStores) {
   for (const HeaderRunCase& c : kHeaderRuns) inputs.emplace_back(c.pgn);
   for (const std::string& pgn : inputs) {
     SCOPED_TRACE(pgn);
-    OpenedInput input{std::make_unique<base::MemorySource>(pgn), Windows1252()};
+    OpenedInput input{std::make_unique<fakes::MemorySource>(pgn), Windows1252()};
     const Decision decision = DecideHasGames(input);
     EXPECT_TRUE(decision.read);
     EXPECT_EQ(decision.has_games, !ReadAll(pgn).empty());

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/error_report.h"
 #include "base/errors.h"
 #include "fake_console.h"
 #include "support/console.h"

@@ -1,7 +1,8 @@
 // An input that changes while the run reads it, pass after pass, fails the pass that notices,
 // with that pass's messages, and leaves an old output as it was. The change comes from a source
 // around the real input file, which moves the file's modification time on just before one of its
-// rewinds, as a program that writes the file would.
+// rewinds, as a program that writes the file would: the load is checked on that source, and the
+// passes after it read it in place of the loaded file.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,10 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 
-#include "app/driver.h"
+#include "app/convert_file.h"
 #include "base/byte_source.h"
 #include "fake_console.h"
 #include "pipeline/conversion_pipeline.h"
@@ -27,8 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The input file, touched just before its `touch_at`-th rewind (1: before the load reads it,
-/// 2: before the pass that looks for a game, 3: before the pass that writes the output).
+/// The input file, touched just before its `touch_at`-th rewind.
 class TouchedInput final : public base::ByteSource {
  public:
   TouchedInput(const fs::path& path, int touch_at)
@@ -55,6 +57,21 @@ std::string ReadWhole(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+TEST(InputChangeTest, TheLoadFailsWhenTheInputChangesWhileItIsChecked) {
+  if (platform::PathSeparators() != u"/") GTEST_SKIP() << "on Windows no writer gets in";
+  const fs::path dir =
+      fs::temp_directory_path() / ("pgn2dots-load-" + std::to_string(std::random_device{}()));
+  fs::create_directories(dir);
+  const fs::path input = dir / "v.pgn";
+  fs::copy_file(fs::path(PGN2DOTS_TEST_DATA) / "vereinsturnier.pgn", input);
+  TouchedInput touched(input, 1);
+  reader::AnsiDecoding ansi = reader::SystemAnsiDecoding();
+  const reader::LoadResult loaded = reader::SettleDecoding(touched, ansi);
+  EXPECT_FALSE(loaded.loaded);
+  EXPECT_EQ(loaded.reason, "Die Indatei wurde w\xC3\xA4hrend des Lesens ver\xC3\xA4ndert.");
+  fs::remove_all(dir);
+}
+
 TEST(InputChangeTest, TheRunFailsWhereTheChangeIsNoticedAndTheOldOutputStays) {
   if (platform::PathSeparators() != u"/") GTEST_SKIP() << "on Windows no writer gets in";
   const fs::path dir =
@@ -63,17 +80,15 @@ TEST(InputChangeTest, TheRunFailsWhereTheChangeIsNoticedAndTheOldOutputStays) {
   const std::string changed = "Grund: Die Indatei wurde w\xE4hrend des Lesens ver\xE4ndert.\r\n";
   const struct {
     int touch_at;
-    std::string transcript;  // from the load on; {out} stands for the output's name
+    std::string transcript;  // from the load on; {in} and {out} stand for the files' names
   } cases[] = {
+      // 1: before the pass that looks for a game, 2: before the pass that writes the output.
       {1,
-       "Lade \"v.pgn\"...<beep>Fehler!\r\nDie Indatei \"v.pgn\" konnte nicht geladen werden!\r\n" +
+       "Lade \"{in}\"...OK.\r\nDaten bearbeiten...<beep>Fehler!\r\n"
+       "Die Indatei \"{in}\" konnte nicht geladen werden!\r\n" +
            changed},
       {2,
-       "Lade \"v.pgn\"...OK.\r\nDaten bearbeiten...<beep>Fehler!\r\n"
-       "Die Indatei \"v.pgn\" konnte nicht geladen werden!\r\n" +
-           changed},
-      {3,
-       "Lade \"v.pgn\"...OK.\r\nDaten bearbeiten...OK.\r\nSpeichere \"{out}\"...<beep>Fehler!\r\n"
+       "Lade \"{in}\"...OK.\r\nDaten bearbeiten...OK.\r\nSpeichere \"{out}\"...<beep>Fehler!\r\n"
        "Die Outdatei \"{out}\" konnte nicht gespeichert werden!\r\n" +
            changed},
   };
@@ -87,13 +102,12 @@ TEST(InputChangeTest, TheRunFailsWhereTheChangeIsNoticedAndTheOldOutputStays) {
     fakes::FakeConsole std_console;
     support::Console console(std_console);
     reader::OpenedInput opened_input;
-    const auto open = [&](std::u16string_view) {
-      return std::make_unique<TouchedInput>(input, c.touch_at);
-    };
     bool saved = false;
     bool has_games = false;
-    if (app::LoadStage(console, u"v.pgn", input.u16string(), opened_input, open) &&
-        app::DecideStage(console, u"v.pgn", opened_input, has_games) && has_games) {
+    app::RunContext run{console, input.u16string(), output.u16string()};
+    if (app::LoadStage(run, opened_input) &&
+        (opened_input.source = std::make_unique<TouchedInput>(input, c.touch_at)) &&
+        app::DecideStage(console, run.input_name, opened_input, has_games) && has_games) {
       saved = app::SaveStage(
           console, output.u16string(), *opened_input.source, [&](base::ByteSink& file) {
             pipeline::ConvertGames(*opened_input.source, opened_input.ansi, file, 1252, 3);
@@ -101,8 +115,11 @@ TEST(InputChangeTest, TheRunFailsWhereTheChangeIsNoticedAndTheOldOutputStays) {
     }
     EXPECT_FALSE(saved);
     std::string want = c.transcript;
-    for (std::size_t at; (at = want.find("{out}")) != std::string::npos;) {
-      want.replace(at, 5, output.string());
+    for (const auto& [mark, name] :
+         {std::pair{"{in}", input.string()}, {"{out}", output.string()}}) {
+      for (std::size_t at; (at = want.find(mark)) != std::string::npos;) {
+        want.replace(at, std::string_view(mark).size(), name);
+      }
     }
     EXPECT_EQ(std_console.transcript, want);
     EXPECT_EQ(ReadWhole(output), "alt");

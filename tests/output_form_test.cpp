@@ -7,6 +7,7 @@
 
 #include "move_lists.h"
 #include "platform/platform.h"
+#include "writer/braille_cells.h"
 #include "writer/game_encoder.h"
 
 namespace pgn2dots::writer {
@@ -24,6 +25,12 @@ TEST(UnicodeBrailleTest, EachCharacterAsThePatternOfItsCell) {
   // the space no dot; an unknown character and a pair of surrogates give the cell of "?" (26).
   EXPECT_EQ(Unicode({u"a,j A\r\n"}), "\u2801\u2802\u281A\u2800\u2841\r\n");
   EXPECT_EQ(Unicode({u"\u4E00\U0001F600\r\n"}), "\u2822\u2822\r\n");
+  EXPECT_EQ(Unicode({u"=\r\n"}), "\u2836\r\n");
+  // The cell of all eight dots, the last pattern, whose UTF-8 takes the top bits of the cell.
+  char16_t all_dots = 1;
+  while (all_dots < 0xD800 && CellOf(all_dots) != 0xFF) ++all_dots;
+  ASSERT_LT(all_dots, 0xD800) << "no character has all eight dots";
+  EXPECT_EQ(Unicode({std::u16string(1, all_dots) + u"\r\n"}), "\u28FF\r\n");
 }
 
 TEST(UnicodeBrailleTest, LettersWithCombiningMarksAsTheComposedLetter) {

@@ -23,6 +23,7 @@
 #include "base/byte_source.h"
 #include "base/code_page.h"
 #include "base/errors.h"
+#include "memory_streams.h"
 
 namespace pgn2dots::platform {
 namespace {
@@ -55,7 +56,7 @@ std::vector<std::string> Entries(const fs::path& folder) {
 }
 
 /// The input of a commit that reads no file.
-const base::MemorySource kNoInput({});
+const fakes::MemorySource kNoInput({});
 
 std::string ReadAll(InputFile& file) {
   std::string bytes;

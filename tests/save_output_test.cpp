@@ -15,12 +15,13 @@
 #include <system_error>
 #include <vector>
 
-#include "app/driver.h"
+#include "app/convert_file.h"
 #include "base/byte_sink.h"
 #include "base/byte_source.h"
 #include "base/code_page.h"
 #include "base/errors.h"
 #include "fake_console.h"
+#include "memory_streams.h"
 #include "move_lists.h"
 #include "pipeline/conversion_pipeline.h"
 #include "platform/platform.h"
@@ -144,7 +145,7 @@ TEST(ConversionTest, TheEndToEndExampleGivesItsThreeLines) {
       "[ECO \"C44\"]\r\n\r\n"
       "1. e4 e5 {Hauptzug} 2. Nf3 (2. f4 exf4) Nc6 3. Bb5 a6\r\n"
       "4. Bxc6 dxc6 5. O-O Qd4 6. Qe2+ Be7 7. Nxd4 1-0\r\n";
-  base::MemorySource source(pgn);
+  fakes::MemorySource source(pgn);
   reader::AnsiDecoding ansi;
   ansi.table = base::Windows1252Table();
   const testing::GameRecords games = testing::ReadAllGames(source, ansi);
@@ -207,8 +208,8 @@ TEST(SaveOutputTest, AFailureLeavesTheOldOutputAsItWas) {
       "[Event \"F\"]\n[White \"W\"]\n[Black \"B\"]\n\n1. d4 d5 0-1\n";
   reader::AnsiDecoding ansi;
   ansi.table = base::Windows1252Table();
-  base::MemorySource whole(pgn);
-  base::StringSink converted;
+  fakes::MemorySource whole(pgn);
+  fakes::StringSink converted;
   pipeline::ConvertGames(whole, ansi, converted, platform::AnsiCodePage(), 1);
 
   using Trouble = TroubledSource::Trouble;
@@ -288,7 +289,7 @@ TEST(SaveOutputTest, MemoryAndThreadsAreSaveFailuresAndAClosedPipeIsNone) {
     std::ofstream(out, std::ios::binary) << "alter Inhalt";
     fakes::FakeConsole std_console;
     support::Console console(std_console);
-    base::MemorySource input("");
+    fakes::MemorySource input("");
     EXPECT_FALSE(app::SaveStage(console, out.u16string(), input, [&](base::ByteSink& file) {
       file.Write("neu");
       c.fail();

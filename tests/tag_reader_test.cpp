@@ -7,7 +7,7 @@
 namespace pgn2dots::reader {
 namespace {
 
-TEST(GetTagValueTest, ValuesOfTagLines) {
+TEST(TagValueReaderTest, ValuesOfTagLines) {
   const struct {
     std::u16string_view line, value;
   } cases[] = {
@@ -33,7 +33,16 @@ TEST(GetTagValueTest, ValuesOfTagLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
-    EXPECT_EQ(GetTagValue(c.line), c.value);
+    // The line whole, and unit by unit, as the reader may hand it on.
+    for (const std::size_t piece : {c.line.size() + 1, std::size_t{1}}) {
+      std::u16string value;
+      TagValueReader reader;
+      for (std::size_t at = 0; at < c.line.size(); at += piece) {
+        reader.Read(c.line.substr(at, piece), value);
+      }
+      reader.Finish(value);
+      EXPECT_EQ(value, c.value) << "pieces of " << piece;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include "base/byte_sink.h"
 #include "base/byte_source.h"
 #include "base/code_page.h"
+#include "memory_streams.h"
 #include "pipeline/conversion_pipeline.h"
 #include "platform/platform.h"
 #include "reader/load_input.h"
@@ -50,7 +51,7 @@ std::u16string DecodeSource(base::ByteSource& source, const AnsiDecoding& ansi,
 
 /// The whole decoded text of some bytes, with the ANSI decoding as given.
 std::u16string Decode(std::string_view bytes, bool ansi_utf8 = false) {
-  base::MemorySource source(bytes);
+  fakes::MemorySource source(bytes);
   return DecodeSource(source, Ansi(ansi_utf8));
 }
 
@@ -62,7 +63,7 @@ std::u16string Load(std::string_view bytes) {
   for (const std::vector<std::size_t>& pieces : kPieceSizes) {
     PieceSource source(bytes, pieces);
     AnsiDecoding ansi = Ansi(false);
-    EXPECT_TRUE(SettleDecoding(source, ansi));
+    EXPECT_TRUE(SettleDecoding(source, ansi).loaded);
     const std::u16string text = DecodeSource(source, ansi);
     if (pieces == kPieceSizes[0]) {
       whole = text;
@@ -77,9 +78,9 @@ std::u16string Load(std::string_view bytes) {
 }
 
 bool Decodable(std::string_view bytes) {
-  base::MemorySource source(bytes);
+  fakes::MemorySource source(bytes);
   AnsiDecoding ansi = Ansi(false);
-  return SettleDecoding(source, ansi);
+  return SettleDecoding(source, ansi).loaded;
 }
 
 TEST(TextDecoderTest, DecodesByTheByteOrderMarkOrElseTheAnsiCodePage) {
@@ -115,7 +116,7 @@ TEST(TextDecoderTest, EveryLineBreakBecomesOneNewlineAndNulEndsTheText) {
 TEST(TextDecoderTest, SeekUnitStartsAgainAtAnyIndex) {
   std::string bytes;
   for (int i = 0; i < 300000; ++i) bytes += "ab\r\n";
-  base::MemorySource source(bytes);
+  fakes::MemorySource source(bytes);
   const AnsiDecoding ansi = Ansi(false);
   TextDecoder decoder(source, ansi);
   std::uint64_t first_index = 0;
@@ -278,9 +279,9 @@ TEST(TextDecoderTest, AMarkAcrossTwoFullBlocksIsDroppedOrDecoded) {
       bytes.append("\xEF\xBB\xBF", mark ? 3 : held);
       const std::size_t tail = block - (mark ? 3 - held : 0);
       bytes.append(tail, 'y');
-      base::MemorySource source(bytes);
+      fakes::MemorySource source(bytes);
       AnsiDecoding ansi = Ansi(false);
-      ASSERT_TRUE(SettleDecoding(source, ansi));
+      ASSERT_TRUE(SettleDecoding(source, ansi).loaded);
       std::u16string expected(1, u'\u00E4');
       expected.append(block - 1 - held, u'x');
       if (!mark) expected.append(u"\u00EF\u00BB", held);
@@ -398,9 +399,9 @@ TEST(SettleDecodingTest, RefusesInvalidUtf8AfterAMarkAndALoneUtf16Byte) {
 }
 
 TEST(SettleDecodingTest, WhereInputIsReadInUtf8AnywayAFileWithoutAMarkStaysUtf8) {
-  base::MemorySource source(std::string_view("K\xE4se"));
+  fakes::MemorySource source(std::string_view("K\xE4se"));
   AnsiDecoding ansi = Ansi(true);
-  EXPECT_TRUE(SettleDecoding(source, ansi));
+  EXPECT_TRUE(SettleDecoding(source, ansi).loaded);
   EXPECT_TRUE(ansi.utf8);
   EXPECT_EQ(DecodeSource(source, ansi), u"K\uFFFDse");
 }
@@ -490,7 +491,7 @@ TEST(TextDecoderTest, MultiByteCodePagesKeepACharacterSplitBetweenReadsWhole) {
     for (std::size_t cut = 0; cut < c.bytes.size(); ++cut) {
       CutSource source(c.bytes, {cut});
       AnsiDecoding ansi = ToyAnsi();
-      ASSERT_TRUE(SettleDecoding(source, ansi));
+      ASSERT_TRUE(SettleDecoding(source, ansi).loaded);
       ASSERT_FALSE(ansi.utf8);
       EXPECT_EQ(DecodeSource(source, ansi), c.text) << "cut at " << cut;
     }
@@ -498,9 +499,9 @@ TEST(TextDecoderTest, MultiByteCodePagesKeepACharacterSplitBetweenReadsWhole) {
     EXPECT_EQ(DecodeSource(bytewise, ToyAnsi()), c.text);
   }
   // A file that is valid UTF-8 throughout is still read as UTF-8.
-  base::MemorySource source(std::string_view("K\xC3\xA4se"));
+  fakes::MemorySource source(std::string_view("K\xC3\xA4se"));
   AnsiDecoding ansi = ToyAnsi();
-  ASSERT_TRUE(SettleDecoding(source, ansi));
+  ASSERT_TRUE(SettleDecoding(source, ansi).loaded);
   EXPECT_TRUE(ansi.utf8);
   EXPECT_EQ(DecodeSource(source, ansi), u"K\u00E4se");
 }
@@ -519,11 +520,11 @@ struct Outcome {
 Outcome RunAll(base::ByteSource& source, const AnsiDecoding& system) {
   Outcome outcome;
   AnsiDecoding ansi = system;
-  outcome.loaded = SettleDecoding(source, ansi);
+  outcome.loaded = SettleDecoding(source, ansi).loaded;
   outcome.utf8 = ansi.utf8;
   if (!outcome.loaded) return outcome;
   outcome.text = DecodeSource(source, ansi);
-  base::StringSink output;
+  fakes::StringSink output;
   pipeline::ConvertGames(source, ansi, output, platform::kCodePageUtf8, 1);
   outcome.output = std::move(output.text);
   return outcome;
@@ -631,7 +632,7 @@ std::vector<Input> Inputs(std::u16string_view text, bool every_form) {
 TEST(ShortReadTest, ReadsOfAnySizeGiveTheSameTextAndOutput) {
   for (const Input& input : Inputs(kTwoGames, true)) {
     SCOPED_TRACE(input.name);
-    base::MemorySource plain(input.bytes);
+    fakes::MemorySource plain(input.bytes);
     const Outcome want = RunAll(plain, input.ansi);
     EXPECT_EQ(want.loaded, input.name.find("bad") == std::string_view::npos);
     {
@@ -650,7 +651,7 @@ TEST(ShortReadTest, ReadsOfAnySizeGiveTheSameTextAndOutput) {
     for (std::size_t cut = 1; cut < input.bytes.size(); ++cut) {
       CutSource source(input.bytes, {cut});
       AnsiDecoding ansi = input.ansi;
-      ASSERT_EQ(SettleDecoding(source, ansi), want.loaded) << "cut at " << cut;
+      ASSERT_EQ(SettleDecoding(source, ansi).loaded, want.loaded) << "cut at " << cut;
       if (!want.loaded) continue;
       ASSERT_EQ(ansi.utf8, want.utf8) << "cut at " << cut;
       ASSERT_EQ(Difference(DecodeSource(source, ansi), want.text), "equal") << "cut at " << cut;
@@ -670,10 +671,10 @@ TEST(ShortReadTest, BlocksOfTheDecoderMayEndAnywhere) {
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     const Input& input = inputs[k];
     SCOPED_TRACE(input.name);
-    base::MemorySource plain(input.bytes);
+    fakes::MemorySource plain(input.bytes);
     const Outcome want = RunAll(plain, input.ansi);
     AnsiDecoding ansi = input.ansi;
-    if (!SettleDecoding(plain, ansi)) continue;
+    if (!SettleDecoding(plain, ansi).loaded) continue;
     for (std::size_t first = 1; first <= lines[k].bytes.size(); ++first) {
       PieceSource source(input.bytes, {first, std::size_t{1} << 16});
       ASSERT_EQ(Difference(DecodeSource(source, ansi), want.text), "equal")
@@ -707,7 +708,7 @@ TEST(ShortReadTest, SplitsAtTheLinePieceAndTheWritePieceChangeNothing) {
       tags + moves + std::string(kWritePiece + 9, 'b') + "4 " + moves + "0-1\r\n";
   const std::string bytes = line_game + write_game;
   const std::size_t giant_start = line_game.size() + tags.size() + moves.size();
-  base::MemorySource plain(bytes);
+  fakes::MemorySource plain(bytes);
   const Outcome want = RunAll(plain, Ansi(false));
   ASSERT_GT(want.output.size(), kWritePiece);
   // Reads that end right at, before and behind: the unit where the clean-up's line piece fills
@@ -761,7 +762,7 @@ TEST(TextDecoderTest, Utf8AndCodePageBytesMixAcrossBlocksAndReads) {
       bytes.append(piece.bytes).append("yz");
       std::u16string text(before, u'x');
       text.append(piece.text).append(u"yz");
-      base::MemorySource whole(bytes);
+      fakes::MemorySource whole(bytes);
       const AnsiDecoding ansi = Ansi(false);
       ASSERT_EQ(Difference(DecodeSource(whole, ansi), text), "equal");
       PieceSource bytewise(bytes, {1});
@@ -783,7 +784,7 @@ TEST(TextDecoderTest, ASequenceBrokenAtTheStartOfAFullBlockFillsItsUnitsToTheLas
   bytes.append("\xF0\x9F\x98").append(block, 'y').append("\xC3");
   std::u16string text(block - 3, u'x');
   text.append(u"\u00F0\u0178\u02DC").append(block, u'y').append(u"\u00C3");
-  base::MemorySource source(bytes);
+  fakes::MemorySource source(bytes);
   EXPECT_EQ(Difference(DecodeSource(source, Ansi(false)), text), "equal");
 }
 
@@ -803,7 +804,7 @@ TEST(TextDecoderTest, AUtf8FileWithOneLateWindows1252ByteKeepsItsUtf8) {
   for (const std::vector<std::size_t>& pieces : kPieceSizes) {
     PieceSource source(bytes, pieces);
     AnsiDecoding ansi = Ansi(false);
-    ASSERT_TRUE(SettleDecoding(source, ansi));
+    ASSERT_TRUE(SettleDecoding(source, ansi).loaded);
     EXPECT_EQ(Difference(DecodeSource(source, ansi), text), "equal")
         << "in pieces of " << testing::PrintToString(pieces);
   }
@@ -822,7 +823,7 @@ class CountingSource final : public base::ByteSource {
   std::uint64_t bytes_read = 0;
 
  private:
-  base::MemorySource source_;
+  fakes::MemorySource source_;
 };
 
 TEST(SettleDecodingTest, ReadsTheWholeFileOnlyWhereAMarkOrTheCodePageAsksForIt) {
@@ -851,7 +852,7 @@ TEST(SettleDecodingTest, ReadsTheWholeFileOnlyWhereAMarkOrTheCodePageAsksForIt) 
     SCOPED_TRACE(c.name);
     CountingSource source(c.bytes);
     AnsiDecoding ansi = c.ansi;
-    ASSERT_TRUE(SettleDecoding(source, ansi));
+    ASSERT_TRUE(SettleDecoding(source, ansi).loaded);
     if (c.whole) {
       EXPECT_EQ(source.bytes_read, c.bytes.size());
     } else {

@@ -16,9 +16,8 @@ struct FieldCase {
   std::vector<std::u16string_view> fields;
 };
 
-// The fields as FieldReader reads them, every field by index, then the indexes around them,
-// which must give the empty text.
-TEST(TextHelpersTest, FieldReaderFieldCountAndGetField) {
+// The fields as FieldReader reads them; once they are all read it finds no more.
+TEST(TextHelpersTest, FieldReader) {
   const FieldCase cases[] = {
       {u"a|b|c", u'|', {u"a", u"b", u"c"}},
       {u"|a||b|", u'|', {u"a", u"b"}},
@@ -27,6 +26,7 @@ TEST(TextHelpersTest, FieldReaderFieldCountAndGetField) {
       {u"abc", u'|', {u"abc"}},
       {u"[Event \"Wien 2019\"]", u'"', {u"[Event ", u"Wien 2019", u"]"}},
       {u"[Event \"\"]", u'"', {u"[Event ", u"]"}},
+      {u"[Event \"\"]", u' ', {u"[Event", u"\"\"]"}},
       {u"1. e4  e5 2.  Nf3 ", u' ', {u"1.", u"e4", u"e5", u"2.", u"Nf3"}},
       {u"x|y", u' ', {u"x|y"}},
   };
@@ -41,21 +41,7 @@ TEST(TextHelpersTest, FieldReaderFieldCountAndGetField) {
     std::u16string_view field = u"unchanged";
     EXPECT_FALSE(reader.Next(field));
     EXPECT_EQ(field, u"unchanged");
-    const auto count = static_cast<std::int32_t>(c.fields.size());
-    EXPECT_EQ(FieldCount(c.text, c.delimiter), count);
-    for (std::int32_t i = 1; i <= count; ++i) {
-      EXPECT_EQ(GetField(c.text, c.delimiter, i), c.fields[static_cast<std::size_t>(i) - 1])
-          << "field " << i;
-    }
-    for (std::int32_t i : {-1, 0, count + 1, count + 2}) {
-      EXPECT_EQ(GetField(c.text, c.delimiter, i), u"") << "field " << i;
-    }
   }
-}
-
-TEST(TextHelpersTest, GetFieldStopsAtTheFieldsDelimiter) {
-  EXPECT_EQ(GetField(u"[Event \"\"]", u' ', 1), u"[Event");
-  EXPECT_EQ(GetField(u"abc|def", u'|', 1), u"abc");
 }
 
 TEST(TextHelpersTest, TrimBlanksRemovesControlCharactersAndSpacesAtBothEnds) {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/batch.h"
+#include "app/batch_names.h"
+#include "app/file_names.h"
 #include "app/help_screen.h"
 #include "base/code_page.h"
 #include "base/errors.h"
@@ -17,9 +18,6 @@
 namespace pgn2dots::app {
 
 namespace {
-
-constexpr std::u16string_view kOutExtension = u".txt";
-constexpr std::u16string_view kBrfExtension = u".brf";
 
 /// How the switches of this platform's command line look.
 struct SwitchRules {
@@ -130,19 +128,6 @@ std::optional<std::size_t> SizeValue(std::u16string_view text, std::size_t low, 
   return std::nullopt;
 }
 
-}  // namespace
-
-namespace {
-
-/// Where the extension of a name begins: its last "." behind every path separator; npos when it
-/// has none ("daten.alt\partie").
-std::size_t ExtensionStart(std::u16string_view name) {
-  std::u16string stops(u".");
-  stops.append(platform::PathSeparators());
-  const std::size_t last = name.find_last_of(stops);
-  return last != std::u16string_view::npos && name[last] == u'.' ? last : std::u16string_view::npos;
-}
-
 /// A name of the command line as the run takes it: "-" for standard input or output as it is, and
 /// a device or a pipe as what it is (/dev/null, /dev/stdin, a FIFO) never get an extension; any
 /// other name gets `extension` where it has none.
@@ -152,37 +137,7 @@ std::u16string CompletedName(std::u16string_view name, std::u16string_view exten
   return WithDefaultExtension(name, as_it_is ? std::u16string_view() : extension);
 }
 
-/// Reads standard input, or the named device or pipe, into a temporary file for the run; on
-/// failure says that the input could not be loaded, and why.
-bool SpoolStandardInput(RunContext& run, std::u16string_view source = {}) {
-  try {
-    run.spooled_input = std::make_unique<platform::SpooledInput>(source);
-  } catch (const base::InOutError& error) {
-    run.console.Beep();
-    run.console.WriteLine(
-        support::FormatText(u"Die Indatei \"%s\" konnte nicht geladen werden!", {run.input_name}));
-    run.console.WriteLine(u"Grund: " + base::DecodeUtf8(error.Reason()));
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
-
-std::size_t LastPartStart(std::u16string_view name) {
-  const std::size_t last = name.find_last_of(platform::PathSeparators());
-  return last == std::u16string_view::npos ? 0 : last + 1;
-}
-
-std::u16string InFolder(std::u16string_view folder, std::u16string_view name) {
-  std::u16string joined(folder);
-  const std::u16string_view separators = platform::PathSeparators();
-  if (!joined.empty() && separators.find(joined.back()) == std::u16string_view::npos) {
-    joined.push_back(separators.front());
-  }
-  joined.append(name);
-  return joined;
-}
 
 bool NamesFolder(std::u16string_view name) {
   return (!name.empty() &&
@@ -203,41 +158,9 @@ std::u16string ComparableFullPath(std::u16string_view name) {
   return path;
 }
 
-std::u16string_view OutputExtension(writer::OutputForm form) {
-  return form == writer::OutputForm::kBrf ? kBrfExtension : kOutExtension;
-}
-
-bool IsChessFileName(std::u16string_view name) {
-  if (name.size() < kInputExtension.size()) return false;
-  const std::u16string_view end = name.substr(name.size() - kInputExtension.size());
-  for (std::size_t i = 0; i < end.size(); ++i) {
-    const char16_t c = end[i];
-    if ((c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c) !=
-        kInputExtension[i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
 void ReportMissingInput(support::Console& console, std::u16string_view input_name) {
   console.Beep();
   console.WriteLine(support::FormatText(u"Die Indatei \"%s\" existiert nicht!", {input_name}));
-}
-
-std::u16string WithDefaultExtension(std::u16string_view name,
-                                    std::u16string_view default_extension) {
-  // "partie." has the extension "."; in "daten.alt\partie" the last "." stands before a
-  // separator, so the name has none.
-  std::u16string result(name);
-  if (ExtensionStart(name) == std::u16string_view::npos) result.append(default_extension);
-  return result;
-}
-
-std::u16string WithExtension(std::u16string_view name, std::u16string_view extension) {
-  std::u16string result(name.substr(0, ExtensionStart(name)));
-  result.append(extension);
-  return result;
 }
 
 support::CommandLine ReadCommandLine() {
@@ -378,12 +301,11 @@ bool CheckCommandLine(RunContext& run, const support::CommandLine& params) {
     run.output_name = WithExtension(run.input_name, OutputExtension(run.form));
     run.output_derived = true;
   }
-  if (run.input_name == kStandardStream || platform::NamesStandardInput(run.input_name)) {
-    if (!SpoolStandardInput(run)) return false;
-  } else if (platform::IsSpecialFile(run.input_name)) {
-    // A device or a pipe is read once to its end, like standard input.
-    if (!SpoolStandardInput(run, run.input_name)) return false;
-  } else if (!platform::IsExistingFile(run.input_name)) {
+  // Standard input, a device or a pipe is read when it is loaded: checking never waits for it.
+  run.input_is_stream = run.input_name == kStandardStream ||
+                        platform::NamesStandardInput(run.input_name) ||
+                        platform::IsSpecialFile(run.input_name);
+  if (!run.input_is_stream && !platform::IsExistingFile(run.input_name)) {
     ReportMissingInput(console, run.input_name);
     return false;
   }
@@ -392,9 +314,9 @@ bool CheckCommandLine(RunContext& run, const support::CommandLine& params) {
 
 bool CheckFiles(RunContext& run) {
   support::Console& console = run.console;
-  // Standard output that is the input never comes this far (InputOnStandardHandle); standard
-  // input is read from its copy.
-  if (!run.spooled_input && run.output_name != kStandardStream &&
+  // Standard output that is the input never comes this far (InputOnStandardHandle); a stream is
+  // read from its copy.
+  if (!run.input_is_stream && run.output_name != kStandardStream &&
       IsSameFile(run.input_name, run.output_name)) {
     ReportSameFile(console);
     return false;
@@ -423,8 +345,9 @@ bool CheckFiles(RunContext& run) {
       return false;
     }
   }
-  // Only 0 refuses; -1 (no directory entry found) lets the loader report the file.
-  if (support::GetFileSize(run.InputPath()) == 0) {
+  // Only 0 refuses; -1 (no directory entry found) lets the loader report the file. A stream's
+  // size is known once it is loaded.
+  if (!run.input_is_stream && support::GetFileSize(run.input_name) == 0) {
     console.Beep();
     console.WriteLine(support::FormatText(u"Die Indatei \"%s\" ist leer!", {run.input_name}));
     return false;

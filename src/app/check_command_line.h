@@ -4,13 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/file_names.h"
 #include "app/run_context.h"
 #include "support/command_line.h"
 
 namespace pgn2dots::app {
-
-/// The extension of a chess file, which an input name without one gets.
-inline constexpr std::u16string_view kInputExtension = u".pgn";
 
 /// The command line of this process as file entries and switch entries, split by this
 /// platform's rules.
@@ -38,49 +36,28 @@ void ReportSameFile(support::Console& console);
 /// why). In the batch form (IsBatchForm) it stores the names in batch_names, to be checked one by
 /// one as they are converted. Otherwise it refuses anything but one or two usable file names and
 /// stores the completed names in input_name and output_name. With one name the output is the
-/// input's name with ".txt" (BRF: ".brf") for its extension. Standard input ("-") is read into a
-/// temporary file here, so that its size can be checked like a file's.
+/// input's name with ".txt" (BRF: ".brf") for its extension. Standard input ("-"), a device or a
+/// pipe is only marked (run.input_is_stream): it is read when it is loaded.
 bool CheckCommandLine(RunContext& run, const support::CommandLine& params);
 
 /// The checks of an existing input and its output, in this order, each printing why after a beep:
 /// the output must not be the input's file, must not be a chess file (a name ending with ".pgn" in
 /// any case, or leading to one), an output that the program named (run.output_derived) must not
-/// be a symbolic link, a device or a pipe, and the input must not be empty.
+/// be a symbolic link, a device or a pipe, and the input file must not be empty (a stream's size
+/// is known only once it is loaded).
 bool CheckFiles(RunContext& run);
 
 /// Beeps and says that the input does not exist.
 void ReportMissingInput(support::Console& console, std::u16string_view input_name);
-
-/// True when the name ends with ".pgn", in any case: a chess file, which is never written.
-bool IsChessFileName(std::u16string_view name);
-
-/// The default extension of the output in this form: ".txt", or ".brf" for BRF.
-std::u16string_view OutputExtension(writer::OutputForm form);
 
 /// The full path as the file system compares names: upper-cased by the user's locale where case
 /// does not count (Windows), exactly as it is where it does ("g.pgn" and "G.PGN" on POSIX); empty
 /// when it cannot be formed.
 std::u16string ComparableFullPath(std::u16string_view name);
 
-/// Where the last part of a name begins: behind its last path separator.
-std::size_t LastPartStart(std::u16string_view name);
-
-/// The name of an entry of the folder, as the folder was written: "daten" and "x.pgn" give
-/// "daten/x.pgn" ("daten\x.pgn" on Windows), "daten/" gives "daten/x.pgn", "C:" gives "C:x.pgn".
-std::u16string InFolder(std::u16string_view folder, std::u16string_view name);
-
 /// True when an output name stands for a folder: it ends with a path separator ("aus/"), or it
 /// names an existing folder. The output is then the input's name, with the output's extension,
 /// inside that folder.
 bool NamesFolder(std::u16string_view name);
-
-/// The name with `default_extension` appended when it has none (the extension starts at the last
-/// "." behind every path separator; a name ending in "." has the extension ".").
-std::u16string WithDefaultExtension(std::u16string_view name,
-                                    std::u16string_view default_extension);
-
-/// The name with its extension replaced by `extension`, or with `extension` appended when it has
-/// none.
-std::u16string WithExtension(std::u16string_view name, std::u16string_view extension);
 
 }  // namespace pgn2dots::app

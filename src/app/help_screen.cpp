@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/line_end.h"
 #include "platform/platform.h"
 #include "support/text_helpers.h"
 
@@ -9,14 +10,13 @@ namespace pgn2dots::app {
 
 namespace {
 
-constexpr std::u16string_view kLineEnd = u"\r\n";
 constexpr std::u16string_view kPrompt = u"Taste drücken zum Fortsetzen...";
 
 /// The number of CR LF pairs in the text, found left to right without overlapping.
 std::int32_t CountLineEnds(std::u16string_view text) {
   std::int32_t count = 0;
-  for (std::size_t pos = text.find(kLineEnd); pos != std::u16string_view::npos;
-       pos = text.find(kLineEnd, pos + kLineEnd.size())) {
+  for (std::size_t pos = text.find(base::kLineEnd); pos != std::u16string_view::npos;
+       pos = text.find(base::kLineEnd, pos + base::kLineEnd.size())) {
     ++count;
   }
   return count;

@@ -5,14 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/file_names.h"
 #include "platform/platform.h"
 #include "support/console.h"
 #include "writer/output_form.h"
 
 namespace pgn2dots::app {
-
-/// The name that stands for standard input as the input and for standard output as the output.
-inline constexpr std::u16string_view kStandardStream = u"-";
 
 /// The state of one run: the console and the two file names the command-line check sets.
 struct RunContext {
@@ -24,7 +22,10 @@ struct RunContext {
   bool output_derived = false;
   writer::OutputForm form = writer::OutputForm::kAsciiBraille;  // set by a switch
   writer::BrfSize brf_size = {};                                // BRF: set by switches
-  /// Standard input, read into a temporary file, when the input is "-"; the file goes with it.
+  /// The input is standard input ("-") or a device or pipe: loading reads it into a temporary
+  /// file first (spooled_input).
+  bool input_is_stream = false;
+  /// That temporary file, once loading has read the stream; the file goes with it.
   std::unique_ptr<platform::SpooledInput> spooled_input = nullptr;
   /// The names of the batch form as given (all inputs); empty in the one- and two-name forms.
   std::vector<std::u16string> batch_names = {};

@@ -6,8 +6,9 @@
 
 namespace pgn2dots::base {
 
-/// A stream of bytes that can be read again from its start: the input of a conversion, a file or
-/// a block of memory. The reader never needs more than this, so its tests never touch the disk.
+/// A stream of bytes that can be read again from its start: the input of a conversion, a file (or
+/// bytes in memory in the tests). The reader never needs more than this, so its tests never touch
+/// the disk.
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
@@ -21,18 +22,6 @@ class ByteSource {
   virtual void CheckUnchanged() const {}
   /// True when the name leads to the file this source reads; never for bytes in memory.
   virtual bool IsSameFile(std::u16string_view /*name*/) const { return false; }
-};
-
-/// A ByteSource over bytes held in memory (tests, fuzzing).
-class MemorySource final : public ByteSource {
- public:
-  explicit MemorySource(std::span<const char> bytes) : bytes_(bytes) {}
-  std::size_t Read(std::span<char> buffer) override;
-  void Rewind() override { position_ = 0; }
-
- private:
-  std::span<const char> bytes_;
-  std::size_t position_ = 0;
 };
 
 }  // namespace pgn2dots::base

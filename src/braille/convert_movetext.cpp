@@ -44,18 +44,6 @@ constexpr std::array<std::uint32_t, 128> kMoveChars = [] {
 /// How the conversion writes a character of a move: by the low half of its kMoveChars entry.
 constexpr char16_t WrittenAs(std::uint32_t entry) { return static_cast<char16_t>(entry & 0xFFFFu); }
 
-}  // namespace
-
-std::u16string DigitsToBraille(std::u16string_view text) {
-  std::u16string result(text);
-  for (char16_t& c : result) {
-    if (c < 128) c = WrittenAs(kMoveChars[c]);
-  }
-  return result;
-}
-
-namespace {
-
 constexpr bool IsPromotionLetter(char16_t c) {
   return c == u'Q' || c == u'R' || c == u'B' || c == u'N' || c == u'D' || c == u'T' || c == u'L' ||
          c == u'S';
@@ -239,19 +227,6 @@ ConvertedWord ConvertWord(const char16_t* const word, const std::size_t length,
   }
   return {half_move_length + signs, WordKind::kMove};
 }
-
-}  // namespace
-
-void ConvertHalfMove(std::u16string_view word, std::u16string& out) {
-  if (word.empty()) {
-    out.clear();
-    return;
-  }
-  out.resize(word.size() + 1);
-  out.resize(ConvertWord(word.data(), word.size(), out.data()).length);
-}
-
-namespace {
 
 /// Splits a piece of movetext at its spaces: `space()` for each space, and `word(begin, end)` for
 /// each run of other characters (a word, or the part of one that this piece holds), which returns
@@ -453,12 +428,6 @@ void MoveListBuilder::End() {
   black_moves_first_ = false;
   position_black_to_move_ = false;
   position_move_number_ = 0;
-}
-
-void ConvertMovetext(std::u16string_view movetext, game::MoveList& moves) {
-  MoveListBuilder builder(moves);
-  builder.Text(movetext);
-  builder.End();
 }
 
 }  // namespace pgn2dots::braille

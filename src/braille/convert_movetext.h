@@ -37,15 +37,6 @@ constexpr char16_t PieceToBraille(char16_t c) {
   return c < 128 ? kPieceSigns[c] : c;
 }
 
-/// The text with each digit 1 to 9 replaced by its Braille digit sign; "0" stays. The digits of a
-/// move are written by the same table.
-std::u16string DigitsToBraille(std::u16string_view text);
-
-/// Converts one word of movetext into what it adds to the moves, replacing the contents of `out`:
-/// a SAN move its Braille half-move ("exd5" -> "e<d?", "12.O-O!" -> "jj!"), an annotation the
-/// signs it appends to the half-move before it ("$1" -> "!"), a move number nothing.
-void ConvertHalfMove(std::u16string_view word, std::u16string& out);
-
 /// Turns a game's movetext, read in pieces, into move pairs. Words are separated by spaces; only
 /// moves take a half-move's place (ClassifyWord): move numbers, results, evaluations and prose
 /// take none, and annotations ("$1", "!?") join the half-move before them. A result with no move
@@ -111,8 +102,5 @@ class MoveListBuilder {
   bool black_moves_first_ = false;
   std::u16string result_;
 };
-
-/// Converts a game's whole movetext (words separated by spaces) and appends its pairs to `moves`.
-void ConvertMovetext(std::u16string_view movetext, game::MoveList& moves);
 
 }  // namespace pgn2dots::braille

@@ -19,14 +19,6 @@ void MoveList::swap(MoveList& other) noexcept {
   std::swap(first_number_, other.first_number_);
 }
 
-bool MoveList::operator==(const MoveList& other) const {
-  if (size() != other.size() || first_number_ != other.first_number_) return false;
-  for (std::size_t i = 0; i < size(); ++i) {
-    if (White(i) != other.White(i) || Black(i) != other.Black(i)) return false;
-  }
-  return true;
-}
-
 void MoveList::Grow(std::size_t more) { text_.Grow(length_ + more + kSpareRoom); }
 
 void GameRecord::Clear() {

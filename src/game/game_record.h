@@ -42,7 +42,6 @@ class MoveList {
   /// Drops every pair, keeping the memory for the next game (unless a giant game took much).
   void clear();
   void swap(MoveList& other) noexcept;
-  bool operator==(const MoveList& other) const;
 
   /// Room for `more` characters behind what the text holds (and kSpareRoom to spare, which
   /// readers of a half-move may read but never use); the address changes as the text grows.
@@ -119,7 +118,6 @@ struct StartingPosition {
     white.clear();
     black.clear();
   }
-  bool operator==(const StartingPosition&) const = default;
 };
 
 /// One game: its header texts in their final form, the position it starts from and its move
@@ -146,7 +144,6 @@ struct GameRecord {
   }
   /// Empties every field, keeping the memory for the next game.
   void Clear();
-  bool operator==(const GameRecord&) const = default;
 };
 
 /// A game as the reader hands it on, its moves not yet converted: the header fields (the record's

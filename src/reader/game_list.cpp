@@ -7,12 +7,12 @@ namespace pgn2dots::reader {
 
 namespace {
 
-/// A text of a game larger than this is not kept for the next one: the list is filled again and
-/// again, and long games in many of its slots would add up.
-constexpr std::size_t kKeptTextUnits = 1 << 12;
+/// A text of a game in a slot of the list larger than this (4 Ki units) is not kept for the next
+/// one: the list is filled again and again, and long games in many of its slots would add up.
+constexpr std::size_t kKeptSlotTextUnits = 1 << 12;
 
 void Empty(std::u16string& text) {
-  if (text.capacity() > kKeptTextUnits) {
+  if (text.capacity() > kKeptSlotTextUnits) {
     std::u16string().swap(text);
   } else {
     text.clear();

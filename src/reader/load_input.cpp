@@ -150,28 +150,27 @@ AnsiDecoding SystemAnsiDecoding() {
   return ansi;
 }
 
-bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi) {
-  std::string reason;
-  return SettleDecoding(source, ansi, reason);
+LoadResult SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi) {
+  LoadResult result;
+  try {
+    SourceCheck check = CheckSource(source, ansi);
+    if (check.unmarked_utf8) ansi.utf8 = true;
+    result.loaded = check.decodable;
+    result.reason = std::move(check.reason);
+  } catch (const base::InOutError& error) {
+    result.reason = error.Reason();
+  } catch (const std::bad_alloc&) {
+    result.reason = "Zu wenig Arbeitsspeicher.";
+  }
+  return result;
 }
 
-bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi, std::string& reason) {
-  SourceCheck check = CheckSource(source, ansi);
-  if (check.unmarked_utf8) ansi.utf8 = true;
-  reason = std::move(check.reason);
-  return check.decodable;
-}
-
-std::unique_ptr<base::ByteSource> OpenInputFile(std::u16string_view path) {
-  return std::make_unique<platform::InputFile>(path);
-}
-
-LoadResult LoadInput(std::u16string_view path, OpenedInput& input, const SourceOpener& open) {
+LoadResult LoadInput(std::u16string_view path, OpenedInput& input) {
   LoadResult result;
   try {
     input.ansi = SystemAnsiDecoding();
-    input.source = open(path);
-    result.loaded = SettleDecoding(*input.source, input.ansi, result.reason);
+    input.source = std::make_unique<platform::InputFile>(path);
+    result = SettleDecoding(*input.source, input.ansi);
   } catch (const base::InOutError& error) {
     result.reason = error.Reason();
   } catch (const std::bad_alloc&) {

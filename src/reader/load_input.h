@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +20,12 @@ struct OpenedInput {
 /// the code page for such input is 65001, else by that code page's table.
 AnsiDecoding SystemAnsiDecoding();
 
+/// What loading the input found: whether it can be read, and why not (UTF-8) when it cannot.
+struct LoadResult {
+  bool loaded = false;
+  std::string reason;
+};
+
 /// Checks that a source can be decoded and settles how a file without a mark is read, reading no
 /// more than its first block where it can. A UTF-8 file with a mark must be valid UTF-8
 /// throughout, which takes a read of the whole file; a UTF-16 mark must be followed by more than a
@@ -28,24 +33,12 @@ AnsiDecoding SystemAnsiDecoding();
 /// UTF-8, every other byte in the code page), except where the code page has multi-byte
 /// characters: there one read of the whole file tells whether it is valid UTF-8 throughout (a
 /// sequence left unfinished at its very end, which becomes U+FFFD, included), and only then is it
-/// read in UTF-8.
-bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi);
-/// SettleDecoding, saying why (UTF-8) when the source cannot be decoded.
-bool SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi, std::string& reason);
+/// read in UTF-8. A source that cannot be read, or changes while it is read, cannot be decoded
+/// either; running out of memory is such a failure too ("Zu wenig Arbeitsspeicher.").
+LoadResult SettleDecoding(base::ByteSource& source, AnsiDecoding& ansi);
 
-/// What loading the input found: whether it can be read, and why not (UTF-8) when it cannot.
-struct LoadResult {
-  bool loaded = false;
-  std::string reason;
-};
-/// Opens the input for reading: the platform's input file, or in tests a source around it.
-using SourceOpener = std::function<std::unique_ptr<base::ByteSource>(std::u16string_view path)>;
-/// Opens the platform's input file `path`.
-std::unique_ptr<base::ByteSource> OpenInputFile(std::u16string_view path);
-/// Opens the input `path` with `open` (the input file, or standard input's temporary file) and
-/// checks that it can be decoded; on failure `input` holds no source. Running out of memory is
-/// such a failure ("Zu wenig Arbeitsspeicher.").
-LoadResult LoadInput(std::u16string_view path, OpenedInput& input,
-                     const SourceOpener& open = OpenInputFile);
+/// Opens the input file `path` (the named input, or standard input's temporary file) and settles
+/// how it is decoded (SettleDecoding); on failure `input` holds no source.
+LoadResult LoadInput(std::u16string_view path, OpenedInput& input);
 
 }  // namespace pgn2dots::reader

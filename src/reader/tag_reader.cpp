@@ -115,14 +115,6 @@ void TagValueReader::Finish(std::u16string& value) {
   if (!value.empty() && value.front() == u'?') value.clear();
 }
 
-std::u16string GetTagValue(std::u16string_view line) {
-  std::u16string value;
-  TagValueReader reader;
-  reader.Read(line, value);
-  reader.Finish(value);
-  return value;
-}
-
 void TagReader::Begin() {
   part_ = Part::kBracket;
   name_length_ = 0;

@@ -28,9 +28,6 @@ class TagValueReader {
   bool closed_ = false;
 };
 
-/// The value of a whole tag line, as TagValueReader reads it.
-std::u16string GetTagValue(std::u16string_view line);
-
 /// Reads tags, each a line of the cleaned text, piece by piece, into the header fields of a game
 /// record. Only the tag name (the first word behind "[" and any blanks, upper-cased by the
 /// user's locale) and the value are looked at, and only the value of one of the tags a record

@@ -90,8 +90,6 @@ class TextDecoder {
   std::u16string_view Next(std::uint64_t& first_index);
   /// Starts again so that the next block begins with the unit of this index.
   void SeekUnit(std::uint64_t index);
-  /// The encoding found at the start of the source.
-  const DetectedEncoding& Encoding() const { return detected_; }
 
  private:
   class Output;

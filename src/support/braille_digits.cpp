@@ -14,9 +14,4 @@ std::size_t NumberToBraille(std::uint64_t number, char16_t* out) {
   return count;
 }
 
-std::u16string NumberToBraille(std::uint64_t number) {
-  char16_t digits[20];
-  return std::u16string(digits, NumberToBraille(number, digits));
-}
-
 }  // namespace pgn2dots::support

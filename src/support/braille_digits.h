@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace pgn2dots::support {
 
@@ -20,10 +19,8 @@ constexpr bool IsBrailleDigit(char16_t c) {
   return false;
 }
 
-/// A whole number in Braille digit signs, without a number sign: 105 -> ",)?".
-std::u16string NumberToBraille(std::uint64_t number);
-
-/// Writes NumberToBraille(number) into `out`, which holds 20 characters; returns the length.
+/// Writes a whole number in Braille digit signs, without a number sign (105 -> ",)?"), into
+/// `out`, which holds 20 characters; returns the length.
 std::size_t NumberToBraille(std::uint64_t number, char16_t* out);
 
 }  // namespace pgn2dots::support

@@ -84,7 +84,6 @@ std::u16string GetCommandLineText(std::u16string_view text) {
 
 std::vector<std::u16string> SplitParameterText(std::u16string_view text) {
   const std::u16string joined = GetCommandLineText(text);
-  // The fields that GetField gives for every index up to FieldCount, read in one pass.
   std::vector<std::u16string> fields;
   FieldReader reader(joined, kFieldDelimiter);
   for (std::u16string_view field; reader.Next(field);) fields.emplace_back(field);

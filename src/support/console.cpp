@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/line_end.h"
 #include "support/text_helpers.h"
 
 // The build writes the date of the build, YYYYMMDD, into PGN2DOTS_BUILD_DATE.
@@ -11,18 +12,9 @@
 
 namespace pgn2dots::support {
 
-namespace {
-
-constexpr std::u16string_view kBeepTraceVariable = u"PGN2DOTS_BEEP_TRACE";
-constexpr std::u16string_view kLineEnd = u"\r\n";
-
-}  // namespace
-
 std::u16string_view BannerBuildTag() { return u"Build " PGN2DOTS_BUILD_DATE; }
 
-Console::Console(platform::StdConsole& console)
-    : std_console_(console),
-      trace_beeps_(platform::GetEnvironment(kBeepTraceVariable).has_value()) {
+Console::Console(platform::StdConsole& console) : std_console_(console) {
   Init();
   SetRawOutput(false);
   SetProcessedInput(true);
@@ -31,17 +23,7 @@ Console::Console(platform::StdConsole& console)
 void Console::Init() {
   const std::optional<platform::ScreenBufferInfo> info = std_console_.ReadScreenBufferInfo();
   no_console_window_ = !info || info->max_width <= 0 || info->max_height <= 0;
-  if (no_console_window_) {
-    window_left_ = window_top_ = window_right_ = window_bottom_ = 0;
-    window_width_ = window_height_ = 0;
-    return;
-  }
-  window_left_ = static_cast<std::int16_t>(info->left + 1);
-  window_top_ = static_cast<std::int16_t>(info->top + 1);
-  window_right_ = static_cast<std::int16_t>(info->right + 1);
-  window_bottom_ = static_cast<std::int16_t>(info->bottom + 1);
-  window_width_ = static_cast<std::int16_t>(window_right_ - window_left_ + 1);
-  window_height_ = static_cast<std::int16_t>(window_bottom_ - window_top_ + 1);
+  window_height_ = no_console_window_ ? 0 : static_cast<std::int16_t>(info->bottom - info->top + 1);
 }
 
 void Console::SetRawOutput(bool raw) { std_console_.SetProcessedOutput(!raw); }
@@ -60,9 +42,9 @@ void Console::Write(std::u16string_view text) {
 
 void Console::WriteLine(std::u16string_view text) {
   std::u16string line;
-  line.reserve(text.size() + kLineEnd.size());
+  line.reserve(text.size() + base::kLineEnd.size());
   line.append(text);
-  line.append(kLineEnd);
+  line.append(base::kLineEnd);
   Write(line);
 }
 
@@ -76,10 +58,7 @@ void Console::WriteBanner(std::u16string_view year, std::u16string_view version)
 
 char16_t Console::ReadKey() { return std_console_.ReadKey(); }
 
-void Console::Beep() {
-  std_console_.Beep();
-  if (trace_beeps_) Write(u"\a");
-}
+void Console::Beep() { std_console_.Beep(); }
 
 std::u16string Console::ProgramFileName() const {
   const std::u16string path = platform::ModuleFileName();

@@ -24,8 +24,7 @@ class Console {
   void WriteBanner(std::u16string_view year, std::u16string_view version);
   /// Waits for a key that yields a character; 0 when no console input can be read.
   char16_t ReadKey();
-  /// The default system sound. With PGN2DOTS_BEEP_TRACE set in the environment it also writes
-  /// a BEL character into standard output at that point, so tests can see where beeps come.
+  /// The default system sound.
   void Beep();
 
   /// Processed output off (raw) or on, on the standard output console.
@@ -36,7 +35,6 @@ class Console {
   bool NoConsoleWindow() const { return no_console_window_; }
   /// True when the console window was opened for this process alone and closes with it.
   bool HasOwnConsoleWindow() { return std_console_.HasOwnConsoleWindow(); }
-  std::int16_t WindowWidth() const { return window_width_; }
   std::int16_t WindowHeight() const { return window_height_; }
 
   /// The running executable's file name, extension included, without its directories.
@@ -47,9 +45,7 @@ class Console {
 
   platform::StdConsole& std_console_;
   bool no_console_window_ = true;
-  std::int16_t window_left_ = 0, window_top_ = 0, window_right_ = 0, window_bottom_ = 0;
-  std::int16_t window_width_ = 0, window_height_ = 0;
-  bool trace_beeps_ = false;
+  std::int16_t window_height_ = 0;  // rows of the window, which the help screen pages by
   bool code_page_chosen_ = false;
   std::uint32_t code_page_ = 0;
   std::string bytes_;  // the latest write in the channel's code page, built anew by each write

@@ -19,23 +19,6 @@ bool FieldReader::Next(std::u16string_view& field) {
   return true;
 }
 
-std::int32_t FieldCount(std::u16string_view text, char16_t delimiter) {
-  FieldReader fields(text, delimiter);
-  std::int32_t count = 0;
-  for (std::u16string_view field; fields.Next(field);) ++count;
-  return count;
-}
-
-std::u16string_view GetField(std::u16string_view text, char16_t delimiter, std::int32_t index) {
-  if (index < 1) return {};
-  FieldReader fields(text, delimiter);
-  std::u16string_view field;
-  for (std::int32_t number = 1; fields.Next(field); ++number) {
-    if (number == index) return field;
-  }
-  return {};
-}
-
 std::u16string_view TrimBlanks(std::u16string_view text) {
   std::size_t first = 0;
   std::size_t last = text.size();

@@ -8,8 +8,8 @@
 namespace pgn2dots::support {
 
 /// The fields of a text one after another, in one pass: the maximal runs of characters other than
-/// the delimiter, so runs of delimiters and delimiters at either end give no empty field. The one
-/// field rule of FieldCount, GetField and the splitting of parameter texts.
+/// the delimiter, so runs of delimiters and delimiters at either end give no empty field: the field
+/// rule of the splitting of parameter texts.
 class FieldReader {
  public:
   FieldReader(std::u16string_view text, char16_t delimiter) : rest_(text), delimiter_(delimiter) {}
@@ -20,12 +20,6 @@ class FieldReader {
   std::u16string_view rest_;
   char16_t delimiter_;
 };
-
-/// Number of fields of a text: maximal runs of characters other than the delimiter.
-std::int32_t FieldCount(std::u16string_view text, char16_t delimiter);
-
-/// Field number `index` (1-based) of a text; empty when there is no such field.
-std::u16string_view GetField(std::u16string_view text, char16_t delimiter, std::int32_t index);
 
 /// True for the characters that trimming removes: U+0020 and every code below it.
 constexpr bool IsBlank(char16_t c) { return c <= u' '; }

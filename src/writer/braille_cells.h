@@ -19,9 +19,6 @@ BrailleCell CellOf(char32_t c);
 /// "?". A character outside the BMP is unknown.
 std::span<const BrailleCell> BrfCellsOf(char32_t c);
 
-/// The Unicode Braille pattern of a cell.
-constexpr char16_t UnicodeBraille(BrailleCell cell) { return static_cast<char16_t>(0x2800 + cell); }
-
 /// The North American ASCII Braille (BRF) character of a cell; dots 7 and 8 are dropped.
 char BrfChar(BrailleCell cell);
 

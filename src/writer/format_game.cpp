@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/line_end.h"
 #include "support/braille_digits.h"
 
 namespace pgn2dots::writer {
 
 namespace {
 
-constexpr std::u16string_view kLineEnd = u"\r\n";
 constexpr std::u16string_view kWhite = u"Wei\u00DF";
 constexpr std::u16string_view kBlack = u"Schwarz";
 constexpr std::u16string_view kWhiteToMove = u"Wei\u00DF am Zug";
@@ -115,9 +115,9 @@ std::array<PositionPart, 5> PositionLineParts(const game::StartingPosition& posi
 void FormatGame(const game::GameRecord& game, std::u16string& out, std::size_t piece,
                 const std::function<void(std::u16string_view)>& hand_on) {
   AppendPlayersLine(game, out);
-  out.append(kLineEnd);
+  out.append(base::kLineEnd);
   AppendEventLine(game, out);
-  out.append(kLineEnd);
+  out.append(base::kLineEnd);
   if (game.position.shown) {
     bool first = true;
     for (const PositionPart& part : PositionLineParts(game.position)) {
@@ -126,12 +126,12 @@ void FormatGame(const game::GameRecord& game, std::u16string& out, std::size_t p
       out.append(part.text);
       first = false;
     }
-    out.append(kLineEnd);
+    out.append(base::kLineEnd);
   }
   // A position with no move is a task of its own: it has no move line.
   if (game.moves.empty()) return;
   AppendMoveLine(game.moves, out, piece, hand_on);
-  out.append(game.result).append(kLineEnd);
+  out.append(game.result).append(base::kLineEnd);
 }
 
 }  // namespace pgn2dots::writer

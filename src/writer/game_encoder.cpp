@@ -9,8 +9,9 @@ namespace pgn2dots::writer {
 
 namespace {
 
-/// The formatted text of a game is kept for the next one up to this size.
-constexpr std::size_t kKeptTextUnits = 1 << 16;
+/// The encoder's formatted text is kept for the next batch up to this size (64 Ki units): one
+/// encoder serves many batches, and a giant game's text would stay with it.
+constexpr std::size_t kKeptFormattedUnits = 1 << 16;
 
 }  // namespace
 
@@ -61,9 +62,9 @@ void GameEncoder::Add(const game::GameRecord& game) {
 void GameEncoder::Clear() {
   has_games_ = false;
   bytes_.clear();
-  // What a giant game took is not kept for the next run.
-  if (text_.capacity() > kKeptTextUnits) std::u16string().swap(text_);
-  if (composed_.capacity() > kKeptTextUnits) std::u16string().swap(composed_);
+  // What a giant game took is not kept for the next batch.
+  if (text_.capacity() > kKeptFormattedUnits) std::u16string().swap(text_);
+  if (composed_.capacity() > kKeptFormattedUnits) std::u16string().swap(composed_);
   if (bytes_.capacity() > kEncodePiece) std::string().swap(bytes_);
 }
 

@@ -4,7 +4,8 @@
 Every case runs the program once as a real process in a fresh temporary folder (its current
 directory), with the files the case creates there, standard input from /dev/null and standard
 output captured. The output must match exactly, after a banner that is matched loosely; beeps
-show up in it as BEL characters at their exact place (PGN2DOTS_BEEP_TRACE=1); the exit code
+show up in it as BEL characters at their exact place (the build the tests run, pgn2dots_traced,
+writes each beep so: tests/e2e/beep_trace.cpp); the exit code
 must be 0; files named by the case must hold exactly the expected bytes, or must not exist.
 Every run has a time limit (--timeout), so that a program that hangs fails its case.
 
@@ -13,8 +14,8 @@ Every run has a time limit (--timeout), so that a program that hangs fails its c
 top. The output must be the same for every count, and a failure names the count.
 
 The same table serves every build: `--platform posix` for the native POSIX build and
-`--platform windows` for Pgn2Dots.exe under Wine (for example
-`--program "wine build-win/Pgn2Dots.exe"`; tests/e2e/run_wine.sh does this in a fresh Wine
+`--platform windows` for the Windows build under Wine (for example
+`--program "wine build-win/Pgn2DotsTraced.exe"`; tests/e2e/run_wine.sh does this in a fresh Wine
 prefix, with the helper hold_open.exe). A field that differs by platform holds a
 `Differs(posix=..., windows=...)`; a case that exists on one platform only says so in
 `platforms`.
@@ -22,7 +23,7 @@ prefix, with the helper hold_open.exe). A field that differs by platform holds a
 Adding a conversion case is one entry in CASES, for example:
 
     Case("zwei Partien", ["partie.pgn", "partie.txt"],
-         show_dateien("partie.pgn", "partie.txt") + lines(...),  # the rest of the run's output
+         show_file_names("partie.pgn", "partie.txt") + lines(...),  # the rest of the run's output
          files={"partie.pgn": Data("zwei_partien.pgn")},         # or the PGN text inline
          expect_files={"partie.txt": Golden("zwei_partien")}),   # or the expected text inline
 """
@@ -58,7 +59,7 @@ NOBODY = 65534  # user and group id of "nobody"
 
 
 def lines(*texts: str) -> str:
-    """Console lines as WriteLnKonsole writes them: each text followed by CR LF."""
+    """Console lines as the program writes them: each text followed by CR LF."""
     return "".join(text + CRLF for text in texts)
 
 
@@ -282,16 +283,22 @@ NO_NAME = help_screen(beep=True) + lines("Es muss mindestens eine Indatei angege
 SAME_NAME = BEEP + lines("In- und Outdatei dürfen nicht denselben Namen haben!")
 
 
-def missing(indatei: str) -> str:
-    return BEEP + lines(f'Die Indatei "{indatei}" existiert nicht!')
+def missing(input_name: str) -> str:
+    return BEEP + lines(f'Die Indatei "{input_name}" existiert nicht!')
 
 
-def empty(indatei: str) -> str:
-    return BEEP + lines(f'Die Indatei "{indatei}" ist leer!')
+def empty(input_name: str) -> str:
+    return BEEP + lines(f'Die Indatei "{input_name}" ist leer!')
 
 
-def show_dateien(indatei: str, outdatei: str) -> str:
-    return lines(f'Indatei: "{indatei}"', f'Outdatei: "{outdatei}"', "")
+def empty_stream(input_name: str, output_name: str) -> str:
+    """Standard input, a device or a pipe that gave no byte: known once it is loaded."""
+    return (show_file_names(input_name, output_name) + f'Lade "{input_name}"...' + BEEP
+            + lines("Fehler!", f'Die Indatei "{input_name}" ist leer!'))
+
+
+def show_file_names(input_name: str, output_name: str) -> str:
+    return lines(f'Indatei: "{input_name}"', f'Outdatei: "{output_name}"', "")
 
 
 BANNER = re.compile(
@@ -315,13 +322,13 @@ def counted(games: int, skipped: int = 0) -> str:
     return text + "."
 
 
-def converted(indatei: str, outdatei: str, games: int = 1, skipped: int = 0) -> str:
+def converted(input_name: str, output_name: str, games: int = 1, skipped: int = 0) -> str:
     """The whole output of a run that converts at least one game."""
-    return show_dateien(indatei, outdatei) + lines(
-        f'Lade "{indatei}"...OK.',
+    return show_file_names(input_name, output_name) + lines(
+        f'Lade "{input_name}"...OK.',
         "Daten bearbeiten...OK.",
-        f'Speichere "{outdatei}"...OK.',
-        f'Die Outdatei "{outdatei}" wurde erfolgreich gespeichert!',
+        f'Speichere "{output_name}"...OK.',
+        f'Die Outdatei "{output_name}" wurde erfolgreich gespeichert!',
         counted(games, skipped))
 
 
@@ -331,46 +338,46 @@ def batch(*blocks: str, converted: int, files: int) -> str:
     return CRLF.join(blocks) + lines("", f"{converted} von {files} Dateien umgewandelt.")
 
 
-def refused_pgn_output(outdatei: str) -> str:
-    return BEEP + lines(f'Die Outdatei "{outdatei}" wäre eine Schachdatei (.pgn): sie wird nicht '
+def refused_pgn_output(output_name: str) -> str:
+    return BEEP + lines(f'Die Outdatei "{output_name}" wäre eine Schachdatei (.pgn): sie wird nicht '
                         "geschrieben!")
 
 
 DASH_IN_BATCH = BEEP + lines('"-" (Standardein- oder -ausgabe) geht nicht mit mehreren Dateien!')
 
 
-def no_data(indatei: str, outdatei: str) -> str:
+def no_data(input_name: str, output_name: str) -> str:
     """The whole output of a run whose input holds no complete game."""
-    return (show_dateien(indatei, outdatei)
-            + lines(f'Lade "{indatei}"...OK.', "Daten bearbeiten...Keine Daten!")
+    return (show_file_names(input_name, output_name)
+            + lines(f'Lade "{input_name}"...OK.', "Daten bearbeiten...Keine Daten!")
             + BEEP + lines("Es wurden keine Daten zum Auswerten gefunden!"))
 
 
-def load_failed(indatei: str, outdatei: str, reason: Any) -> Any:
+def load_failed(input_name: str, output_name: str, reason: Any) -> Any:
     if isinstance(reason, Differs):
-        return Differs(posix=load_failed(indatei, outdatei, reason.posix),
-                       windows=load_failed(indatei, outdatei, reason.windows))
-    return (show_dateien(indatei, outdatei) + f'Lade "{indatei}"...' + BEEP
-            + lines("Fehler!", f'Die Indatei "{indatei}" konnte nicht geladen werden!',
+        return Differs(posix=load_failed(input_name, output_name, reason.posix),
+                       windows=load_failed(input_name, output_name, reason.windows))
+    return (show_file_names(input_name, output_name) + f'Lade "{input_name}"...' + BEEP
+            + lines("Fehler!", f'Die Indatei "{input_name}" konnte nicht geladen werden!',
                     f"Grund: {reason}"))
 
 
-def save_failed(indatei: str, outdatei: str, reason: Any) -> Any:
+def save_failed(input_name: str, output_name: str, reason: Any) -> Any:
     if isinstance(reason, Differs):
-        return Differs(posix=save_failed(indatei, outdatei, reason.posix),
-                       windows=save_failed(indatei, outdatei, reason.windows))
-    return (show_dateien(indatei, outdatei)
-            + lines(f'Lade "{indatei}"...OK.', "Daten bearbeiten...OK.")
-            + f'Speichere "{outdatei}"...' + BEEP
-            + lines("Fehler!", f'Die Outdatei "{outdatei}" konnte nicht gespeichert werden!',
+        return Differs(posix=save_failed(input_name, output_name, reason.posix),
+                       windows=save_failed(input_name, output_name, reason.windows))
+    return (show_file_names(input_name, output_name)
+            + lines(f'Lade "{input_name}"...OK.', "Daten bearbeiten...OK.")
+            + f'Speichere "{output_name}"...' + BEEP
+            + lines("Fehler!", f'Die Outdatei "{output_name}" konnte nicht gespeichert werden!',
                     f"Grund: {reason}"))
 
 
-def save_broken_off(indatei: str, outdatei: str) -> str:
+def save_broken_off(input_name: str, output_name: str) -> str:
     """The whole output of a run whose standard output, the output, lost its reader: the
     progress line only ended, no beep, no message."""
-    return (show_dateien(indatei, outdatei)
-            + lines(f'Lade "{indatei}"...OK.', "Daten bearbeiten...OK.", f'Speichere "{outdatei}"...'))
+    return (show_file_names(input_name, output_name)
+            + lines(f'Lade "{input_name}"...OK.', "Daten bearbeiten...OK.", f'Speichere "{output_name}"...'))
 
 
 def reason(posix: str, windows: str) -> "Differs":
@@ -551,8 +558,14 @@ CASES: List[Case] = [
          only_listed_files=True),
     Case("one name -: from standard input to standard output", ["-"], converted("-", "-", games=2),
          stdin=Data("zwei_partien.pgn"), stdout_bytes=Golden("zwei_partien")),
-    Case("standard input empty", ["-", "aus.txt"], empty("-"), stdin=b"", exit_code=1,
-         expect_files={"aus.txt": ABSENT}),
+    Case("standard input empty", ["-", "aus.txt"], empty_stream("-", "aus.txt"), stdin=b"",
+         exit_code=1, expect_files={"aus.txt": ABSENT}),
+    # Standard input is read into its temporary file as it is loaded; a copy that cannot be made
+    # is a load failure like any other.
+    Case("standard input that cannot be copied", ["-", "aus.txt"],
+         load_failed("-", "aus.txt", "No such file or directory"), stdin=PGN,
+         env={"TMPDIR": "/nonexistent-pgn2dots-folder"}, exit_code=1,
+         expect_files={"aus.txt": ABSENT}, platforms="posix"),
     Case("no game on standard input: standard output stays empty", ["-", "-"], no_data("-", "-"),
          stdin=PGN, stdout_bytes=b"", exit_code=1),
     Case("a failure with standard input", Differs(posix=["-", "fehlt/aus.txt"],
@@ -644,7 +657,7 @@ CASES: List[Case] = [
     Case("same name relative and absolute", ["x.txt", "{cwd}{sep}x.txt"], SAME_NAME,
          files={"x.txt": PGN}, expect_files={"x.txt": PGN}, exit_code=1),
     Case("same name without extensions is no clash", ["x", "x"],
-         show_dateien("x.pgn", "x.txt"), files={"x.pgn": PGN}, stdout_prefix=True, exit_code=1),
+         show_file_names("x.pgn", "x.txt"), files={"x.pgn": PGN}, stdout_prefix=True, exit_code=1),
     Case("hard link to the input", ["x.pgn", "y.txt"], SAME_NAME,
          files={"x.pgn": PGN, "y.txt": Link("x.pgn")}, expect_files={"x.pgn": PGN}, exit_code=1),
     Case("symbolic link to the input", ["x.txt", "y.txt"], SAME_NAME,
@@ -663,38 +676,38 @@ CASES: List[Case] = [
          expect_files={"aus.txt": ABSENT}, exit_code=1),
     Case("empty input without extension", ["leer", "aus"], empty("leer.pgn"),
          files={"leer.pgn": b""}, expect_files={"aus.txt": ABSENT}, exit_code=1),
-    Case("a one-byte input passes", ["x.pgn", "aus.txt"], show_dateien("x.pgn", "aus.txt"),
+    Case("a one-byte input passes", ["x.pgn", "aus.txt"], show_file_names("x.pgn", "aus.txt"),
          files={"x.pgn": b"\n"}, stdout_prefix=True, exit_code=1),
 
     # --- A passing check: the names as typed, with the default extensions ----------------------
-    Case("passing check", ["partie.pgn", "liste.txt"], show_dateien("partie.pgn", "liste.txt"),
+    Case("passing check", ["partie.pgn", "liste.txt"], show_file_names("partie.pgn", "liste.txt"),
          files={"partie.pgn": PGN}, stdout_prefix=True, exit_code=1),
-    Case("extensions completed", ["partie", "liste"], show_dateien("partie.pgn", "liste.txt"),
+    Case("extensions completed", ["partie", "liste"], show_file_names("partie.pgn", "liste.txt"),
          files={"partie.pgn": PGN}, stdout_prefix=True, exit_code=1),
     Case("other extensions kept", ["partie.dat", "liste.brl"],
-         show_dateien("partie.dat", "liste.brl"), files={"partie.dat": PGN}, stdout_prefix=True,
+         show_file_names("partie.dat", "liste.brl"), files={"partie.dat": PGN}, stdout_prefix=True,
          exit_code=1),
     Case("a full stop in a folder name is no extension",
          Differs(posix=["daten.alt/partie", "daten.alt/liste"],
                  windows=["daten.alt\\partie", "daten.alt\\liste"]),
-         Differs(posix=show_dateien("daten.alt/partie.pgn", "daten.alt/liste.txt"),
-                 windows=show_dateien("daten.alt\\partie.pgn", "daten.alt\\liste.txt")),
+         Differs(posix=show_file_names("daten.alt/partie.pgn", "daten.alt/liste.txt"),
+                 windows=show_file_names("daten.alt\\partie.pgn", "daten.alt\\liste.txt")),
          files={"daten.alt": DIRECTORY, "daten.alt/partie.pgn": PGN}, stdout_prefix=True,
          exit_code=1),
     Case("input name ending in a full stop", ["partie.", "liste"],
-         show_dateien("partie.", "liste.txt"), files={"partie.": PGN}, stdout_prefix=True,
+         show_file_names("partie.", "liste.txt"), files={"partie.": PGN}, stdout_prefix=True,
          platforms="posix", exit_code=1),
     Case("a dash inside a file name", ["my-games.pgn", "my-games"],
-         show_dateien("my-games.pgn", "my-games.txt"), files={"my-games.pgn": PGN},
+         show_file_names("my-games.pgn", "my-games.txt"), files={"my-games.pgn": PGN},
          stdout_prefix=True, exit_code=1),
     Case("absolute input name", ["{cwd}{sep}partie.pgn", "liste"],
-         show_dateien("{cwd}{sep}partie.pgn", "liste.txt"), files={"partie.pgn": PGN},
+         show_file_names("{cwd}{sep}partie.pgn", "liste.txt"), files={"partie.pgn": PGN},
          stdout_prefix=True, exit_code=1),
     Case("a space inside a file name", ["mein spiel.pgn", "liste"],
-         show_dateien("mein spiel.pgn", "liste.txt"), files={"mein spiel.pgn": PGN},
+         show_file_names("mein spiel.pgn", "liste.txt"), files={"mein spiel.pgn": PGN},
          stdout_prefix=True, exit_code=1),
     Case("umlauts in a file name", ["Schäfer.pgn", "Übersicht"],
-         show_dateien("Schäfer.pgn", "Übersicht.txt"), files={"Schäfer.pgn": PGN},
+         show_file_names("Schäfer.pgn", "Übersicht.txt"), files={"Schäfer.pgn": PGN},
          stdout_prefix=True, locale="C.UTF-8", exit_code=1),
     # A console gets the console's code page, a redirected output the ANSI code page.
     # (Under Wine the program has a console window of its own, where two names are two inputs.)
@@ -874,7 +887,7 @@ CASES: List[Case] = [
                        "fehlt.txt": ABSENT}, exit_code=1, only_listed_files=True),
     Case("batch: a file without a game among others", ["k.pgn", "a.pgn", "leer.pgn"],
          batch(no_data("k.pgn", "k.txt"), converted("a.pgn", "a.txt"),
-               show_dateien("leer.pgn", "leer.txt") + empty("leer.pgn"), converted=1, files=3),
+               show_file_names("leer.pgn", "leer.txt") + empty("leer.pgn"), converted=1, files=3),
          files={"k.pgn": "1. e4 e5\n", "a.pgn": Data("vereinsturnier.pgn"), "leer.pgn": b""},
          expect_files={"a.txt": Golden("vereinsturnier"), "k.txt": ABSENT, "leer.txt": ABSENT},
          exit_code=1, only_listed_files=True),
@@ -925,9 +938,9 @@ CASES: List[Case] = [
          expect_files={"a.txt": Golden("vereinsturnier")}, exit_code=1, only_listed_files=True),
     # An output is never a file that the run reads, nor one that another input wrote.
     Case("batch: an output that is another input", ["a.pgn", "a.txt", "b.pgn"],
-         batch(show_dateien("a.pgn", "a.txt")
+         batch(show_file_names("a.pgn", "a.txt")
                + BEEP + lines('Die Outdatei "a.txt" ist eine der Indateien!'),
-               show_dateien("a.txt", "a.txt") + SAME_NAME,
+               show_file_names("a.txt", "a.txt") + SAME_NAME,
                converted("b.pgn", "b.txt", games=2), converted=1, files=3),
          files={"a.pgn": Data("vereinsturnier.pgn"), "a.txt": Data("zwei_partien.pgn"),
                 "b.pgn": Data("zwei_partien.pgn")},
@@ -935,7 +948,7 @@ CASES: List[Case] = [
          exit_code=1, only_listed_files=True),
     Case("batch: two inputs that give one output", ["a.pgn", "a.alt", "b.pgn"],
          batch(converted("a.pgn", "a.txt"),
-               show_dateien("a.alt", "a.txt")
+               show_file_names("a.alt", "a.txt")
                + BEEP + lines('Die Outdatei "a.txt" wurde schon aus einer anderen Indatei '
                               "geschrieben!"),
                converted("b.pgn", "b.txt", games=2), converted=2, files=3),
@@ -1056,7 +1069,7 @@ CASES: List[Case] = [
          expect_files={"victim.conf": "geheim"}, only_listed_files=True, exit_code=1,
          platforms="posix"),
     Case("a link at a name the batch derives", ["d"],
-         batch(show_dateien("d/a.pgn", "d/a.txt") + BEEP
+         batch(show_file_names("d/a.pgn", "d/a.txt") + BEEP
                + lines('Die Outdatei "d/a.txt" ist ein symbolischer Link: sie wird nicht '
                        "geschrieben!"),
                converted("d/b.pgn", "d/b.txt"), converted=1, files=2),
@@ -1077,7 +1090,7 @@ CASES: List[Case] = [
          files={"d": DIRECTORY, "d/a.pgn": Data("vereinsturnier.pgn"), "d/a.txt": NULL_DEVICE},
          expect_files={"d/a.txt": b""}, only_listed_files=True, exit_code=1, platforms="posix"),
     Case("a named pipe at a name the batch derives", ["d/a.pgn", "d/b.pgn"],
-         batch(show_dateien("d/a.pgn", "d/a.txt") + BEEP
+         batch(show_file_names("d/a.pgn", "d/a.txt") + BEEP
                + lines('Die Outdatei "d/a.txt" ist ein Gerät oder eine Pipe: sie wird nicht '
                        "geschrieben!"),
                converted("d/b.pgn", "d/b.txt"), converted=1, files=2),
@@ -1859,7 +1872,7 @@ class Runner:
             env.pop(THREADS_VARIABLE, None)
             if threads is not None:
                 env[THREADS_VARIABLE] = threads
-            env.update({"PGN2DOTS_BEEP_TRACE": "1", "LC_ALL": case.locale})
+            env["LC_ALL"] = case.locale
             temporary = os.path.join(folder, ".tmp")
             if self.platform == "posix":
                 os.mkdir(temporary)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the end-to-end cases against the Windows program under Wine.
+# Runs the end-to-end cases against the Windows program under Wine: its build for the tests,
+# which shows each beep as a BEL in its messages (tests/e2e/beep_trace.cpp).
 #
-#   tests/e2e/run_wine.sh build-win/Pgn2Dots.exe [more run_e2e.py options, e.g. -k "same name"]
+#   tests/e2e/run_wine.sh build-win/Pgn2DotsTraced.exe [more run_e2e.py options, e.g. -k "same name"]
 #
 # Every call starts from a fresh Wine prefix in a temporary folder (the first start creates it in
 # a few seconds) and removes it again; the Wine server is kept alive between the cases and shut
@@ -14,7 +15,7 @@
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
-  echo "usage: $0 <Pgn2Dots.exe> [run_e2e.py options]" >&2
+  echo "usage: $0 <Pgn2DotsTraced.exe> [run_e2e.py options]" >&2
   exit 2
 fi
 exe=$(realpath "$1")

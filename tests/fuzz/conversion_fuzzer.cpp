@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "../clean_in_pieces.h"
+#include "../memory_streams.h"
 #include "../read_games.h"
 #include "../short_read_source.h"
 #include "base/byte_sink.h"
@@ -206,9 +207,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The output in UTF-8 keeps every character of a multi-byte code page.
   const std::uint32_t code_page = utf8 || multi_byte ? 65001 : 1252;
 
-  base::MemorySource source(bytes);
+  fakes::MemorySource source(bytes);
   reader::AnsiDecoding ansi = system;
-  const bool decodable = reader::SettleDecoding(source, ansi);
+  const bool decodable = reader::SettleDecoding(source, ansi).loaded;
   // Short reads, of sizes the input picks: the same answer, output and text as whole blocks.
   // Long inputs are never read a byte or two at a time: that would take most of the time.
   static constexpr std::size_t kLongest[] = {1, 3, 17, 4099, 1 << 17};
@@ -218,21 +219,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       shortest_choice + (seed >> 32) % (std::size(kLongest) - shortest_choice);
   fakes::ShortReadSource short_reads(bytes, seed, kLongest[choice]);
   reader::AnsiDecoding short_ansi = system;
-  if (reader::SettleDecoding(short_reads, short_ansi) != decodable) __builtin_trap();
+  if (reader::SettleDecoding(short_reads, short_ansi).loaded != decodable) __builtin_trap();
   if (!decodable) return 0;
   if (short_ansi.utf8 != ansi.utf8) __builtin_trap();
 
-  base::StringSink out;
+  fakes::StringSink out;
   pipeline::ConvertGames(source, ansi, out, code_page, 1);
   if (out.text.find('\0') != std::string::npos) __builtin_trap();
   // The reader, three converting threads taking batches of games of a size the input picks, and
   // the writer: the same bytes.
   const std::size_t batch_units = 1 + (seed >> 8) % 97;
-  base::StringSink threaded_out;
+  fakes::StringSink threaded_out;
   pipeline::ConvertGames(source, ansi, threaded_out, code_page, 3,
                          writer::OutputForm::kAsciiBraille, batch_units);
   if (threaded_out.text != out.text) __builtin_trap();
-  base::StringSink short_out;
+  fakes::StringSink short_out;
   pipeline::ConvertGames(short_reads, short_ansi, short_out, code_page, 1);
   if (short_out.text != out.text) __builtin_trap();
   // The rest only for inputs as the fuzzer gives them: on long ones it would take most of the
@@ -250,9 +251,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           : writer::kMinBrfPageLines +
                 (seed >> 40) % (writer::kMaxBrfPageLines - writer::kMinBrfPageLines + 1);
   const writer::OutputSettings brf_output(writer::OutputForm::kBrf, brf_size);
-  base::StringSink brf;
+  fakes::StringSink brf;
   pipeline::ConvertGames(source, ansi, brf, code_page, 1, brf_output);
-  base::StringSink threaded_brf;
+  fakes::StringSink threaded_brf;
   pipeline::ConvertGames(source, ansi, threaded_brf, code_page, 3, brf_output, batch_units);
   if (threaded_brf.text != brf.text) __builtin_trap();
   std::size_t line_start = 0;

@@ -53,10 +53,48 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 Slot slots[2];
 
+struct TerminalNote {
+  int fd = -1;
+  tcflag_t termios::*field = nullptr;  // null: all of `modes`
+  tcflag_t flag = 0;
+  bool was_on = false;
+  termios modes{};
+  std::atomic<int> set{0};
+};
+
+TerminalNote terminal_notes[3];
+
+/// Async-signal-safe: tcgetattr, tcsetattr and sigaction only. Restored in the opposite order of
+/// the slots, so that slots on one terminal end as it was.
+void RestoreTerminalNow() {
+  // A job that is no longer in the foreground may still set its terminal's modes when it ignores
+  // SIGTTOU; otherwise it would be stopped here.
+  struct sigaction ignore {};
+  struct sigaction before {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  const bool ignoring = sigaction(SIGTTOU, &ignore, &before) == 0;
+  for (std::size_t i = std::size(terminal_notes); i-- > 0;) {
+    TerminalNote& noted = terminal_notes[i];
+    if (noted.set.exchange(0) == 0) continue;
+    if (noted.field == nullptr) {
+      tcsetattr(noted.fd, TCSANOW, &noted.modes);
+      continue;
+    }
+    termios modes{};
+    if (tcgetattr(noted.fd, &modes) != 0) continue;
+    modes.*noted.field =
+        noted.was_on ? (modes.*noted.field | noted.flag) : (modes.*noted.field & ~noted.flag);
+    tcsetattr(noted.fd, TCSANOW, &modes);
+  }
+  if (ignoring) sigaction(SIGTTOU, &before, nullptr);
+}
+
 void RemoveAndRaise(int signal_number) {
   for (Slot& slot : slots) {
     if (slot.set.load() != 0) unlink(slot.path);
   }
+  RestoreTerminalNow();
   signal(signal_number, SIG_DFL);
   raise(signal_number);
 }
@@ -84,11 +122,15 @@ void InstallHandlers() {
 #endif
 }
 
+void InstallHandlersOnce() {
+  static std::once_flag installed;
+  std::call_once(installed, InstallHandlers);
+}
+
 }  // namespace
 
 bool RemoveOnEndingSignal(RemovalSlot slot, const std::string& path) {
-  static std::once_flag installed;
-  std::call_once(installed, InstallHandlers);
+  InstallHandlersOnce();
   Slot& kept = slots[static_cast<std::size_t>(slot)];
   kept.set.store(0);
   if (path.size() >= sizeof kept.path) return false;
@@ -98,6 +140,34 @@ bool RemoveOnEndingSignal(RemovalSlot slot, const std::string& path) {
 }
 
 void ForgetRemoval(RemovalSlot slot) { slots[static_cast<std::size_t>(slot)].set.store(0); }
+
+void RestoreOnEndingSignal(TerminalSlot slot, int fd, tcflag_t termios::*field, tcflag_t flag,
+                           bool was_on) {
+  InstallHandlersOnce();
+  TerminalNote& noted = terminal_notes[static_cast<std::size_t>(slot)];
+  if (noted.set.load() != 0) return;
+  noted.fd = fd;
+  noted.field = field;
+  noted.flag = flag;
+  noted.was_on = was_on;
+  noted.set.store(1);
+}
+
+void RestoreOnEndingSignal(int fd, const termios& modes) {
+  InstallHandlersOnce();
+  TerminalNote& noted = terminal_notes[static_cast<std::size_t>(TerminalSlot::kKey)];
+  noted.set.store(0);
+  noted.fd = fd;
+  noted.field = nullptr;
+  noted.modes = modes;
+  noted.set.store(1);
+}
+
+void ForgetTerminal(TerminalSlot slot) {
+  terminal_notes[static_cast<std::size_t>(slot)].set.store(0);
+}
+
+void RestoreTerminal() { RestoreTerminalNow(); }
 
 EndingSignalsHeld::EndingSignalsHeld() {
   const sigset_t ending = HeldSignals();

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/posix/ending_signals.h"
 #include "platform/posix/posix_text.h"
+#include "platform/posix/system_calls.h"
 #include "platform/posix/unnamed_file.h"
 
 namespace pgn2dots::platform {
@@ -91,16 +92,9 @@ std::string FollowLinks(std::string path) {
   for (int hops = 0; hops < kMaxLinks; ++hops) {
     struct stat status {};
     if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-    std::string target(256, '\0');
-    for (;;) {
-      const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-      if (length < 0) throw WriteError(errno);
-      if (static_cast<std::size_t>(length) < target.size()) {
-        target.resize(static_cast<std::size_t>(length));
-        break;
-      }
-      target.resize(target.size() * 2);
-    }
+    const std::optional<std::string> read = posix::ReadLink(path.c_str());
+    if (!read) throw WriteError(errno);
+    const std::string& target = *read;
     if (target.empty()) throw WriteError(ENOENT);
     path = target.front() == '/' ? target : FolderOf(path) + target;
   }
@@ -357,7 +351,9 @@ OutputFile::OutputFile(std::u16string_view name, Naming naming)
   if (!names_->unnamed) handle_ = CreateTemporary(names_->target, names_->temporary);
   if (exists) {
     // The new content keeps the old file's permissions, writable for its owner as the read-only
-    // attribute is cleared on Windows: 0644 stays 0644, 0600 stays 0600, 0444 becomes 0644.
+    // attribute is cleared on Windows: 0644 stays 0644, 0600 stays 0600, 0444 becomes 0644. A file
+    // system that keeps no permissions (FAT, some network shares) refuses; the new file then has
+    // the permissions it was made with, which is no reason to fail the save.
     fchmod(static_cast<int>(handle_), (existing.st_mode & 0777) | S_IWUSR);
   }
 }
@@ -369,13 +365,8 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(static_cast<int>(handle_), bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      throw posix::SystemError("Schreibfehler", written < 0 ? errno : EIO);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+  if (!posix::WriteAll(static_cast<int>(handle_), bytes)) {
+    throw posix::SystemError("Schreibfehler", errno);
   }
 }
 

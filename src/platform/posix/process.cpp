@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/posix_text.h"
+#include "platform/posix/system_calls.h"
 
 namespace pgn2dots::platform {
 
@@ -84,24 +85,13 @@ std::optional<std::u16string> GetEnvironment(std::u16string_view name) {
 }
 
 void WriteStdErr(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(STDERR_FILENO, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+  // The last resort: what cannot be written there cannot be reported anywhere.
+  posix::WriteAll(STDERR_FILENO, bytes);
 }
 
 std::u16string ModuleFileName() {
-  std::string path(256, '\0');
-  for (;;) {
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length < 0) break;
-    if (static_cast<std::size_t>(length) < path.size()) {
-      path.resize(static_cast<std::size_t>(length));
-      return posix::DecodeNative(path);
-    }
-    path.resize(path.size() * 2);
+  if (const std::optional<std::string> path = posix::ReadLink("/proc/self/exe")) {
+    return posix::DecodeNative(*path);
   }
   const ProcessArguments& arguments = Arguments();
   if (arguments.argc > 0 && arguments.argv[0] != nullptr) {

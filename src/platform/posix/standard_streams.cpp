@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/posix/ending_signals.h"
 #include "platform/posix/posix_text.h"
+#include "platform/posix/system_calls.h"
 #include "platform/posix/unnamed_file.h"
 
 namespace pgn2dots::platform {
@@ -17,21 +18,6 @@ namespace pgn2dots::platform {
 namespace {
 
 constexpr std::size_t kCopyBlock = std::size_t{1} << 16;
-
-/// Writes all bytes to a file descriptor; false with errno set on failure.
-bool WriteAll(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = EIO;
-      return false;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
 
 /// The system's temporary folder: TMPDIR when set, else /tmp.
 std::string TemporaryFolder() {
@@ -55,7 +41,7 @@ int OpenSource(std::u16string_view source) {
 }  // namespace
 
 void StandardOutput::Write(std::string_view bytes) {
-  if (!WriteAll(STDOUT_FILENO, bytes.data(), bytes.size())) {
+  if (!posix::WriteAll(STDOUT_FILENO, bytes)) {
     const int error = errno;
     const base::InOutError failure =
         posix::SystemError("Schreibfehler auf der Standardausgabe", error);
@@ -121,7 +107,8 @@ SpooledInput::SpooledInput(std::u16string_view source) {
     if (count < 0 && errno == EINTR) continue;
     if (count == 0) break;
     if (count < 0) fail("Lesefehler", errno);
-    if (!WriteAll(fd, block.data(), static_cast<std::size_t>(count))) fail("Schreibfehler", errno);
+    if (!posix::WriteAll(fd, std::string_view(block.data(), static_cast<std::size_t>(count))))
+      fail("Schreibfehler", errno);
   }
   if (input > STDIN_FILENO) close(input);
 }

@@ -11,10 +11,22 @@ namespace {
 // Older consoles refuse a single WriteFile of more than about 64 KiB.
 constexpr std::size_t kWriteChunk = std::size_t{1} << 15;
 
-void ChangeConsoleMode(HANDLE handle, DWORD flag, bool on) {
+/// The mode of one console handle as the process found it, put back when the console goes: the
+/// console window is shared with the shell that started the process.
+struct FoundMode {
+  HANDLE handle = nullptr;
+  DWORD mode = 0;
+  bool changed = false;
+};
+
+/// Sets or clears one flag of a console handle's mode, noting first the mode as it was found.
+void ChangeConsoleMode(FoundMode& found, HANDLE handle, DWORD flag, bool on) {
   DWORD mode = 0;
   if (!GetConsoleMode(handle, &mode)) return;
-  SetConsoleMode(handle, on ? (mode | flag) : (mode & ~flag));
+  const DWORD changed = on ? (mode | flag) : (mode & ~flag);
+  if (changed == mode) return;
+  if (!found.changed) found = {handle, mode, true};
+  SetConsoleMode(handle, changed);
 }
 
 class Win32Console final : public StdConsole {
@@ -23,6 +35,14 @@ class Win32Console final : public StdConsole {
       : std_in_(GetStdHandle(STD_INPUT_HANDLE)),
         out_(GetStdHandle(stream == ConsoleStream::kStandardError ? STD_ERROR_HANDLE
                                                                   : STD_OUTPUT_HANDLE)) {}
+  ~Win32Console() override {
+    // In the opposite order of the changes, so that one handle ends as it was.
+    for (FoundMode* found : {&found_input_, &found_output_}) {
+      if (found->changed) SetConsoleMode(found->handle, found->mode);
+    }
+  }
+  Win32Console(const Win32Console&) = delete;
+  Win32Console& operator=(const Win32Console&) = delete;
 
   std::optional<ScreenBufferInfo> ReadScreenBufferInfo() override {
     CONSOLE_SCREEN_BUFFER_INFO console{};
@@ -40,11 +60,11 @@ class Win32Console final : public StdConsole {
   }
 
   void SetProcessedOutput(bool on) override {
-    ChangeConsoleMode(out_, ENABLE_PROCESSED_OUTPUT, on);
+    ChangeConsoleMode(found_output_, out_, ENABLE_PROCESSED_OUTPUT, on);
   }
 
   void SetProcessedInput(bool on) override {
-    ChangeConsoleMode(std_in_, ENABLE_PROCESSED_INPUT, on);
+    ChangeConsoleMode(found_input_, std_in_, ENABLE_PROCESSED_INPUT, on);
   }
 
   // A character device without a console behind it (NUL) has no output code page: it gets the
@@ -98,6 +118,8 @@ class Win32Console final : public StdConsole {
  private:
   HANDLE std_in_;
   HANDLE out_;  // where the texts go: standard output, or standard error
+  FoundMode found_output_;
+  FoundMode found_input_;
 };
 
 }  // namespace
