@@ -342,5 +342,28 @@ TEST(GameEncoderTest, BrfWritesTheHeaderInBasisschriftAndTheMovesInNotation) {
             "(.1 E4 E5_) #A-#J\r\n");
 }
 
+// The position line in BRF: its words in Basisschrift, its pieces in the notation's cells; a
+// narrow line breaks between pieces, never inside one. A position without moves has no move line.
+TEST(GameEncoderTest, BrfWritesThePositionLineWordsAsHeaderAndPiecesAsNotation) {
+  game::GameRecord game = GameOf(u"A", u"B");
+  game.moves.clear();
+  game.position = {
+      .shown = true, .black_to_move = true, .white = u"kg, td, f; g; h;", .black = u"kg( f= g= h="};
+  GameEncoder encoder(OutputForm::kBrf, platform::kCodePageUtf8);
+  encoder.Add(game);
+  for (const std::size_t cells : {std::size_t{80}, std::size_t{20}}) {
+    SCOPED_TRACE(cells);
+    BrfLayout layout({cells, 0});
+    std::string out;
+    layout.Add(encoder.Bytes(), out);
+    layout.Finish(out);
+    const std::string position =
+        cells == 80 ? "WEI! KG1 TD1 F2 G2 H2 SCHWARZ KG8 F7 G7 H7 SCHWARZ AM ZUG\r\n"
+                    : "WEI! KG1 TD1 F2 G2\r\nH2 SCHWARZ KG8 F7 G7\r\nH7 SCHWARZ AM ZUG\r\n";
+    EXPECT_TRUE(out.ends_with(position)) << out;
+    EXPECT_EQ(out.find("(."), std::string::npos) << out;  // no move line
+  }
+}
+
 }  // namespace
 }  // namespace pgn2dots::writer

@@ -102,6 +102,25 @@ TEST(FormatGameTest, PairNumbersAndPercentSignsAsTheyAre) {
             u"{$, a b ; a b : a b / a b ? a b + a b = a b ( a b * a b ,) a b_} \r\n");
 }
 
+TEST(FormatGameTest, APositionLineBeforeTheMovesOrInsteadOfThem) {
+  GameRecord game = Record(u"Matt in 1", u"Kein", u"Kein");
+  game.position = {.shown = true, .black_to_move = true, .white = u"kg, f; g;", .black = u"kg("};
+  game.result = u"0-1";
+  testing::AppendPair(game.moves, {u"...", u"t>a,"});
+  std::u16string text;
+  testing::FormatWholeGame(game, text);
+  EXPECT_EQ(text,
+            u"Kein (0) - Kein (0)\r\nMatt in 1\r\n"
+            u"Wei\u00DF kg, f; g; Schwarz kg( Schwarz am Zug\r\n{$, ... t>a,_} 0-1\r\n");
+  // A position is a task of its own: no move line, and a side without pieces leaves no gap.
+  GameRecord task = Record(u"Studie", u"Kein", u"Kein");
+  task.position = {.shown = true, .black_to_move = false, .white = u"ke,", .black = u""};
+  task.result = u"1-0";
+  text.clear();
+  testing::FormatWholeGame(task, text);
+  EXPECT_EQ(text, u"Kein (0) - Kein (0)\r\nStudie\r\nWei\u00DF ke, Schwarz Wei\u00DF am Zug\r\n");
+}
+
 TEST(FormatGameTest, PairsNumberedFromTheFirstMoveNumber) {
   // A puzzle from black's 20th move, and a giant half-move written in pieces.
   GameRecord game = Record(u"Puzzle", u"Kein", u"Kein");
