@@ -27,6 +27,7 @@
 #include "platform/platform.h"
 #include "read_games.h"
 #include "reader/load_input.h"
+#include "support/braille_digits.h"
 #include "support/console.h"
 #include "writer/format_game.h"
 
@@ -135,6 +136,27 @@ TEST(FormatGameTest, PairsNumberedFromTheFirstMoveNumber) {
                [&handed_on](std::u16string_view part) { handed_on.append(part); });
     EXPECT_EQ(handed_on + text, u"Kein (0) - Kein (0)\r\nPuzzle\r\n{$** ... tc= ,)) b/ t<b= ,), " +
                                     std::u16string(40, u'a') + u"_} \r\n");
+  }
+}
+
+TEST(FormatGameTest, PairNumbersCountedUpAsEachNumberIsSpelled) {
+  // The move line counts its pair numbers up in place; each must read as the number spelled
+  // alone, over every carry (9 to 10, 1999 to 2000) and where the count wraps round.
+  for (const std::uint64_t first :
+       {std::uint64_t{1}, std::uint64_t{8}, std::uint64_t{97}, std::uint64_t{1998},
+        std::uint64_t{99999999999}, std::uint64_t{18446744073709551613u}}) {
+    GameRecord game = Record(u"E", u"W", u"B");
+    std::u16string expected = u"W (0) - B (0)\r\nE\r\n{$";
+    for (std::uint64_t i = 0; i < 4; ++i) {
+      testing::AppendPair(game.moves, {u"a", u"b"});
+      char16_t digits[20];
+      const std::u16string_view number(digits, support::NumberToBraille(first + i, digits));
+      expected.append(i == 0 ? u"" : u" ").append(number).append(u" a b");
+    }
+    game.moves.SetFirstNumber(first);
+    std::u16string text;
+    testing::FormatWholeGame(game, text);
+    EXPECT_EQ(text, expected + u"_} \r\n") << first;
   }
 }
 

@@ -45,6 +45,18 @@ std::u16string_view NagSigns(std::uint32_t nag) {
 }
 
 WordClass ClassifyWord(std::u16string_view word) {
+  const bool short_word = word.size() <= WordShape::kHead;
+  const char16_t first = word.front();
+  const char16_t last = word.back();
+  if (!IsDigit(first) && first != u'.' && first != u'$' && first != u'\u00BD' && last != u'.' &&
+      !IsAnnotationSign(last)) {
+    // The common word, a plain move ("e4", "Nf3", "exd5", "O-O"): no move number, no NAG and no
+    // sign, and no result, as every result form begins with a digit or "½". The rules below
+    // give the same for it, only with more looks.
+    const bool is_move =
+        HoldsSquare(word) || (short_word && (IsCastling(word) || IsNullMove(word)));
+    return {.kind = is_move ? WordKind::kMove : WordKind::kNone};
+  }
   if (word.back() == u'.' && !EndsInEnPassant(word)) return {.kind = WordKind::kMoveNumber};
   WordClass result{.kind = WordKind::kNone};
   // "12.Nf3", "4...Be7", "...Nf6": digits and full stops with more behind them.
@@ -71,7 +83,6 @@ WordClass ClassifyWord(std::u16string_view word) {
   result.signs = signs;
   const std::u16string_view core = body.substr(0, body.size() - signs);
   // No result, castling or null move is longer than a head, however many signs follow it.
-  const bool short_word = word.size() <= WordShape::kHead;
   if (short_word && IsResultForm(core)) {
     result.kind = WordKind::kResult;
   } else if (HoldsSquare(core) || (short_word && (IsCastling(core) || IsNullMove(core)))) {

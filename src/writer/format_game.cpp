@@ -26,13 +26,61 @@ char16_t* CopyHalfMove(std::u16string_view text, char16_t* out) {
   return out + text.size();
 }
 
+/// The number of a move pair in Braille digit signs, counted up in place from pair to pair: a
+/// move line counts through every number, and a carry past the last digit is rare.
+class PairNumber {
+ public:
+  explicit PairNumber(std::uint64_t number) : number_(number) { Spell(); }
+
+  std::u16string_view Signs() const {
+    return std::u16string_view(signs_ + begin_, kMaxDigits - begin_);
+  }
+
+  void CountUp() {
+    if (++number_ == 0) [[unlikely]] {
+      Spell();  // the count wraps round, as the number itself does
+      return;
+    }
+    std::size_t at = kMaxDigits;
+    while (at > begin_ && signs_[at - 1] == kNine) signs_[--at] = kZero;
+    if (at == begin_) {
+      signs_[--begin_] = support::BrailleDigit(u'1');
+    } else {
+      signs_[at - 1] = NextSign(signs_[at - 1]);
+    }
+  }
+
+  static constexpr std::size_t kMaxDigits = 20;
+
+ private:
+  static constexpr char16_t kZero = support::BrailleDigit(u'0');
+  static constexpr char16_t kNine = support::BrailleDigit(u'9');
+
+  /// The sign of the digit one higher than the one `sign` stands for (not 9).
+  static char16_t NextSign(char16_t sign) {
+    char16_t digit = u'0';
+    while (support::BrailleDigit(digit) != sign) ++digit;
+    return support::BrailleDigit(static_cast<char16_t>(digit + 1));
+  }
+
+  void Spell() {
+    char16_t digits[kMaxDigits];
+    const std::size_t length = support::NumberToBraille(number_, digits);
+    begin_ = kMaxDigits - length;
+    std::copy(digits, digits + length, signs_ + begin_);
+  }
+
+  std::uint64_t number_;
+  char16_t signs_[kMaxDigits] = {};
+  std::size_t begin_ = kMaxDigits;
+};
+
 }  // namespace
 
 void AppendMoveLine(const game::MoveList& moves, std::u16string& out, std::size_t piece,
                     const std::function<void(std::u16string_view)>& hand_on) {
   // `out` is written in place up to `used`; its size is the room, with game::kSpareRoom
   // characters to spare.
-  constexpr std::size_t kMaxDigits = 20;
   std::size_t used = out.size();
   const auto room = [&](std::size_t more) {
     if (used + more + game::kSpareRoom > out.size())
@@ -56,15 +104,16 @@ void AppendMoveLine(const game::MoveList& moves, std::u16string& out, std::size_
     hand_on(text);
   };
   append(u"{$");
-  for (std::size_t i = 0; i < moves.size(); ++i) {
+  PairNumber number(moves.FirstNumber());
+  for (std::size_t i = 0; i < moves.size(); ++i, number.CountUp()) {
     const std::u16string_view white = moves.White(i);
     const std::u16string_view black = moves.Black(i);
     if (white.size() < piece && black.size() < piece) {
       // The common case, a few characters: written in place.
-      char16_t* const start = room(3 + kMaxDigits + white.size() + black.size());
+      char16_t* const start = room(3 + PairNumber::kMaxDigits + white.size() + black.size());
       char16_t* text = start;
       if (i != 0) *text++ = u' ';
-      text += support::NumberToBraille(moves.FirstNumber() + i, text);
+      text = std::copy(number.Signs().begin(), number.Signs().end(), text);
       *text++ = u' ';
       text = CopyHalfMove(white, text);
       if (!black.empty()) {
@@ -75,9 +124,7 @@ void AppendMoveLine(const game::MoveList& moves, std::u16string& out, std::size_
     } else {
       // A pair with a giant half-move: its parts one after the other, the giant one as it stands.
       if (i != 0) append(u" ");
-      char16_t digits[kMaxDigits];
-      append(
-          std::u16string_view(digits, support::NumberToBraille(moves.FirstNumber() + i, digits)));
+      append(number.Signs());
       append(u" ");
       append_part(white);
       if (!black.empty()) {

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "../clean_in_pieces.h"
+#include "../game_equality.h"
 #include "../memory_streams.h"
 #include "../read_games.h"
 #include "../short_read_source.h"

@@ -148,6 +148,26 @@ int CreateTemporary(const std::string& target, std::string& temporary) {
   return fd;
 }
 
+/// The bytes after which the output's new pages are handed to the disk while it is written.
+constexpr std::uint64_t kWriteBackStep = std::uint64_t{8} << 20;
+
+/// Hands the pages of [start, start + length) to the disk without waiting for them, and waits for
+/// the step before it, which had a whole step's time to be written: so the flush at the commit
+/// finds at most two steps left instead of the whole output, and the dirty pages stay few. Where
+/// the system cannot do this (no sync_file_range), the commit's flush writes everything; a failure
+/// here is left to that flush, which reports it.
+void WriteBackStep([[maybe_unused]] int fd, [[maybe_unused]] std::uint64_t start,
+                   [[maybe_unused]] std::uint64_t length) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  sync_file_range(fd, static_cast<off_t>(start), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+  if (start >= length) {
+    sync_file_range(
+        fd, static_cast<off_t>(start - length), static_cast<off_t>(length),
+        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+  }
+#endif
+}
+
 void SyncOrThrow(int fd) {
   while (fsync(fd) != 0) {
     if (errno != EINTR) throw posix::SystemError("Schreibfehler", errno);
@@ -312,10 +332,12 @@ bool InputFile::IsSameFile(std::u16string_view name) const {
 }
 
 struct OutputFile::Names {
-  std::string target;     // where the content goes: the output's name with its links followed
-  std::string temporary;  // the new file's name until it is renamed; empty while it has none
-  bool device = false;    // a device or a pipe, written directly
-  bool unnamed = false;   // the new file has no name until the commit
+  std::string target;         // where the content goes: the output's name with its links followed
+  std::string temporary;      // the new file's name until it is renamed; empty while it has none
+  bool device = false;        // a device or a pipe, written directly
+  bool unnamed = false;       // the new file has no name until the commit
+  std::uint64_t written = 0;  // bytes written so far
+  std::uint64_t written_back = 0;  // bytes handed to the disk so far (a multiple of the step)
 };
 
 OutputFile::OutputFile(std::u16string_view name, Naming naming)
@@ -367,6 +389,12 @@ OutputFile::~OutputFile() {
 void OutputFile::Write(std::string_view bytes) {
   if (!posix::WriteAll(static_cast<int>(handle_), bytes)) {
     throw posix::SystemError("Schreibfehler", errno);
+  }
+  names_->written += bytes.size();
+  if (names_->device) return;
+  while (names_->written - names_->written_back >= kWriteBackStep) {
+    WriteBackStep(static_cast<int>(handle_), names_->written_back, kWriteBackStep);
+    names_->written_back += kWriteBackStep;
   }
 }
 
