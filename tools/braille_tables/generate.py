@@ -153,37 +153,7 @@ def liblouis_version(tables):
 def ask_basisschrift(tables, characters):
     """{character: its cells in de-g0.utb, or None when liblouis does not know it}, each
     character translated on its own by lou_translate."""
-    text = "".join(c.replace("\\", "\\\\") + "\n" for c in characters)
-    environment = dict(os.environ, LOUIS_TABLEPATH=tables)
-    try:
-        result = subprocess.run(["lou_translate", "--forward", f"{UNICODE_DIS},{BASISSCHRIFT}"],
-                                input=text.encode("utf-8"), capture_output=True, check=False,
-                                env=environment)
-    except OSError as error:
-        raise TableError(f"lou_translate is needed (Debian: liblouis-bin): {error}")
-    if result.returncode != 0:
-        raise TableError(f"lou_translate with {BASISSCHRIFT} failed: "
-                         f"{result.stderr.decode('utf-8', 'replace').strip()}")
-    lines = result.stdout.decode("utf-8").split("\n")
-    if lines and lines[-1] == "":
-        lines.pop()
-    if len(lines) != len(characters):
-        raise TableError(f"lou_translate gave {len(lines)} lines for {len(characters)} characters")
-    translated = {}
-    for c, line in zip(characters, lines):
-        cells = []
-        for shown in line:
-            if shown == " ":
-                cells.append(0)
-            elif BRAILLE_BLANK <= ord(shown) <= BRAILLE_BLANK + 0xFF:
-                cells.append(ord(shown) - BRAILLE_BLANK)
-            else:
-                cells = None
-                break
-        if cells is not None and any(cell > 0x3F for cell in cells):
-            cells = None  # the escape '\\xhhhh' of an unknown character
-        translated[c] = cells
-    return translated
+    return dict(zip(characters, basisschrift.translate(tables, characters)))
 
 
 def bmp_characters():
