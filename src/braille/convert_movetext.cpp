@@ -24,8 +24,7 @@ enum MoveChar : std::uint32_t {
   kCapture = 1 << 16,
   kCheck = 2 << 16,
   kPromotion = 3 << 16,
-  kMate = 4 << 16,   // "#": a check at the move's end, else nothing
-  kSpace = 5 << 16,  // separates words: never part of one
+  kMate = 4 << 16,  // "#": a check at the move's end, else nothing
 };
 
 /// For each ASCII character its MoveChar and, in the low half, how it is written: digits 1 to 9
@@ -37,7 +36,6 @@ constexpr std::array<std::uint32_t, 128> kMoveChars = [] {
   chars[u'+'] |= kCheck;
   chars[u'='] |= kPromotion;
   chars[u'#'] |= kMate;
-  chars[u' '] |= kSpace;
   return chars;
 }();
 
@@ -97,12 +95,11 @@ std::size_t ConvertMove(const char16_t* const move, const std::size_t move_lengt
     }
     const std::uint32_t entry = c < 128 ? kMoveChars[c] : c;
     const std::uint32_t kind = entry & 0xFFFF0000u;
-    if (kind != kOther || c == u'e') [[unlikely]] {
+    if (kind != kOther || (c == u'e' && IsRankDigit(read_before))) [[unlikely]] {
       if (const std::size_t en_passant = EnPassantAt(move, move_length, i, read_before)) {
         i += en_passant - 1;
         continue;
       }
-      if (kind == kSpace) continue;
       if (kind == kMate) {
         // "Rh8#" reads as "Rh8+".
         if (i + 1 == move_length && !check) {

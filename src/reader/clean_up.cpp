@@ -394,11 +394,9 @@ void CleanUp::EndLine(bool at_line_break) {
 }
 
 void CleanUp::Finish() {
-  if (state_.star == StarState::kQuoteStar) {
+  if (state_.star != StarState::kNone) {
     Emit(u'"');
-    Emit(u'*');
-  } else if (state_.star == StarState::kQuote) {
-    Emit(u'"');
+    if (state_.star == StarState::kQuoteStar) Emit(u'*');
   }
   state_.star = StarState::kNone;
   // The text's last line, when it has no line break behind it.

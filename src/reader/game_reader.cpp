@@ -6,7 +6,8 @@ void GameReader::Text(std::u16string_view chars) {
   if (line_ == LineKind::kNone) StartLine(chars.front());
   if (line_ == LineKind::kTag) {
     tags_.Read(chars);
-  } else if (moves_wanted_) {
+  } else if (has_tag_line_) {
+    // Movetext before the first tag line is no game: it need not go on at all.
     games_.Text(chars);
   }
 }
@@ -17,25 +18,20 @@ void GameReader::StartLine(char16_t first) {
     if (mode_ == Mode::kMovetext) {
       EndMovetext();
       mode_ = Mode::kHeader;
-      moves_wanted_ = false;
     }
     line_ = LineKind::kTag;
     has_tag_line_ = true;
     tags_.Begin();
     return;
   }
-  if (mode_ == Mode::kHeader) {
-    mode_ = Mode::kMovetext;
-    // Movetext before the first tag line is no game: it need not go on at all.
-    moves_wanted_ = has_tag_line_;
-  }
+  mode_ = Mode::kMovetext;
   line_ = LineKind::kMovetext;
 }
 
 void GameReader::EndLine() {
   if (line_ == LineKind::kTag) {
     tags_.End();
-  } else if (line_ == LineKind::kMovetext && moves_wanted_) {
+  } else if (line_ == LineKind::kMovetext && has_tag_line_) {
     games_.EndLine();
   }
   line_ = LineKind::kNone;
@@ -43,10 +39,7 @@ void GameReader::EndLine() {
 
 void GameReader::EmptyLine() {
   // A header ends at the first line that is no tag line, even one that is empty.
-  if (mode_ == Mode::kHeader && has_tag_line_) {
-    mode_ = Mode::kMovetext;
-    moves_wanted_ = true;
-  }
+  if (has_tag_line_) mode_ = Mode::kMovetext;
 }
 
 void GameReader::EndMovetext() {

@@ -55,8 +55,7 @@ class GameReader final : public LineSink {
   TagReader tags_;
   Mode mode_ = Mode::kHeader;
   LineKind line_ = LineKind::kNone;
-  bool has_tag_line_ = false;  // the current game's header has a tag line
-  bool moves_wanted_ = false;  // the current game can be stored: its movetext goes on
+  bool has_tag_line_ = false;  // the current game has a tag line: its movetext goes on
 };
 
 }  // namespace pgn2dots::reader
