@@ -151,12 +151,19 @@ void AppendEventLine(const game::GameRecord& game, std::u16string& out) {
   if (!game.date.empty()) out.append(u", ").append(game.date);
 }
 
-std::array<PositionPart, 5> PositionLineParts(const game::StartingPosition& position) {
-  return {{{kWhite, true},
-           {position.white, false},
-           {kBlack, true},
-           {position.black, false},
-           {position.black_to_move ? kBlackToMove : kWhiteToMove, true}}};
+void ForEachPositionPart(
+    const game::StartingPosition& position,
+    const std::function<void(std::u16string_view text, bool is_header)>& part) {
+  const auto side = [&part](std::u16string_view name, std::u16string_view pieces) {
+    part(name, true);
+    part(u" ", false);
+    if (pieces.empty()) return;
+    part(pieces, false);
+    part(u" ", false);
+  };
+  side(kWhite, position.white);
+  side(kBlack, position.black);
+  part(position.black_to_move ? kBlackToMove : kWhiteToMove, true);
 }
 
 void FormatGame(const game::GameRecord& game, std::u16string& out, std::size_t piece,
@@ -166,13 +173,8 @@ void FormatGame(const game::GameRecord& game, std::u16string& out, std::size_t p
   AppendEventLine(game, out);
   out.append(base::kLineEnd);
   if (game.position.shown) {
-    bool first = true;
-    for (const PositionPart& part : PositionLineParts(game.position)) {
-      if (part.text.empty()) continue;
-      if (!first) out.push_back(u' ');
-      out.append(part.text);
-      first = false;
-    }
+    ForEachPositionPart(game.position,
+                        [&out](std::u16string_view text, bool) { out.append(text); });
     out.append(base::kLineEnd);
   }
   // A position with no move is a task of its own: it has no move line.

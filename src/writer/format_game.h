@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -23,17 +22,12 @@ void AppendEventLine(const game::GameRecord& game, std::u16string& out);
 void AppendMoveLine(const game::MoveList& moves, std::u16string& out, std::size_t piece,
                     const std::function<void(std::u16string_view)>& hand_on);
 
-/// A part of the position line: a word of header text ("Weiß", "Schwarz", "Weiß am Zug") or a
-/// side's pieces in the notation ("kb+ th,"; empty when the side has none).
-struct PositionPart {
-  std::u16string_view text;
-  bool is_header;
-};
-
-/// The parts of a game's position line in order, a blank to go between each two that are not
-/// empty: "Weiß", the white pieces, "Schwarz", the black pieces, "Weiß am Zug" or
-/// "Schwarz am Zug".
-std::array<PositionPart, 5> PositionLineParts(const game::StartingPosition& position);
+/// Hands on the position line of a game, without a line end, part by part: each word of header
+/// text ("Weiß", "Schwarz", "Weiß am Zug") with `is_header`, each side's pieces in the notation
+/// ("kb+ th,"; none when the side has none) and the blanks between them without:
+/// "Weiß kb+ th, Schwarz ka( Weiß am Zug".
+void ForEachPositionPart(const game::StartingPosition& position,
+                         const std::function<void(std::u16string_view text, bool is_header)>& part);
 
 /// Appends the lines of a game, each followed by CR LF: players, event, the position it starts
 /// from when it shows one, and moves (with the result) when it has any.

@@ -32,17 +32,13 @@ void GameEncoder::Add(const game::GameRecord& game) {
     if (game.position.shown) {
       // The words in Basisschrift, the pieces in the notation's cells: the line breaks between
       // pieces, never inside one.
-      bool first = true;
-      for (const PositionPart& part : PositionLineParts(game.position)) {
-        if (part.text.empty()) continue;
-        if (!first) brf_.AddNotation(u" ", bytes_);
-        if (part.is_header) {
-          brf_.AddHeaderText(part.text, bytes_);
+      ForEachPositionPart(game.position, [this](std::u16string_view text, bool is_header) {
+        if (is_header) {
+          brf_.AddHeaderText(text, bytes_);
         } else {
-          brf_.AddNotation(part.text, bytes_);
+          brf_.AddNotation(text, bytes_);
         }
-        first = false;
-      }
+      });
       brf_.EndLine(bytes_);
     }
     has_games_ = true;
