@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "move_lists.h"
 #include "platform/platform.h"
 #include "writer/braille_cells.h"
+#include "writer/composed_characters.h"
 #include "writer/game_encoder.h"
 
 namespace pgn2dots::writer {
@@ -320,6 +325,79 @@ game::GameRecord GameOf(std::u16string white, std::u16string black) {
   game.result = u"1-0";
   game.moves = testing::Moves({{u"e/", u"e?"}});
   return game;
+}
+
+// Composing character by character, the plain way: a starter and the marks behind it, each mark
+// composed with the starter unless a mark that stays between them blocks it.
+std::u32string ComposedOneByOne(std::u16string_view text) {
+  std::u32string out;
+  std::u32string held;  // a starter and the marks that stayed behind it
+  std::uint8_t last_class = 0;
+  const auto release = [&] {
+    out += held;
+    held.clear();
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    }
+    const std::uint8_t mark_class = CombiningClassOf(c);
+    if (c == u'\r' || c == u'\n') {
+      release();
+      out += c;
+      continue;
+    }
+    if (!held.empty()) {
+      const bool blocked = held.size() > 1 && (mark_class == 0 || last_class >= mark_class);
+      if (const char32_t composed = blocked ? 0 : ComposedOf(held[0], c)) {
+        held[0] = composed;
+        continue;
+      }
+      if (mark_class != 0) {
+        held += c;
+        last_class = mark_class;
+        continue;
+      }
+    }
+    release();
+    if (mark_class == 0) {
+      held = c;
+    } else {
+      out += c;
+    }
+  }
+  release();
+  return out;
+}
+
+// Runs of plain characters go on whole; the characters that come out are those of composing one
+// by one, however the text is cut into pieces.
+TEST(ComposedCharactersTest, RunsGiveWhatComposingOneByOneGives) {
+  const std::u16string alphabet[] = {
+      u"a",      u"u",      u"O",      u" ",          u"\r\n", u"\u00FC", u"e",      u"\u0308",
+      u"\u0323", u"\u0302", u"\u0301", u"\U0001F600", u"A",    u"\u030A", u"\u1100", u"\u1161"};
+  std::mt19937 random(20261218);
+  for (int round = 0; round < 2000; ++round) {
+    std::u16string text;
+    const int length = static_cast<int>(random() % 24);
+    for (int i = 0; i < length; ++i) text += alphabet[random() % std::size(alphabet)];
+    std::u32string out;
+    ComposedCharacters characters;
+    const auto emit = [&out](char32_t c) { out += c; };
+    std::u16string_view rest = text;
+    while (!rest.empty()) {
+      std::size_t piece = std::min<std::size_t>(rest.size(), 1 + random() % 6);
+      if (piece < rest.size() && rest[piece - 1] >= 0xD800 && rest[piece - 1] <= 0xDBFF) ++piece;
+      characters.Add(rest.substr(0, piece), emit, [&out](std::u16string_view run) {
+        for (const char16_t c : run) out += c;
+      });
+      rest.remove_prefix(piece);
+    }
+    characters.Flush(emit);
+    ASSERT_EQ(out, ComposedOneByOne(text)) << round;
+  }
 }
 
 // The default form writes letters with combining marks as the composed letter, as the Braille

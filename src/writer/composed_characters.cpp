@@ -8,8 +8,7 @@ namespace pgn2dots::writer {
 
 namespace {
 
-/// No character below this is a combining mark or the second of a composition pair.
-constexpr char32_t kFirstMark = 0x300;
+constexpr char32_t kFirstMark = ComposedCharacters::kFirstMark;
 
 }  // namespace
 

@@ -31,21 +31,48 @@ class ComposedCharacters {
   /// Calls `emit(c)` for each composed character of `text` that is settled, CR and LF included.
   template <typename Emit>
   void Add(std::u16string_view text, Emit emit) {
+    Add(text, emit, [&emit](std::u16string_view run) {
+      for (const char16_t c : run) emit(c);
+    });
+  }
+
+  /// As Add(text, emit), but hands settled runs of characters below U+0300 (all of them ASCII in
+  /// a move line) on at once as `emit_run(run)`, in their place among the characters.
+  template <typename Emit, typename EmitRun>
+  void Add(std::u16string_view text, Emit emit, EmitRun emit_run) {
     for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] < kFirstMark) {
+        // A character below the first mark neither is a mark nor composes with the one before
+        // it: it settles what is held, and each of a run of them settles the one before it.
+        // Only the run's last one is held, as it may compose with what comes next.
+        Release(emit);
+        std::size_t end = i + 1;
+        while (end < text.size() && text[end] < kFirstMark) ++end;
+        const char16_t last = text[end - 1];
+        if (last == u'\r' || last == u'\n') {
+          emit_run(text.substr(i, end - i));
+        } else {
+          if (end - 1 > i) emit_run(text.substr(i, end - 1 - i));
+          starter_ = last;
+          has_starter_ = true;
+        }
+        i = end - 1;
+        continue;
+      }
       char32_t c = text[i];
       if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
           text[i + 1] <= 0xDFFF) {
         c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
       }
-      if (c == u'\r' || c == u'\n') {
-        Release(emit);
-        emit(c);
-      } else if (!Take(c)) {
+      if (!Take(c)) {
         Release(emit);
         Hold(c, emit);
       }
     }
   }
+
+  /// No character below this is a combining mark or the second of a composition pair.
+  static constexpr char16_t kFirstMark = 0x300;
 
  private:
   /// The most marks held behind a starter; behind more, the starter composes no further (NFC's

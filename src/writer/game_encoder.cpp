@@ -72,14 +72,17 @@ void GameEncoder::Encode(std::u16string_view text) {
       case OutputForm::kAsciiBraille:
         // Letters with combining marks composed, as the Braille forms read them.
         composed_.clear();
-        ascii_characters_.Add(text.substr(0, piece), [this](char32_t c) {
-          if (c > 0xFFFF) {
-            composed_.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            composed_.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-          } else {
-            composed_.push_back(static_cast<char16_t>(c));
-          }
-        });
+        ascii_characters_.Add(
+            text.substr(0, piece),
+            [this](char32_t c) {
+              if (c > 0xFFFF) {
+                composed_.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+                composed_.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+              } else {
+                composed_.push_back(static_cast<char16_t>(c));
+              }
+            },
+            [this](std::u16string_view run) { composed_.append(run); });
         platform::AppendEncodedText(code_page_, composed_, bytes_);
         break;
       case OutputForm::kUnicodeBraille:
