@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/unit_scan.h"
 #include "support/text_helpers.h"
 
 namespace pgn2dots::reader {
@@ -66,10 +67,25 @@ class LineState {
     }
     return false;
   }
-  /// The states behind the characters of a run, none of them a line break.
-  constexpr void NextRun(const char16_t* begin, const char16_t* end) {
-    if (kind_ == Kind::kOther) return;  // only a line break changes it
-    for (const char16_t* c = begin; c < end; ++c) Next(*c);
+  /// The states behind the characters of a run, none of them a line break or "]".
+  void NextRun(const char16_t* begin, const char16_t* end) {
+    const char16_t* c = begin;
+    // Until the kind of the line is known: blanks and a "[", one by one.
+    for (; c < end && kind_ != Kind::kTag; ++c) {
+      if (kind_ == Kind::kOther) return;  // only a line break changes it
+      Next(*c);
+    }
+    // In a tag only the quotation marks count, and whether the last character above the blanks
+    // is one: the header text goes by in a few looks.
+    const char16_t* last = end;
+    while (last > c && IsLineBlank(last[-1])) --last;
+    if (last == c) return;
+    for (const char16_t* quote = base::FindStop<false, false, u'"'>(c, last);
+         quote != last && quotes_ < 2;
+         quote = base::FindStop<false, false, u'"'>(quote + 1, last)) {
+      ++quotes_;
+    }
+    after_quote_ = last[-1] == u'"';
   }
   /// Nothing but blanks so far on the line.
   constexpr bool AtStart() const { return kind_ == Kind::kStart; }
