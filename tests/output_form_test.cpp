@@ -375,20 +375,23 @@ std::u32string ComposedOneByOne(std::u16string_view text) {
 // Runs of plain characters go on whole; the characters that come out are those of composing one
 // by one, however the text is cut into pieces.
 TEST(ComposedCharactersTest, RunsGiveWhatComposingOneByOneGives) {
-  const std::u16string alphabet[] = {
-      u"a",      u"u",      u"O",      u" ",          u"\r\n", u"\u00FC", u"e",      u"\u0308",
-      u"\u0323", u"\u0302", u"\u0301", u"\U0001F600", u"A",    u"\u030A", u"\u1100", u"\u1161"};
+  const std::u16string alphabet[] = {u"a",      u"u",          u"O",      u" ",      u"\r\n",
+                                     u"\u00FC", u"e",          u"\u0308", u"\u0323", u"\u0302",
+                                     u"\u0301", u"\U0001F600", u"A",      u"\u0300", u"\u030A",
+                                     u"\u1100", u"\u1161"};
   std::mt19937 random(20261218);
   for (int round = 0; round < 2000; ++round) {
     std::u16string text;
-    const int length = static_cast<int>(random() % 24);
+    const int length = static_cast<int>(random() % 40);
     for (int i = 0; i < length; ++i) text += alphabet[random() % std::size(alphabet)];
     std::u32string out;
     ComposedCharacters characters;
     const auto emit = [&out](char32_t c) { out += c; };
     std::u16string_view rest = text;
     while (!rest.empty()) {
-      std::size_t piece = std::min<std::size_t>(rest.size(), 1 + random() % 6);
+      // Whole, or in short pieces: runs are scanned eight units at a time where they can be.
+      std::size_t piece =
+          round % 2 == 0 ? rest.size() : std::min<std::size_t>(rest.size(), 1 + random() % 6);
       if (piece < rest.size() && rest[piece - 1] >= 0xD800 && rest[piece - 1] <= 0xDBFF) ++piece;
       characters.Add(rest.substr(0, piece), emit, [&out](std::u16string_view run) {
         for (const char16_t c : run) out += c;

@@ -45,6 +45,25 @@ inline const char16_t* FindStop(const char16_t* p, const char16_t* end) {
   return end;
 }
 
+/// The first unit in [p, end) from `kFirst` on (`kFirst` at most U+8000); `end` when there is
+/// none.
+template <char16_t kFirst>
+inline const char16_t* FindUnitFrom(const char16_t* p, const char16_t* end) {
+  static_assert(kFirst >= 1 && kFirst <= 0x8000);
+#if defined(__SSE2__)
+  // Units compare as signed 16-bit numbers; flipping the top bit makes the order unsigned.
+  const __m128i top_bit = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i last_below = _mm_set1_epi16(static_cast<short>(0x8000 + kFirst - 1));
+  for (; end - p >= 8; p += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int mask = _mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(units, top_bit), last_below));
+    if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask)) / 2;
+  }
+#endif
+  while (p < end && *p < kFirst) ++p;
+  return p;
+}
+
 /// Copies bytes from U+000E to U+007F as units, and line feeds as well unless
 /// `line_feed_first_stops` and the first byte is one; stops at any other byte. Returns how many
 /// bytes were copied to `out`, which has room for `size` units; it may be written behind them.

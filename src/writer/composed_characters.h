@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/unit_scan.h"
+
 namespace pgn2dots::writer {
 
 /// The canonical combining class of a character: 0 for a starter, such as every letter; a
@@ -46,8 +48,9 @@ class ComposedCharacters {
         // it: it settles what is held, and each of a run of them settles the one before it.
         // Only the run's last one is held, as it may compose with what comes next.
         Release(emit);
-        std::size_t end = i + 1;
-        while (end < text.size() && text[end] < kFirstMark) ++end;
+        const std::size_t end = static_cast<std::size_t>(
+            base::FindUnitFrom<kFirstMark>(text.data() + i + 1, text.data() + text.size()) -
+            text.data());
         const char16_t last = text[end - 1];
         if (last == u'\r' || last == u'\n') {
           emit_run(text.substr(i, end - i));
