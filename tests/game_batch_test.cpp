@@ -36,25 +36,26 @@ class CountingFeed final : public UnitFeed<GameBatch> {
   bool stopped_ = false;
 };
 
-/// Hands `games` games to the batcher, each with an Event of `event_units` units and a movetext
+/// Hands `games` games to the batcher, each with a tag line of `tag_units` units and a movetext
 /// line of `movetext_units`, then finishes.
-void ReadGames(GameBatcher& batcher, int games, std::size_t event_units,
-               std::size_t movetext_units) {
+void ReadGames(GameBatcher& batcher, int games, std::size_t tag_units, std::size_t movetext_units) {
   for (int i = 0; i < games && !batcher.Satisfied(); ++i) {
+    if (tag_units > 0) {
+      batcher.TagText(std::u16string(tag_units, u'x'));
+      batcher.EndTagLine();
+    }
     batcher.Text(std::u16string(movetext_units, u'e'));
     batcher.EndLine();
-    game::GameRecord header;
-    header.event.assign(event_units, u'x');
-    batcher.EndGame(header);
+    batcher.EndGame();
   }
   batcher.Finish();
 }
 
-// A batch is handed on at the end of the game that fills it, counting the header's texts with
-// the movetext: games of long header values and short moves make small batches too.
+// A batch is handed on at the end of the game that fills it, counting the tag lines with
+// the movetext: games of long headers and short moves make small batches too.
 TEST(GameBatcherTest, HandsOnWholeGamesOnceTheyHoldEnoughText) {
   const struct {
-    std::size_t event_units;
+    std::size_t tag_units;
     std::size_t movetext_units;
     std::size_t batch_units;
     std::vector<std::size_t> handed_on;
@@ -66,10 +67,10 @@ TEST(GameBatcherTest, HandsOnWholeGamesOnceTheyHoldEnoughText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message()
-                 << c.event_units << " + " << c.movetext_units << " units, " << c.batch_units);
+                 << c.tag_units << " + " << c.movetext_units << " units, " << c.batch_units);
     CountingFeed feed;
     GameBatcher batcher(feed, c.batch_units);
-    ReadGames(batcher, 10, c.event_units, c.movetext_units);
+    ReadGames(batcher, 10, c.tag_units, c.movetext_units);
     EXPECT_EQ(feed.handed_on, c.handed_on);
   }
 }

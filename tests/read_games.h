@@ -8,6 +8,7 @@
 #include "braille/convert_game.h"
 #include "game/game_record.h"
 #include "reader/game_stream.h"
+#include "reader/tag_reader.h"
 
 namespace pgn2dots::testing {
 
@@ -28,12 +29,14 @@ class ConvertingReader final : public reader::MovetextSink {
  public:
   explicit ConvertingReader(game::GameSink& stored) : stored_(stored) {}
 
+  void TagText(std::u16string_view chars) override { text_.tag_lines.append(chars); }
+  void EndTagLine() override { text_.tag_lines.push_back(u'\n'); }
   void Text(std::u16string_view chars) override { text_.movetext.append(chars); }
   void EndLine() override { text_.movetext.push_back(u' '); }
-  void EndGame(game::GameRecord& header) override {
-    std::swap(text_.header, header);
+  void EndGame() override {
+    reader::ReadTagLines(text_.tag_lines, text_.header);
     braille::ConvertGame(text_, moves_, stored_);
-    text_.header.Clear();
+    text_.tag_lines.clear();
     text_.movetext.clear();
   }
 

@@ -146,11 +146,14 @@ struct GameRecord {
   void Clear();
 };
 
-/// A game as the reader hands it on, its moves not yet converted: the header fields (the record's
-/// move pairs stay empty) and the movetext, its lines joined by single spaces.
+/// A game as the reader hands it on, not yet read: its tag lines as the clean-up left them (each
+/// ended by "\n") and its movetext, the lines joined by single spaces; and the header fields, which
+/// the converting thread reads from the tag lines (reader::ReadTagLines; the record's move pairs
+/// stay empty).
 struct GameText {
-  GameRecord header;
+  std::u16string tag_lines;
   std::u16string movetext;
+  GameRecord header;
 };
 
 /// Where stored games go: the encoder of the output, the probe of the deciding pass, a list for

@@ -10,6 +10,7 @@
 #include "game/game_record.h"
 #include "pipeline/ordered_pipeline.h"
 #include "reader/game_list.h"
+#include "reader/tag_reader.h"
 #include "writer/game_encoder.h"
 #include "writer/output_form.h"
 
@@ -27,10 +28,11 @@ struct GameBatch {
   std::uint64_t stored = 0;
   std::uint64_t skipped = 0;
 
-  /// Converts the games, and encodes those that are stored.
+  /// Reads the games' tags, converts the games, and encodes those that are stored.
   void Convert(writer::OutputForm form, std::uint32_t code_page) {
     if (!encoder) encoder.emplace(form, code_page);
     for (game::GameText& game : games.Games()) {
+      reader::ReadTagLines(game.tag_lines, game.header);
       if (braille::ConvertGame(game, moves, *encoder)) {
         ++stored;
       } else {
@@ -70,6 +72,14 @@ class GameBatcher final : public reader::MovetextSink {
   GameBatcher(UnitFeed<GameBatch>& feed, std::size_t batch_units)
       : feed_(feed), batch_units_(batch_units), batch_(&feed.Current()) {}
 
+  void TagText(std::u16string_view chars) override {
+    if (batch_ == nullptr) return;
+    batch_->games.TagText(chars);
+    batch_->units += chars.size();
+  }
+  void EndTagLine() override {
+    if (batch_ != nullptr) batch_->games.EndTagLine();
+  }
   void Text(std::u16string_view chars) override {
     if (batch_ == nullptr) return;
     batch_->games.Text(chars);
@@ -78,10 +88,9 @@ class GameBatcher final : public reader::MovetextSink {
   void EndLine() override {
     if (batch_ != nullptr) batch_->games.EndLine();
   }
-  void EndGame(game::GameRecord& header) override {
+  void EndGame() override {
     if (batch_ == nullptr) return;
-    for (const std::u16string* text : header.Texts()) batch_->units += text->size();
-    batch_->games.EndGame(header);
+    batch_->games.EndGame();
     if (batch_->units >= batch_units_) HandOn();
   }
   /// The run is stopping (another stage failed): the reading ends early, within the block it

@@ -7,6 +7,7 @@
 #include "braille/starting_position.h"
 #include "game/game_record.h"
 #include "reader/game_stream.h"
+#include "reader/tag_reader.h"
 
 namespace pgn2dots::reader {
 
@@ -16,13 +17,20 @@ namespace {
 /// so that a giant game takes no memory here.
 class FirstGameProbe final : public MovetextSink, game::GameSink {
  public:
+  // The tags are read as they come: only the values of the tags a record keeps are held.
+  void TagText(std::u16string_view chars) override { tags_.Read(chars); }
+  void EndTagLine() override {
+    tags_.End();
+    tags_.Begin();
+  }
   void Text(std::u16string_view chars) override { builder_.Text(chars); }
   void EndLine() override { builder_.EndWord(); }
-  void EndGame(game::GameRecord& header) override {
+  void EndGame() override {
     builder_.End();
-    braille::ReadStartingPosition(header.fen, header.position);
-    game::StoreGame(header, moves_, *this);
+    braille::ReadStartingPosition(header_.fen, header_.position);
+    game::StoreGame(header_, moves_, *this);
     moves_.clear();
+    header_.Clear();
   }
   bool Satisfied() const override { return found; }
   void Add(const game::GameRecord&) override { found = true; }
@@ -30,6 +38,8 @@ class FirstGameProbe final : public MovetextSink, game::GameSink {
   bool found = false;
 
  private:
+  game::GameRecord header_;
+  TagReader tags_{header_};
   game::MoveList moves_;
   braille::MoveListBuilder builder_{moves_, /*keep_half_moves=*/false};
 };

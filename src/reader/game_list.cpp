@@ -1,7 +1,6 @@
 #include "reader/game_list.h"
 
 #include <string>
-#include <utility>
 
 namespace pgn2dots::reader {
 
@@ -21,12 +20,6 @@ void Empty(std::u16string& text) {
 
 }  // namespace
 
-void GameList::EndGame(game::GameRecord& header) {
-  game::GameText& game = Reading();
-  std::swap(game.header, header);
-  ++complete_;
-}
-
 void GameList::Clear() {
   // Behind the complete games at most the one being read has text.
   for (std::size_t i = 0; i <= complete_ && i < games_.size(); ++i) {
@@ -34,6 +27,7 @@ void GameList::Clear() {
     for (std::u16string* text : header.Texts()) Empty(*text);
     header.position.Clear();
     header.moves.clear();
+    Empty(games_[i].tag_lines);
     Empty(games_[i].movetext);
   }
   complete_ = 0;

@@ -10,14 +10,19 @@
 
 namespace pgn2dots::reader {
 
-/// Keeps the games a reading hands on, in order, until they are converted: each game's header and
-/// its movetext, the lines joined by single spaces. Emptied, it keeps the memory of short texts
+/// Keeps the games a reading hands on, in order, until they are converted: each game's tag lines
+/// and its movetext, the lines joined by single spaces. Emptied, it keeps the memory of short texts
 /// for the next games.
 class GameList final : public MovetextSink {
  public:
+  void TagText(std::u16string_view chars) override { Reading().tag_lines.append(chars); }
+  void EndTagLine() override { Reading().tag_lines.push_back(u'\n'); }
   void Text(std::u16string_view chars) override { Reading().movetext.append(chars); }
   void EndLine() override { Reading().movetext.push_back(u' '); }
-  void EndGame(game::GameRecord& header) override;
+  void EndGame() override {
+    Reading();
+    ++complete_;
+  }
 
   /// The complete games, in reading order.
   std::span<game::GameText> Games() { return {games_.data(), complete_}; }

@@ -5,7 +5,7 @@ namespace pgn2dots::reader {
 void GameReader::Text(std::u16string_view chars) {
   if (line_ == LineKind::kNone) StartLine(chars.front());
   if (line_ == LineKind::kTag) {
-    tags_.Read(chars);
+    games_.TagText(chars);
   } else if (has_tag_line_) {
     // Movetext before the first tag line is no game: it need not go on at all.
     games_.Text(chars);
@@ -21,7 +21,6 @@ void GameReader::StartLine(char16_t first) {
     }
     line_ = LineKind::kTag;
     has_tag_line_ = true;
-    tags_.Begin();
     return;
   }
   mode_ = Mode::kMovetext;
@@ -30,7 +29,7 @@ void GameReader::StartLine(char16_t first) {
 
 void GameReader::EndLine() {
   if (line_ == LineKind::kTag) {
-    tags_.End();
+    games_.EndTagLine();
   } else if (line_ == LineKind::kMovetext && has_tag_line_) {
     games_.EndLine();
   }
@@ -43,9 +42,8 @@ void GameReader::EmptyLine() {
 }
 
 void GameReader::EndMovetext() {
-  if (has_tag_line_) games_.EndGame(current_);
   // Stored or refused, the next game starts from nothing: no tag of this one carries over.
-  current_.Clear();
+  if (has_tag_line_) games_.EndGame();
   has_tag_line_ = false;
 }
 

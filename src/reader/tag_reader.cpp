@@ -115,6 +115,19 @@ void TagValueReader::Finish(std::u16string& value) {
   if (!value.empty() && value.front() == u'?') value.clear();
 }
 
+void ReadTagLines(std::u16string_view lines, game::GameRecord& record) {
+  record.Clear();
+  TagReader tags(record);
+  while (!lines.empty()) {
+    const std::size_t end = lines.find(u'\n');
+    tags.Begin();
+    tags.Read(lines.substr(0, end));
+    tags.End();
+    if (end == std::u16string_view::npos) break;
+    lines.remove_prefix(end + 1);
+  }
+}
+
 void TagReader::Begin() {
   part_ = Part::kBracket;
   name_length_ = 0;

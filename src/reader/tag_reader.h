@@ -61,4 +61,8 @@ class TagReader {
   TagValueReader value_;
 };
 
+/// Reads the tag lines of a game, each ended by "\n" (as GameText holds them), into the header
+/// fields of `record`, emptied first.
+void ReadTagLines(std::u16string_view lines, game::GameRecord& record);
+
 }  // namespace pgn2dots::reader
