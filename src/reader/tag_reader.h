@@ -31,7 +31,9 @@ class TagValueReader {
 /// Reads tags, each a line of the cleaned text, piece by piece, into the header fields of a game
 /// record. Only the tag name (the first word behind "[" and any blanks, upper-cased by the
 /// user's locale) and the value are looked at, and only the value of one of the tags a record
-/// keeps is held: a tag line of a hundred megabytes takes no more room than that value.
+/// keeps is held: in the deciding pass, which reads the tags as they come, a tag line of a
+/// hundred megabytes takes no more room than that value. (The output pass holds the tag lines of
+/// the games under way, within the budget of text under way, like their movetext.)
 class TagReader {
  public:
   explicit TagReader(game::GameRecord& record) : record_(record) {}
