@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "reader/tag_reader.h"
+
 namespace pgn2dots::reader {
 
 namespace {
@@ -20,6 +22,28 @@ void Empty(std::u16string& text) {
 
 }  // namespace
 
+void GameList::TagText(std::u16string_view chars) {
+  std::u16string& lines = Reading().tag_lines;
+  if (tag_line_kept_ == false) return;
+  lines.append(chars);
+  // A long tag line whose value no record keeps (an annotator's essay, a line of a hundred
+  // megabytes) is held only as far as it names its tag: the reading finds the same. Where the
+  // name comes only behind thousands of blanks, the next look is at twice the length, so the looks
+  // together read the line about twice.
+  if (!tag_line_kept_ && lines.size() - tag_line_start_ > tag_line_look_at_) {
+    tag_line_kept_ = TagLineKeepsValue(std::u16string_view(lines).substr(tag_line_start_));
+    tag_line_look_at_ = 2 * (lines.size() - tag_line_start_);
+  }
+}
+
+void GameList::EndTagLine() {
+  std::u16string& lines = Reading().tag_lines;
+  lines.push_back(u'\n');
+  tag_line_start_ = lines.size();
+  tag_line_kept_.reset();
+  tag_line_look_at_ = kLongTagLineUnits;
+}
+
 void GameList::Clear() {
   // Behind the complete games at most the one being read has text.
   for (std::size_t i = 0; i <= complete_ && i < games_.size(); ++i) {
@@ -31,6 +55,9 @@ void GameList::Clear() {
     Empty(games_[i].movetext);
   }
   complete_ = 0;
+  tag_line_start_ = 0;
+  tag_line_kept_.reset();
+  tag_line_look_at_ = kLongTagLineUnits;
 }
 
 }  // namespace pgn2dots::reader

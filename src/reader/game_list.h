@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -11,17 +12,19 @@
 namespace pgn2dots::reader {
 
 /// Keeps the games a reading hands on, in order, until they are converted: each game's tag lines
-/// and its movetext, the lines joined by single spaces. Emptied, it keeps the memory of short texts
-/// for the next games.
+/// and its movetext, the lines joined by single spaces. A long tag line of a tag that no record
+/// keeps is held only as far as it names its tag. Emptied, it keeps the memory of short texts for
+/// the next games.
 class GameList final : public MovetextSink {
  public:
-  void TagText(std::u16string_view chars) override { Reading().tag_lines.append(chars); }
-  void EndTagLine() override { Reading().tag_lines.push_back(u'\n'); }
+  void TagText(std::u16string_view chars) override;
+  void EndTagLine() override;
   void Text(std::u16string_view chars) override { Reading().movetext.append(chars); }
   void EndLine() override { Reading().movetext.push_back(u' '); }
   void EndGame() override {
     Reading();
     ++complete_;
+    tag_line_start_ = 0;
   }
 
   /// The complete games, in reading order.
@@ -30,6 +33,9 @@ class GameList final : public MovetextSink {
   void Clear();
 
  private:
+  /// A tag line longer than this (4 Ki units) is held whole only when its value is kept.
+  static constexpr std::size_t kLongTagLineUnits = 1 << 12;
+
   game::GameText& Reading() {
     if (complete_ == games_.size()) games_.emplace_back();
     return games_[complete_];
@@ -37,6 +43,11 @@ class GameList final : public MovetextSink {
 
   std::vector<game::GameText> games_;  // the complete ones, then the one being read
   std::size_t complete_ = 0;
+  // The tag line being read: where it starts in the game's tag lines, and, once it is long,
+  // whether its value is kept at all.
+  std::size_t tag_line_start_ = 0;
+  std::optional<bool> tag_line_kept_;
+  std::size_t tag_line_look_at_ = kLongTagLineUnits;  // the length of the next look
 };
 
 }  // namespace pgn2dots::reader

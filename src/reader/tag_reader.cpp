@@ -115,6 +115,14 @@ void TagValueReader::Finish(std::u16string& value) {
   if (!value.empty() && value.front() == u'?') value.clear();
 }
 
+std::optional<bool> TagLineKeepsValue(std::u16string_view start) {
+  game::GameRecord scratch;
+  TagReader tags(scratch);
+  tags.Read(start);
+  if (!tags.NameKnown()) return std::nullopt;
+  return tags.KeepsValue();
+}
+
 void ReadTagLines(std::u16string_view lines, game::GameRecord& record) {
   record.Clear();
   TagReader tags(record);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,10 @@ class TagReader {
   void Read(std::u16string_view chars);
   /// The tag line is complete: its value goes into its field by the tag's rule.
   void End();
+  /// Whether the line read so far names its tag (or shows it names none); then KeepsValue()
+  /// tells whether the tag is one a record keeps.
+  bool NameKnown() const { return part_ == Part::kValue || no_tag_; }
+  bool KeepsValue() const { return field_ != nullptr; }
 
  private:
   /// "BLACKELO", the longest name of a kept tag.
@@ -62,6 +67,10 @@ class TagReader {
   std::uint8_t tag_ = 0;
   TagValueReader value_;
 };
+
+/// Whether a tag line, of which `start` is the beginning, names a tag whose value a record keeps;
+/// nothing when `start` does not show its name yet.
+std::optional<bool> TagLineKeepsValue(std::u16string_view start);
 
 /// Reads the tag lines of a game, each ended by "\n" (as GameText holds them), into the header
 /// fields of `record`, emptied first.
