@@ -39,9 +39,7 @@ void GameList::TagText(std::u16string_view chars) {
 void GameList::EndTagLine() {
   std::u16string& lines = Reading().tag_lines;
   lines.push_back(u'\n');
-  tag_line_start_ = lines.size();
-  tag_line_kept_.reset();
-  tag_line_look_at_ = kLongTagLineUnits;
+  StartTagLine(lines.size());
 }
 
 void GameList::Clear() {
@@ -55,9 +53,7 @@ void GameList::Clear() {
     Empty(games_[i].movetext);
   }
   complete_ = 0;
-  tag_line_start_ = 0;
-  tag_line_kept_.reset();
-  tag_line_look_at_ = kLongTagLineUnits;
+  StartTagLine(0);
 }
 
 }  // namespace pgn2dots::reader

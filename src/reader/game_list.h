@@ -24,7 +24,7 @@ class GameList final : public MovetextSink {
   void EndGame() override {
     Reading();
     ++complete_;
-    tag_line_start_ = 0;
+    StartTagLine(0);
   }
 
   /// The complete games, in reading order.
@@ -36,6 +36,12 @@ class GameList final : public MovetextSink {
   /// A tag line longer than this (4 Ki units) is held whole only when its value is kept.
   static constexpr std::size_t kLongTagLineUnits = 1 << 12;
 
+  /// The next tag line starts at `start` in the tag lines of the game being read.
+  void StartTagLine(std::size_t start) {
+    tag_line_start_ = start;
+    tag_line_kept_.reset();
+    tag_line_look_at_ = kLongTagLineUnits;
+  }
   game::GameText& Reading() {
     if (complete_ == games_.size()) games_.emplace_back();
     return games_[complete_];
