@@ -341,7 +341,8 @@ TEST(CleanUpTest, MatchesThePassesOneAfterTheOtherOnRandomTexts) {
   // Texts of the characters that matter, in every order: comments and groups around and inside
   // tag lines, line comments and escape lines, stray closers, quotes and stars, blanks of every
   // kind before "[" and around "]".
-  constexpr std::u16string_view kAlphabet = u"{{}}(())[[]]\"\"*#;% \t\u00A0\n\n\nae";
+  constexpr std::u16string_view kAlphabet =
+      u"{{}}(())[[]]\"\"*#;% \t\u00A0\u2000\u2003\u3000\n\n\nae\u00FC\u2013";
   std::mt19937 random(20261217);
   for (int round = 0; round < 20000; ++round) {
     std::u16string text(random() % 40, u' ');
