@@ -145,12 +145,16 @@ void AppendWindows1252(std::u16string_view text, std::string& out) {
 }
 
 void AppendUtf8(std::u16string_view text, std::string& out) {
-  // A unit gives at most three bytes (a surrogate pair four for its two).
+  // ASCII, the bulk of any output, gives a byte a unit: room for that first, and for the most
+  // the rest can take (three bytes a unit, a surrogate pair four for its two) only when a unit
+  // beyond ASCII comes.
   const std::size_t start = out.size();
-  out.resize(start + 3 * text.size());
-  char* bytes = out.data() + start;
+  out.resize(start + text.size());
+  std::size_t i = NarrowAsciiUnits(text.data(), text.size(), out.data() + start);
+  if (i == text.size()) return;
+  out.resize(start + i + 3 * (text.size() - i));
+  char* bytes = out.data() + start + i;
   const auto put = [&bytes](std::uint32_t byte) { *bytes++ = static_cast<char>(byte); };
-  std::size_t i = 0;
   while (i < text.size()) {
     const std::size_t ascii = NarrowAsciiUnits(text.data() + i, text.size() - i, bytes);
     bytes += ascii;

@@ -1,6 +1,7 @@
 #include "writer/format_game.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "base/line_end.h"
@@ -56,11 +57,18 @@ class PairNumber {
   static constexpr char16_t kZero = support::BrailleDigit(u'0');
   static constexpr char16_t kNine = support::BrailleDigit(u'9');
 
-  /// The sign of the digit one higher than the one `sign` stands for (not 9).
+  /// The sign of the digit one higher than the one `sign` stands for (not 9): one look, as every
+  /// pair number takes one.
   static char16_t NextSign(char16_t sign) {
-    char16_t digit = u'0';
-    while (support::BrailleDigit(digit) != sign) ++digit;
-    return support::BrailleDigit(static_cast<char16_t>(digit + 1));
+    static constexpr std::array<char16_t, 128> kNextSigns = [] {
+      std::array<char16_t, 128> next{};
+      for (char16_t digit = u'0'; digit < u'9'; ++digit) {
+        next[support::BrailleDigit(digit)] =
+            support::BrailleDigit(static_cast<char16_t>(digit + 1));
+      }
+      return next;
+    }();
+    return kNextSigns[sign];
   }
 
   void Spell() {
